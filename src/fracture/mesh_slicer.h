@@ -1,0 +1,30 @@
+#pragma once
+// Cuts a piece by a plane into a top and a bottom piece and closes both cuts with caps.
+#include "fracture/fragment_data.h"
+#include "platform/math/vec2.h"
+#include "platform/math/vec3.h"
+
+namespace rubble::fracture {
+
+/// The two pieces of one cut. topSlice lies on the side the cut normal points to (points on the
+/// plane included).
+struct SlicedPieces {
+  FragmentData topSlice;
+  FragmentData bottomSlice;
+};
+
+class MeshSlicer {
+ public:
+  /// Cuts meshData by the plane through sliceOrigin with normal sliceNormal (local space, need
+  /// not be unit length). Caps go to sub-mesh CutFace; their texture coordinates are
+  /// textureOffset + textureScale * (in-plane position from the cap's lower-left corner).
+  static SlicedPieces Slice(const FragmentData& meshData, Vec3 sliceNormal, Vec3 sliceOrigin, Vec2 textureScale,
+                            Vec2 textureOffset);
+
+  /// Weld, triangulate and write the caps. sliceNormal is the outward normal of the top cap
+  /// (the negated cut normal).
+  static void FillCutFaces(FragmentData& topSlice, FragmentData& bottomSlice, Vec3 sliceNormal, Vec2 textureScale,
+                           Vec2 textureOffset);
+};
+
+}  // namespace rubble::fracture

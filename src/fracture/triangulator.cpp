@@ -1,0 +1,241 @@
+#include "fracture/triangulator.h"
+
+#include <cmath>
+#include <limits>
+
+#include "fracture/bin_sort.h"
+#include "fracture/math_utils.h"
+
+namespace rubble::fracture {
+namespace {
+
+constexpr float kFloatMax = 3.4028235e38f;
+
+// trunc(v) limited to [0, n - 1]; coordinates in [0, 1] never need the limit, it only keeps
+// non-finite input from indexing outside the bins.
+std::int32_t BinCoordinate(float v, std::int32_t n) {
+  if (!(v >= 0.0f)) return 0;
+  if (v >= static_cast<float>(n - 1)) return n - 1;
+  return static_cast<std::int32_t>(v);
+}
+
+}  // namespace
+
+Triangulator::Triangulator(std::span<const MeshVertex> inputPoints, Vec3 normal_) : normal(normal_) {
+  normalizationScaleFactor = 1.0f;
+  if (inputPoints.size() < 3) return;
+  N = static_cast<std::int32_t>(inputPoints.size());
+  triangleCount = 2 * N + 1;
+  triangulation.assign(static_cast<std::size_t>(triangleCount) * 6, 0);
+  skipTriangle.assign(static_cast<std::size_t>(triangleCount), 0);
+  points.resize(static_cast<std::size_t>(N) + 3);
+
+  // The in-plane basis follows the first two points.
+  const Vec3 e1 = (inputPoints[0].position - inputPoints[1].position).Normalized();
+  const Vec3 e2 = Vec3::Cross(e1, normal.Normalized()).Normalized();
+  for (std::int32_t i = 0; i < N; ++i) {
+    const Vec3 p = inputPoints[static_cast<std::size_t>(i)].position;
+    points[static_cast<std::size_t>(i)] = TriangulationPoint(i, Vec2(Vec3::Dot(e1, p), Vec3::Dot(e2, p)));
+  }
+}
+
+std::vector<std::int32_t> Triangulator::Triangulate() {
+  if (N <= 2) return {};
+  AddSuperTriangle();
+  NormalizeCoordinates();
+  ComputeTriangulation();
+  DiscardTrianglesWithSuperTriangleVertices();
+  return CollectTriangles();
+}
+
+std::vector<std::int32_t> Triangulator::CollectTriangles() const {
+  std::vector<std::int32_t> result;
+  result.reserve(static_cast<std::size_t>(triangleCount) * 3);
+  for (std::int32_t t = 0; t < triangleCount; ++t) {
+    if (skipTriangle[static_cast<std::size_t>(t)]) continue;
+    result.push_back(T(t, V1));
+    result.push_back(T(t, V2));
+    result.push_back(T(t, V3));
+  }
+  return result;
+}
+
+void Triangulator::AddSuperTriangle() {
+  // Normalised space: the three corners enclose the unit square with a wide margin.
+  points[static_cast<std::size_t>(N)] = TriangulationPoint(N, Vec2(-100.0f, -100.0f));
+  points[static_cast<std::size_t>(N) + 1] = TriangulationPoint(N + 1, Vec2(0.0f, 100.0f));
+  points[static_cast<std::size_t>(N) + 2] = TriangulationPoint(N + 2, Vec2(100.0f, -100.0f));
+  T(SUPERTRIANGLE, V1) = N;
+  T(SUPERTRIANGLE, V2) = N + 1;
+  T(SUPERTRIANGLE, V3) = N + 2;
+  T(SUPERTRIANGLE, E12) = OUT_OF_BOUNDS;
+  T(SUPERTRIANGLE, E23) = OUT_OF_BOUNDS;
+  T(SUPERTRIANGLE, E31) = OUT_OF_BOUNDS;
+}
+
+void Triangulator::NormalizeCoordinates() {
+  float xmin = kFloatMax, xmax = -kFloatMax, ymin = kFloatMax, ymax = -kFloatMax;
+  for (std::int32_t i = 0; i < N; ++i) {
+    const Vec2 c = points[static_cast<std::size_t>(i)].coords;
+    if (c.x < xmin) xmin = c.x;
+    if (c.x > xmax) xmax = c.x;
+    if (c.y < ymin) ymin = c.y;
+    if (c.y > ymax) ymax = c.y;
+  }
+  const float dx = xmax - xmin, dy = ymax - ymin;
+  normalizationScaleFactor = dx > dy ? dx : dy;
+  for (std::int32_t i = 0; i < N; ++i) {
+    Vec2& c = points[static_cast<std::size_t>(i)].coords;
+    c = Vec2((c.x - xmin) / normalizationScaleFactor, (c.y - ymin) / normalizationScaleFactor);
+  }
+}
+
+std::vector<TriangulationPoint> Triangulator::SortPointsIntoBins() {
+  const std::int32_t n =
+      static_cast<std::int32_t>(std::lround(std::pow(static_cast<float>(N), 0.25f)));
+  const float scale = 0.99f * static_cast<float>(n);
+  for (std::int32_t k = 0; k < N; ++k) {
+    TriangulationPoint& p = points[static_cast<std::size_t>(k)];
+    const std::int32_t i = BinCoordinate(scale * p.coords.y, n);
+    const std::int32_t j = BinCoordinate(scale * p.coords.x, n);
+    p.bin = BinSort::GetBinNumber(i, j, n);
+  }
+  return BinSort::Sort(points, N, n * n);
+}
+
+bool Triangulator::ComputeTriangulation() {
+  const std::vector<TriangulationPoint> sorted = SortPointsIntoBins();
+  std::int32_t t = 0;
+  std::int32_t last = 0;
+  for (std::int32_t k = 0; k < N; ++k) {
+    if (t == OUT_OF_BOUNDS) continue;  // a walk left the triangulation: later points are left out
+    const TriangulationPoint& tp = sorted[static_cast<std::size_t>(k)];
+    const Vec2 p = tp.coords;
+    bool found = false;
+    std::int32_t steps = 1;
+    for (;;) {
+      const Vec2 p1 = P(T(t, V1)), p2 = P(T(t, V2)), p3 = P(T(t, V3));
+      std::int32_t next;
+      if (MathUtils::Cross(p2 - p1, p - p1) > 0.0f) {
+        next = T(t, E12);
+      } else if (MathUtils::Cross(p3 - p2, p - p2) > 0.0f) {
+        next = T(t, E23);
+      } else if (MathUtils::Cross(p1 - p3, p - p3) > 0.0f) {
+        next = T(t, E31);
+      } else {
+        found = true;
+        break;
+      }
+      t = next;
+      if (t == OUT_OF_BOUNDS) break;
+      if (steps > last) break;  // step limit: t keeps the row reached
+      ++steps;
+    }
+    if (!found) continue;
+    InsertPointIntoTriangle(tp.index, t, last);
+    last += 2;
+    t = last;
+  }
+  return true;
+}
+
+void Triangulator::InsertPointIntoTriangle(std::int32_t p, std::int32_t t, std::int32_t last) {
+  const std::int32_t a = T(t, V1), b = T(t, V2), c = T(t, V3);
+  const std::int32_t n12 = T(t, E12), n23 = T(t, E23), n31 = T(t, E31);
+  const std::int32_t r1 = last + 1, r2 = last + 2;
+
+  std::int32_t* row1 = &T(r1, 0);
+  row1[V1] = p, row1[V2] = b, row1[V3] = c, row1[E12] = r2, row1[E23] = n23, row1[E31] = t;
+  std::int32_t* row2 = &T(r2, 0);
+  row2[V1] = p, row2[V2] = a, row2[V3] = b, row2[E12] = t, row2[E23] = n12, row2[E31] = r1;
+
+  UpdateAdjacency(n12, t, r2);
+  UpdateAdjacency(n23, t, r1);
+
+  std::int32_t* row0 = &T(t, 0);
+  row0[V1] = p, row0[V2] = c, row0[V3] = a, row0[E12] = r1, row0[E23] = n31, row0[E31] = r2;
+
+  RestoreDelauneyTriangulation(p, t, r1, r2);
+}
+
+void Triangulator::RestoreDelauneyTriangulation(std::int32_t p, std::int32_t t1, std::int32_t t2, std::int32_t t3) {
+  swapStack_.clear();
+  swapStack_.push_back({t1, T(t1, E23)});
+  swapStack_.push_back({t2, T(t2, E23)});
+  swapStack_.push_back({t3, T(t3, E23)});
+  // In exact arithmetic the swaps of one insertion are bounded by the row count; the limit only
+  // stops rounding from cycling forever.
+  std::int64_t budget = 4 * static_cast<std::int64_t>(triangleCount) + 64;
+  while (!swapStack_.empty()) {
+    const RowPair pair = swapStack_.back();
+    swapStack_.pop_back();
+    if (pair.u == OUT_OF_BOUNDS) continue;
+    std::int32_t t3Out = 0, t4Out = 0;
+    if (SwapQuadDiagonalIfNeeded(p, pair.t, pair.u, t3Out, t4Out)) {
+      if (--budget < 0) break;
+      swapStack_.push_back({pair.t, t3Out});
+      swapStack_.push_back({pair.u, t4Out});
+    }
+  }
+}
+
+bool Triangulator::SwapQuadDiagonalIfNeeded(std::int32_t p, std::int32_t t1, std::int32_t t2, std::int32_t& t3,
+                                            std::int32_t& t4) {
+  std::int32_t a, b, c;
+  if (T(t2, E12) == t1) {
+    a = T(t2, V1), b = T(t2, V2), c = T(t2, V3);
+    t3 = T(t2, E23), t4 = T(t2, E31);
+  } else if (T(t2, E23) == t1) {
+    a = T(t2, V2), b = T(t2, V3), c = T(t2, V1);
+    t3 = T(t2, E31), t4 = T(t2, E12);
+  } else {
+    a = T(t2, V3), b = T(t2, V1), c = T(t2, V2);
+    t3 = T(t2, E12), t4 = T(t2, E23);
+  }
+  if (!SwapTest(P(b), P(a), P(c), P(p))) return false;
+
+  const std::int32_t t1E31 = T(t1, E31);
+  UpdateAdjacency(t3, t2, t1);
+  UpdateAdjacency(t1E31, t1, t2);
+
+  std::int32_t* r1 = &T(t1, 0);
+  r1[V1] = p, r1[V2] = b, r1[V3] = c, r1[E23] = t3, r1[E31] = t2;
+  std::int32_t* r2 = &T(t2, 0);
+  r2[V1] = p, r2[V2] = c, r2[V3] = a, r2[E12] = t1, r2[E23] = t4, r2[E31] = t1E31;
+  return true;
+}
+
+bool Triangulator::SwapTest(Vec2 v1, Vec2 v2, Vec2 v3, Vec2 v4) {
+  const float cosA = (v1.x - v3.x) * (v2.x - v3.x) + (v1.y - v3.y) * (v2.y - v3.y);
+  const float cosB = (v2.x - v4.x) * (v1.x - v4.x) + (v2.y - v4.y) * (v1.y - v4.y);
+  if (cosA >= 0.0f && cosB >= 0.0f) return false;
+  if (cosA < 0.0f && cosB < 0.0f) return true;
+  const float sinA = (v1.x - v3.x) * (v2.y - v3.y) - (v2.x - v3.x) * (v1.y - v3.y);
+  const float sinB = (v2.x - v4.x) * (v1.y - v4.y) - (v1.x - v4.x) * (v2.y - v4.y);
+  return sinA * cosB + cosA * sinB < 0.0f;
+}
+
+void Triangulator::UpdateAdjacency(std::int32_t t, std::int32_t tOld, std::int32_t tNew) {
+  std::int32_t edge = 0;
+  if (t != OUT_OF_BOUNDS && FindSharedEdge(t, tOld, edge)) T(t, edge) = tNew;
+}
+
+bool Triangulator::FindSharedEdge(std::int32_t tOrigin, std::int32_t tAdjacent, std::int32_t& edgeIndex) const {
+  edgeIndex = 0;
+  if (tOrigin == OUT_OF_BOUNDS) return false;
+  for (std::int32_t e = E12; e <= E31; ++e) {
+    if (T(tOrigin, e) == tAdjacent) {
+      edgeIndex = e;
+      return true;
+    }
+  }
+  return false;
+}
+
+void Triangulator::DiscardTrianglesWithSuperTriangleVertices() {
+  for (std::int32_t t = 0; t < triangleCount; ++t) {
+    if (T(t, V1) >= N || T(t, V2) >= N || T(t, V3) >= N) skipTriangle[static_cast<std::size_t>(t)] = 1;
+  }
+}
+
+}  // namespace rubble::fracture

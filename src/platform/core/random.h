@@ -1,0 +1,27 @@
+#pragma once
+// The shared, seedable random generator (xoshiro128**).
+#include <cstdint>
+
+#include "platform/math/quat.h"
+#include "platform/math/vec2.h"
+
+namespace rubble {
+
+class Random {
+ public:
+  static void InitState(std::uint32_t seed);
+  /// Float in [min, max], both ends included.
+  static float Range(float min, float max);
+  /// Integer in [min, max): the top is excluded (min when max <= min).
+  static int Range(int min, int max);
+  /// Float in [0, 1], both ends included.
+  static float Value();
+  static Vec3 InsideUnitSphere();
+  static Vec3 OnUnitSphere();
+  static Vec2 InsideUnitCircle();
+  static Quat Rotation();
+  /// Raw 32 random bits.
+  static std::uint32_t Next();
+};
+
+}  // namespace rubble

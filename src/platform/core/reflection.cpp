@@ -1,0 +1,113 @@
+#include "platform/core/reflection.h"
+
+#include <deque>
+
+namespace rubble {
+namespace {
+std::deque<TypeInfo>& Types() {
+  static std::deque<TypeInfo> types;  // deque: builders keep pointers while others register
+  return types;
+}
+}  // namespace
+
+bool FromJson(const Json& j, bool& v) {
+  if (!j.is_boolean()) return false;
+  v = j.get<bool>();
+  return true;
+}
+bool FromJson(const Json& j, int& v) {
+  if (!j.is_number_integer()) return false;
+  v = j.get<int>();
+  return true;
+}
+bool FromJson(const Json& j, float& v) {
+  if (!j.is_number()) return false;
+  v = j.get<float>();
+  return true;
+}
+bool FromJson(const Json& j, double& v) {
+  if (!j.is_number()) return false;
+  v = j.get<double>();
+  return true;
+}
+bool FromJson(const Json& j, std::string& v) {
+  if (!j.is_string()) return false;
+  v = j.get<std::string>();
+  return true;
+}
+namespace {
+bool Floats(const Json& j, float* out, std::size_t n) {
+  if (!j.is_array() || j.size() != n) return false;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!j[i].is_number()) return false;
+    out[i] = j[i].get<float>();
+  }
+  return true;
+}
+}  // namespace
+bool FromJson(const Json& j, Vec2& v) {
+  float f[2];
+  if (!Floats(j, f, 2)) return false;
+  v = {f[0], f[1]};
+  return true;
+}
+bool FromJson(const Json& j, Vec3& v) {
+  float f[3];
+  if (!Floats(j, f, 3)) return false;
+  v = {f[0], f[1], f[2]};
+  return true;
+}
+bool FromJson(const Json& j, Color& v) {
+  float f[4];
+  if (!Floats(j, f, 4)) return false;
+  v = {f[0], f[1], f[2], f[3]};
+  return true;
+}
+
+const FieldInfo* TypeInfo::FindField(std::string_view n) const {
+  for (const auto& f : fields)
+    if (f.name == n) return &f;
+  return nullptr;
+}
+
+const OperationInfo* TypeInfo::FindOperation(std::string_view n) const {
+  for (const auto& o : operations)
+    if (o.name == n) return &o;
+  return nullptr;
+}
+
+TypeInfo& Reflection::Table(std::type_index type, std::string name) {
+  for (auto& t : Types())
+    if (t.type == type) return t;
+  Types().push_back(TypeInfo{std::move(name), type, {}, {}});
+  return Types().back();
+}
+
+const TypeInfo* Reflection::Find(std::string_view name) {
+  for (const auto& t : Types())
+    if (t.name == name) return &t;
+  return nullptr;
+}
+
+const TypeInfo* Reflection::Of(const Component& c) {
+  const std::type_index type(typeid(c));
+  for (const auto& t : Types())
+    if (t.type == type) return &t;
+  return nullptr;
+}
+
+std::string Reflection::NameOf(const Component& c) {
+  const TypeInfo* t = Of(c);
+  return t ? t->name : std::string();
+}
+
+Component* Reflection::FindOn(const SceneObject& o, std::string_view typeName) {
+  for (const auto& c : o.Components()) {
+    if (c->IsDestroyed()) continue;
+    const TypeInfo* t = Of(*c);
+    if (t && t->name == typeName) return c.get();
+  }
+  return nullptr;
+}
+
+}  // namespace rubble

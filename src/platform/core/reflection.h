@@ -1,0 +1,170 @@
+#pragma once
+// Field and operation tables of component types, for the automation protocol: read a designer
+// field of a component by name, write it, or call a registered no-argument operation (this is
+// how scene-bound button handlers are pressed from a script).
+//
+//   Reflection::Register<GamePlayManager>("GamePlayManager")
+//       .Field("currentLevel", &GamePlayManager::currentLevel)
+//       .Op("LevelComplete", &GamePlayManager::LevelComplete);
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/component.h"
+#include "platform/core/scene_object.h"
+#include "platform/math/math.h"
+
+namespace rubble {
+
+using Json = nlohmann::json;
+
+// ---- value conversions -------------------------------------------------------------------
+
+inline Json ToJson(bool v) { return v; }
+inline Json ToJson(int v) { return v; }
+inline Json ToJson(long long v) { return v; }
+inline Json ToJson(unsigned v) { return v; }
+inline Json ToJson(float v) { return v; }
+inline Json ToJson(double v) { return v; }
+inline Json ToJson(const std::string& v) { return v; }
+inline Json ToJson(Vec2 v) { return Json::array({v.x, v.y}); }
+inline Json ToJson(Vec3 v) { return Json::array({v.x, v.y, v.z}); }
+inline Json ToJson(Vec4 v) { return Json::array({v.x, v.y, v.z, v.w}); }
+inline Json ToJson(Quat q) { return ToJson(q.EulerAngles()); }
+inline Json ToJson(Color c) { return Json::array({c.r, c.g, c.b, c.a}); }
+template <class T>
+Json ToJson(const Handle<T>& h) {
+  T* t = h.Get();
+  if (!t) return nullptr;
+  if constexpr (std::is_base_of_v<SceneObject, T>) {
+    return t->Path();
+  } else {
+    return t->Object().Path();
+  }
+}
+template <class T, class = std::enable_if_t<std::is_enum_v<T>>>
+Json ToJson(T v) {
+  return static_cast<int>(v);
+}
+template <class T>
+Json ToJson(const std::vector<T>& v) {
+  Json a = Json::array();
+  for (const auto& e : v) a.push_back(ToJson(e));
+  return a;
+}
+
+/// Returns false when the value has the wrong shape.
+bool FromJson(const Json& j, bool& v);
+bool FromJson(const Json& j, int& v);
+bool FromJson(const Json& j, float& v);
+bool FromJson(const Json& j, double& v);
+bool FromJson(const Json& j, std::string& v);
+bool FromJson(const Json& j, Vec2& v);
+bool FromJson(const Json& j, Vec3& v);
+bool FromJson(const Json& j, Color& v);
+template <class T, class = std::enable_if_t<std::is_enum_v<T>>>
+bool FromJson(const Json& j, T& v) {
+  if (!j.is_number_integer()) return false;
+  v = static_cast<T>(j.get<int>());
+  return true;
+}
+
+// ---- tables ------------------------------------------------------------------------------
+
+struct FieldInfo {
+  std::string name;
+  std::function<Json(const Component&)> get;
+  std::function<bool(Component&, const Json&)> set;  ///< empty for read-only fields
+};
+
+struct OperationInfo {
+  std::string name;
+  std::function<void(Component&)> call;
+};
+
+struct TypeInfo {
+  std::string name;
+  std::type_index type{typeid(void)};
+  std::vector<FieldInfo> fields;
+  std::vector<OperationInfo> operations;
+  const FieldInfo* FindField(std::string_view n) const;
+  const OperationInfo* FindOperation(std::string_view n) const;
+};
+
+template <class T>
+class TypeBuilder {
+ public:
+  explicit TypeBuilder(TypeInfo& table) : info(&table) {}
+
+  /// A designer field, readable and (when it has a JSON form) writable.
+  template <class V>
+  TypeBuilder& Field(std::string name, V T::*member) {
+    FieldInfo f;
+    f.name = std::move(name);
+    f.get = [member](const Component& c) { return ToJson(static_cast<const T&>(c).*member); };
+    if constexpr (requires(const Json& j, V& v) { FromJson(j, v); }) {
+      f.set = [member](Component& c, const Json& j) { return FromJson(j, static_cast<T&>(c).*member); };
+    }
+    info->fields.push_back(std::move(f));
+    return *this;
+  }
+  /// A class-wide field (a static).
+  template <class V>
+  TypeBuilder& Static(std::string name, V* variable) {
+    FieldInfo f;
+    f.name = std::move(name);
+    f.get = [variable](const Component&) { return ToJson(*variable); };
+    if constexpr (requires(const Json& j, V& v) { FromJson(j, v); }) {
+      f.set = [variable](Component&, const Json& j) { return FromJson(j, *variable); };
+    }
+    info->fields.push_back(std::move(f));
+    return *this;
+  }
+  /// A computed read-only value.
+  TypeBuilder& Value(std::string name, std::function<Json(const T&)> get) {
+    FieldInfo f;
+    f.name = std::move(name);
+    f.get = [get](const Component& c) { return get(static_cast<const T&>(c)); };
+    info->fields.push_back(std::move(f));
+    return *this;
+  }
+  /// A no-argument operation (press handlers bound in the scene use this).
+  template <class R>
+  TypeBuilder& Op(std::string name, R (T::*method)()) {
+    info->operations.push_back({std::move(name), [method](Component& c) { (static_cast<T&>(c).*method)(); }});
+    return *this;
+  }
+  TypeBuilder& Op(std::string name, std::function<void(T&)> fn) {
+    info->operations.push_back({std::move(name), [fn](Component& c) { fn(static_cast<T&>(c)); }});
+    return *this;
+  }
+
+ private:
+  TypeInfo* info;
+};
+
+class Reflection {
+ public:
+  /// Registers (or extends) the table of T under name.
+  template <class T>
+  static TypeBuilder<T> Register(std::string name) {
+    return TypeBuilder<T>(Table(std::type_index(typeid(T)), std::move(name)));
+  }
+  static const TypeInfo* Find(std::string_view name);
+  static const TypeInfo* Of(const Component& c);
+  /// Registered name of the component's type, or "" when unregistered.
+  static std::string NameOf(const Component& c);
+  /// The component of a registered type name on the object (first match).
+  static Component* FindOn(const SceneObject& o, std::string_view typeName);
+
+ private:
+  static TypeInfo& Table(std::type_index type, std::string name);
+};
+
+}  // namespace rubble
