@@ -1,0 +1,94 @@
+#include "options.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace rubble {
+namespace {
+
+bool ParseDouble(const std::string& s, double& out) {
+  try {
+    std::size_t used = 0;
+    out = std::stod(s, &used);
+    return used == s.size() && std::isfinite(out);
+  } catch (...) {
+    return false;
+  }
+}
+
+bool ParseCount(const std::string& s, long long& out) {
+  const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size() && out >= 0;
+}
+
+}  // namespace
+
+const char* UsageText() {
+  return "usage: rubble [options]\n"
+         "  --headless               no window: null renderer, driven clock\n"
+         "  --fixed-frame-time S     seconds per frame of the driven clock (default 1/60)\n"
+         "  --frames N | --seconds S run budget\n"
+         "  --script FILE|-          JSON-lines automation commands (one answer line each)\n"
+         "  --scene NAME             first scene (default: build index 0)\n"
+         "  --data-dir DIR           settings store and logs\n"
+         "  --demo                   play a level by itself\n"
+         "  --out-dir DIR            where the demo writes screenshots\n"
+         "  --screenshot FILE.png    write the last frame as PNG\n";
+}
+
+std::optional<RunOptions> ParseOptions(const std::vector<std::string>& args, std::string& error) {
+  RunOptions o;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        error = a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--demo") {
+      o.demo = true;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--fixed-frame-time") {
+      if (!value(v)) return std::nullopt;
+      if (!ParseDouble(v, o.frameTime) || o.frameTime <= 0 || o.frameTime > 1) {
+        error = "--fixed-frame-time must be a number of seconds in (0, 1], not '" + v + "'";
+        return std::nullopt;
+      }
+    } else if (a == "--frames") {
+      if (!value(v)) return std::nullopt;
+      if (!ParseCount(v, o.frames)) {
+        error = "--frames must be a non-negative integer, not '" + v + "'";
+        return std::nullopt;
+      }
+    } else if (a == "--seconds") {
+      if (!value(v)) return std::nullopt;
+      if (!ParseDouble(v, o.seconds) || o.seconds < 0) {
+        error = "--seconds must be a non-negative number, not '" + v + "'";
+        return std::nullopt;
+      }
+    } else if (a == "--script") {
+      if (!value(o.script)) return std::nullopt;
+    } else if (a == "--scene") {
+      if (!value(o.scene)) return std::nullopt;
+    } else if (a == "--data-dir") {
+      if (!value(o.dataDir)) return std::nullopt;
+    } else if (a == "--out-dir") {
+      if (!value(o.outDir)) return std::nullopt;
+    } else if (a == "--screenshot") {
+      if (!value(o.screenshot)) return std::nullopt;
+    } else {
+      error = "unknown option '" + a + "'";
+      return std::nullopt;
+    }
+  }
+  return o;
+}
+
+}  // namespace rubble

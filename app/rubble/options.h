@@ -1,0 +1,26 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rubble {
+
+struct RunOptions {
+  bool headless = false;
+  bool demo = false;
+  double frameTime = 1.0 / 60.0;  ///< driven clock step in headless runs (seconds)
+  long long frames = -1;          ///< frame budget; -1 when not set
+  double seconds = -1;            ///< time budget; -1 when not set
+  std::string script;             ///< JSON-lines command file, "-" for standard input
+  std::string scene;              ///< first scene; empty: build index 0
+  std::string dataDir;
+  std::string outDir = ".";
+  std::string screenshot;         ///< write the last frame here as PNG
+  bool help = false;
+};
+
+/// Parses the command line; on error returns nothing and sets error to a readable message.
+std::optional<RunOptions> ParseOptions(const std::vector<std::string>& args, std::string& error);
+const char* UsageText();
+
+}  // namespace rubble

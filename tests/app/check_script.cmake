@@ -1,0 +1,15 @@
+# Runs the script through the headless runner and checks one answer per command line.
+execute_process(COMMAND ${RUBBLE} --headless --script ${SCRIPT}
+  OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "rubble exited with ${rc}: ${err}")
+endif()
+string(REGEX MATCHALL "[^\n]+" lines "${out}")
+list(LENGTH lines n)
+if(NOT n EQUAL 4)
+  message(FATAL_ERROR "expected 4 answer lines, got ${n}:\n${out}")
+endif()
+list(GET lines 1 second)
+if(NOT second MATCHES "\"ok\":false")
+  message(FATAL_ERROR "the malformed line was not answered with an error: ${second}")
+endif()
