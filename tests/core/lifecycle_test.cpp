@@ -10,8 +10,8 @@ using Hooks = std::vector<std::string>;
 
 class Lifecycle : public ::testing::Test {
  protected:
+  Hooks hooks;  // declared first: the engine's teardown still writes hooks into it
   Engine engine;
-  Hooks hooks;
   Recorder& Add(SceneObject& o, const std::string& id) {
     return o.AddConfigured<Recorder>([&](Recorder& r) {
       r.out = &hooks;

@@ -19,8 +19,8 @@ struct Runner : ComponentOf<Runner> {
 
 class Routines : public ::testing::Test {
  protected:
+  std::vector<std::string> out;  // outlives the engine, whose teardown ends the routines
   Engine engine;
-  std::vector<std::string> out;
   Runner& MakeRunner(SceneObject* parent = nullptr) {
     Runner& r = engine.CreateObject("runner", parent).AddComponent<Runner>();
     r.out = &out;

@@ -4,9 +4,9 @@
 
 namespace rubble::detail {
 
-thread_local const std::vector<std::pair<std::uint32_t, std::uint32_t>>* HandleRemap::active = nullptr;
+const std::vector<std::pair<std::uint32_t, std::uint32_t>>* HandleRemap::active = nullptr;
 
-thread_local std::uint32_t AdoptSlot::next = 0;
+std::uint32_t AdoptSlot::next = 0;
 
 std::uint32_t AdoptSlot::Take(Tracked* item) {
   if (next != 0) {

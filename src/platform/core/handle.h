@@ -35,17 +35,18 @@ class SlotTable {
   std::vector<std::uint32_t> freeSlots;
 };
 
+// Both statics below are plain (not thread-local): the engine runs on one thread.
 // A slot reserved ahead of construction: the next Tracked built takes it. Template copies use
 // this so that every copy's slot is known before any component field is copied.
 struct AdoptSlot {
-  static thread_local std::uint32_t next;
+  static std::uint32_t next;
   static std::uint32_t Take(Tracked* item);
 };
 
 // Set while a template tree is copied: handles copied then are remapped to the copy's
 // counterpart when they point into the template tree.
 struct HandleRemap {
-  static thread_local const std::vector<std::pair<std::uint32_t, std::uint32_t>>* active;
+  static const std::vector<std::pair<std::uint32_t, std::uint32_t>>* active;
   static std::uint32_t Map(std::uint32_t slot);
 };
 
