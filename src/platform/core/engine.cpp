@@ -345,6 +345,11 @@ void Engine::Frame() {
   time.unscaledDeltaTime = capped;
   time.unscaledTime += capped;
   time.frameDeltaTime = capped * time.timeScale;
+  // The frame's time holds from the start of the frame (input read in BeginFrame sees it too);
+  // fixed steps below switch to their own step times and back.
+  const double frameStartTime = time.time;
+  time.time = frameStartTime + time.frameDeltaTime;
+  time.deltaTime = time.frameDeltaTime;
 
   for (auto& s : systems) s.system->BeginFrame();
   RunPendingStarts();
@@ -352,7 +357,6 @@ void Engine::Frame() {
   // Fixed steps on scaled time; none at time scale 0.
   accumulator += time.frameDeltaTime;
   const double step = time.fixedDeltaTime;
-  const double frameStartTime = time.time;
   while (accumulator >= step - 1e-9 && time.timeScale > 0) {
     accumulator -= step;
     time.inFixedStep = true;

@@ -1,0 +1,20 @@
+#pragma once
+// A screen-space canvas: the root of a UI tree. Its children are laid out in reference units
+// (referenceResolution, landscape 1920x1080 by default) and scaled to the screen; canvases draw
+// in sortOrder, then in creation order, on top of the 3D scene.
+#include "platform/core/component.h"
+#include "platform/math/vec2.h"
+
+namespace rubble {
+
+struct Canvas : ComponentOf<Canvas> {
+  Vec2 referenceResolution{1920, 1080};
+  /// 0 scales by width, 1 by height, in between blends them (logarithmically).
+  float matchWidthOrHeight = 0.5f;
+  int sortOrder = 0;
+
+  /// Pixels per reference unit on a screen of this size.
+  float ScaleFactor(Vec2 screenSize) const;
+};
+
+}  // namespace rubble

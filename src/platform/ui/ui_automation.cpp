@@ -1,0 +1,87 @@
+#include "platform/ui/ui_automation.h"
+
+#include "platform/core/engine.h"
+#include "platform/core/reflection.h"
+#include "platform/ui/animator.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/scroll_view.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_system.h"
+
+namespace rubble {
+namespace {
+
+// Appends rather than chaining operator+ (GCC 12 warns falsely on chained temporaries at -O3).
+std::string Say(std::string_view before, std::string_view path, std::string_view after) {
+  std::string s;
+  s.reserve(before.size() + path.size() + after.size() + 2);
+  s.append(before).append("\"").append(path).append("\"").append(after);
+  return s;
+}
+
+}  // namespace
+
+ButtonPressResult PressButtonAt(std::string_view path) {
+  ButtonPressResult r;
+  if (!Engine::HasCurrent()) {
+    r.error = "no engine";
+    return r;
+  }
+  SceneObject* o = Engine::Current().FindByPath(path);
+  if (!o) {
+    r.error = Say("no object at ", path, "");
+    return r;
+  }
+  Button* b = o->GetComponent<Button>();
+  if (!b) {
+    r.error = Say("", path, " has no Button");
+    return r;
+  }
+  if (!o->ActiveInHierarchy()) {
+    r.error = Say("", path, " is not shown");
+    return r;
+  }
+  if (!b->Interactable() || !b->Enabled()) {
+    r.error = Say("", path, " is not usable");
+    return r;
+  }
+  r.pressed = b->Press();
+  if (!r.pressed) r.error = Say("", path, " did not take the press");
+  return r;
+}
+
+std::optional<Vec2> ScreenCentreOf(std::string_view path) {
+  if (!Engine::HasCurrent()) return std::nullopt;
+  SceneObject* o = Engine::Current().FindByPath(path);
+  UiSystem* ui = UiSystem::Find();
+  if (!o || !ui || !o->ActiveInHierarchy()) return std::nullopt;
+  ui->Layout();
+  const UiRect r = ui->ScreenRect(*o);
+  if (r.w <= 0 && r.h <= 0) return std::nullopt;
+  return r.Center();
+}
+
+void RegisterUiTypes() {
+  Reflection::Register<Image>("Image")
+      .Field("color", static_cast<Color Image::*>(&Image::color))
+      .Field("raycastTarget", static_cast<bool Image::*>(&Image::raycastTarget))
+      .Value("fillAmount", [](const Image& i) { return Json(i.FillAmount()); });
+  Reflection::Register<Text>("Text")
+      .Field("text", &Text::text)
+      .Field("fontSize", &Text::fontSize)
+      .Field("color", static_cast<Color Text::*>(&Text::color));
+  Reflection::Register<Button>("Button")
+      .Field("interactable", &Button::interactable)
+      .Value("pressCount", [](const Button& b) { return Json(b.PressCount()); })
+      .Op("Press", std::function<void(Button&)>([](Button& b) { b.Press(); }));
+  Reflection::Register<ScrollView>("ScrollView")
+      .Field("horizontal", &ScrollView::horizontal)
+      .Field("vertical", &ScrollView::vertical)
+      .Value("normalizedPosition", [](const ScrollView& s) { return ToJson(s.NormalizedPosition()); });
+  Reflection::Register<Animator>("Animator")
+      .Value("clip", [](const Animator& a) { return Json(a.CurrentClip()); })
+      .Value("enabled", [](const Animator& a) { return Json(a.Enabled()); });
+}
+
+}  // namespace rubble

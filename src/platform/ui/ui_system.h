@@ -1,0 +1,93 @@
+#pragma once
+// The user-interface subsystem: lays out every active canvas each frame (hierarchy order is
+// draw order; canvases by sortOrder), draws it into a UiDrawList for the draw sink, owns the
+// UI textures and fonts, and routes pointer events from the InputSystem.
+//
+// Screen coordinates are pixels with a TOP-LEFT origin, x right, y down.
+#include <memory>
+#include <vector>
+
+#include "platform/core/engine_system.h"
+#include "platform/ui/affine2.h"
+#include "platform/ui/draw_list.h"
+#include "platform/ui/font_library.h"
+#include "platform/ui/pointer_router.h"
+#include "platform/ui/texture_store.h"
+
+namespace rubble {
+
+class SceneObject;
+class Canvas;
+class Graphic;
+struct RectTransform;
+
+struct UiSettings {
+  int screenWidth = 1920;
+  int screenHeight = 1080;
+  FontSettings fonts;
+};
+
+/// One laid-out element (transient: valid until the next layout).
+struct UiNode {
+  SceneObject* object = nullptr;
+  Graphic* graphic = nullptr;
+  Affine2 toScreen;
+  UiRect rect;  ///< element space
+  float pixelScale = 1;
+  bool hasClip = false;
+  UiRect clip;  ///< pixels
+};
+
+class UiSystem : public EngineSystem {
+ public:
+  explicit UiSystem(UiSettings settings = {});
+  ~UiSystem() override;
+
+  /// The current engine's UI system, or nullptr.
+  static UiSystem* Find();
+  /// The current engine's UI system, added (with an input system) when missing.
+  static UiSystem& Ensure();
+
+  void SetScreenSize(int width, int height);
+  Vec2 ScreenSize() const { return {static_cast<float>(settings.screenWidth), static_cast<float>(settings.screenHeight)}; }
+  /// Where frames go (not owned; nullptr: nowhere). A new sink receives every texture again.
+  void SetSink(UiDrawSink* sink);
+
+  void BeginFrame() override;
+  void Render() override;
+
+  /// Lays out and draws every canvas; batches carry the sink's texture ids once a sink is set.
+  const UiDrawList& BuildDrawList();
+  /// Lays out every canvas (BuildDrawList and Raycast do this themselves).
+  const std::vector<UiNode>& Layout();
+  /// The topmost raycast-target element under a screen point, or nullptr.
+  SceneObject* Raycast(Vec2 screenPoint);
+  /// Screen-space bounding box of an element after the last layout (empty when not laid out).
+  UiRect ScreenRect(const SceneObject& element) const;
+  /// An element's rectangle in its own space (reference units) after the last layout.
+  UiRect ElementRect(const SceneObject& element) const;
+  /// Pixels per reference unit of the canvas an element belongs to, after the last layout.
+  float PixelScale(const SceneObject& element) const;
+
+  PointerRouter& Router() { return router; }
+  FontLibrary& Fonts();
+  UiTextureStore& Textures() { return textures; }
+  /// A picture texture from RGBA8 pixels (rows top to bottom).
+  UiTextureId AddTexture(int width, int height, const std::uint8_t* rgba);
+
+ private:
+  void Visit(SceneObject& parent, const UiRect& parentRect, const Affine2& parentToScreen, float scale,
+             bool hasClip, const UiRect& clip);
+  void ConnectInput();
+
+  UiSettings settings;
+  UiDrawSink* sink = nullptr;
+  UiTextureStore textures;
+  std::unique_ptr<FontLibrary> fonts;
+  PointerRouter router;
+  std::vector<UiNode> nodes;
+  UiDrawList drawList;
+  bool inputConnected = false;
+};
+
+}  // namespace rubble
