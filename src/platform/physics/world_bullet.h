@@ -1,0 +1,188 @@
+#pragma once
+// Internal to the physics backend (*_bullet.cpp only): the library objects behind the
+// components. Game code never includes this header.
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/handle.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/contact.h"
+#include "platform/physics/rigid_body.h"
+
+namespace rubble {
+class PhysicsWorld;
+class Transform;
+}
+
+namespace rubble::physics_detail {
+
+struct BodyState;
+struct ColliderState;
+
+/// What a simulation object stands for.
+enum class ObjKind { Body, Static, Trigger };
+
+/// One library collision object: a rigid body's compound (or single) shape, a static shape, or
+/// a trigger volume (standalone or following a rigid body).
+struct ObjState {
+  ObjKind kind = ObjKind::Static;
+  std::unique_ptr<btRigidBody> bt;
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btCollisionShape> placeholder;  // shape of a body without solid colliders
+  BodyState* body = nullptr;              // Body, or the body a trigger follows
+  ColliderState* single = nullptr;        // the one collider whose shape bt uses directly
+  std::vector<ColliderState*> children;   // compound children in order
+  bool inWorld = false;
+  bool empty = false;                     // no shape that can touch anything
+};
+
+/// Sizes that the query code needs, already scaled to world units.
+struct ShapeInfo {
+  ColliderShape type = ColliderShape::Box;
+  bool triangles = false;  // a triangle mesh (not a convex hull)
+  bool inert = false;      // no usable shape: never touches, never found
+  btVector3 halfExtents{0.5f, 0.5f, 0.5f};
+  float radius = 0.5f;
+  float halfHeight = 0;    // capsule: half length of the straight part
+  int axis = 1;            // capsule axis
+};
+
+struct WorldImpl;
+
+struct ColliderState {
+  WorldImpl* world = nullptr;      // the world it is registered with
+  Collider* collider = nullptr;
+  Handle<Collider> handle;
+  std::uint32_t id = 0;            // registration id: a new one each time it registers
+  BodyState* body = nullptr;       // attached rigid body, or nullptr (static)
+  ObjState* obj = nullptr;         // where its shape lives
+  std::unique_ptr<ObjState> own;   // its own object (static or trigger)
+  int child = -1;                  // index in obj->compound
+  btTransform relToPivot;          // shape frame relative to the body's object (attached only)
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btTriangleIndexVertexArray> meshInterface;
+  std::vector<btScalar> meshVertices;
+  std::vector<int> meshIndices;
+  ShapeInfo info;
+  Vec3 builtScale;
+  bool trigger = false;
+  bool dirty = false;              // standalone object queued for (re)building
+  std::size_t index = 0;           // position in WorldImpl::colliders
+};
+
+struct BodyState {
+  WorldImpl* world = nullptr;
+  RigidBody* rb = nullptr;
+  Handle<RigidBody> handle;
+  std::uint32_t id = 0;
+  std::unique_ptr<ObjState> obj;
+  std::vector<ColliderState*> solids;
+  std::vector<ColliderState*> triggers;
+  btVector3 com{0, 0, 0};          // centre of mass relative to the object, object axes
+  Vec3 builtScale;
+  btVector3 velocityBefore{0, 0, 0};
+  btTransform lastGood = btTransform::getIdentity();
+  bool dirty = false;              // queued for rebuilding
+  bool kinematicBuilt = false;
+  std::size_t index = 0;
+};
+
+struct PairPoint {
+  btVector3 point, normal;  // normal points from b toward a
+  float separation = 0;
+  float impulse = 0;
+};
+
+/// Two colliders touching (or overlapping a trigger) in the last step.
+struct Pair {
+  std::uint64_t key = 0;
+  std::uint32_t a = 0, b = 0;  // registration ids, a < b
+  bool trigger = false;
+  std::vector<PairPoint> points;
+};
+
+struct WorldImpl {
+  explicit WorldImpl(PhysicsWorld& owner);
+  ~WorldImpl();
+
+  PhysicsWorld& owner;
+  std::unique_ptr<btDefaultCollisionConfiguration> config;
+  std::unique_ptr<btCollisionDispatcher> dispatcher;
+  std::unique_ptr<btDbvtBroadphase> broadphase;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+  std::unique_ptr<btDiscreteDynamicsWorld> world;
+  std::unique_ptr<btOverlapFilterCallback> filter;
+
+  std::vector<std::unique_ptr<ColliderState>> colliders;
+  std::vector<std::unique_ptr<BodyState>> bodies;
+  std::unordered_map<std::uint32_t, ColliderState*> liveColliders;
+  std::vector<BodyState*> dirtyBodies;
+  std::vector<ColliderState*> dirtyColliders;
+  std::uint32_t nextId = 1;
+  bool anyDirty = false;
+  std::uint64_t removals = 0;      // colliders that left the world (or re-registered), ever
+  std::uint64_t removalsSeen = 0;  // the count when the current delivery began
+  std::vector<Handle<Component>> handleScratch;
+
+  std::vector<Pair> pairs;                               // last step
+  std::unordered_map<std::uint64_t, std::size_t> pairIndex;
+  std::vector<Pair> scratchPairs;
+  std::unordered_map<std::uint64_t, std::size_t> scratchIndex;
+
+  // registration
+  void AddCollider(Collider& c);
+  void RemoveCollider(Collider& c);
+  void AddBody(RigidBody& b);
+  void RemoveBody(RigidBody& b);
+  void ColliderChanged(ColliderState& c);
+  void BodyChanged(BodyState& b);
+
+  /// Builds what registration and setting changes left pending. Cheap when nothing is.
+  void Flush() {
+    if (anyDirty) FlushNow();
+  }
+  void FlushNow();
+  /// Moves library objects to transforms that changed since the last step.
+  void SyncFromTransforms();
+  void Step(float dt);
+  void WriteBack();
+  void CollectPairs();
+  void Deliver();
+  bool StillLive(std::uint32_t a, std::uint32_t b) const;
+  template <class Call>
+  void CallComponents(SceneObject& obj, std::uint32_t self, std::uint32_t other, Call&& call);
+
+  // helpers
+  BodyState* FindBodyFor(const Collider& c) const;
+  void Attach(ColliderState& c, BodyState* body);
+  void Detach(ColliderState& c);
+  void RebuildBody(BodyState& b);
+  void RebuildStandalone(ColliderState& c);
+  void RemoveObject(ObjState& o);
+  void AddObject(ObjState& o);
+  void MarkBodyDirty(BodyState& b);
+  void MarkColliderDirty(ColliderState& c);
+  ColliderState* Resolve(const btCollisionObject* co, int index) const;
+  /// World frame of a collider's shape (object pose and scaled centre; scale is in the shape).
+  static btTransform ColliderFrame(const Collider& c);
+  static btTransform Pivot(const Transform& t);
+};
+
+// Shape building (shapes_bullet.cpp). Logs and falls back on bad sizes or meshes.
+void BuildShape(ColliderState& c, Vec3 lossyScale, bool forceConvex);
+
+// Conversions
+inline btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
+inline Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+inline Quat FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+inline btScalar MinComponent(const btVector3& v) { return v[v.minAxis()]; }
+inline ObjState* ObjOf(const btCollisionObject* co) { return static_cast<ObjState*>(co->getUserPointer()); }
+std::string NameOf(const Component& c);
+
+}  // namespace rubble::physics_detail
