@@ -1,0 +1,39 @@
+#pragma once
+// The consent (user messaging) component of the ad SDK stand-in: a status, and a gather step that
+// brings the consent information up to date, shows the consent form where it is required and
+// reports completion with an optional error text. The status lasts for the run of the app.
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/core/component.h"
+#include "platform/services/services_config.h"
+
+namespace rubble {
+
+class AdConsent {
+ public:
+  using Done = std::function<void(std::optional<std::string> error)>;
+
+  static ConsentStatus Status();
+  /// Obtained or not required.
+  static bool CanRequestAds();
+  /// done runs on the main thread; the configured outcome decides the rest.
+  static void Gather(Done done);
+  /// The consent form is on screen (the game draws it).
+  static bool IsFormShowing();
+  /// The user's answer on the form; false when no form is showing.
+  static bool AnswerForm(bool agree);
+  /// Back to the configured initial status, no form.
+  static void Reset();
+};
+
+/// The consent component as a scene object carries it; forwards to AdConsent.
+class ConsentController : public ComponentOf<ConsentController> {
+ public:
+  ConsentStatus Status() const { return AdConsent::Status(); }
+  bool CanRequestAds() const { return AdConsent::CanRequestAds(); }
+  void GatherConsent(AdConsent::Done done) { AdConsent::Gather(std::move(done)); }
+};
+
+}  // namespace rubble

@@ -1,0 +1,47 @@
+#include "platform/services/services_system.h"
+
+#include "platform/core/time.h"
+#include "platform/services/ad_consent.h"
+#include "platform/services/ad_sdk.h"
+#include "platform/services/analytics_sdk.h"
+#include "platform/services/full_screen_ad_screen.h"
+#include "platform/services/haptics.h"
+#include "platform/services/network_reachability.h"
+#include "platform/services/placement_ads.h"
+#include "platform/services/service_queue.h"
+
+namespace rubble {
+
+ServicesSystem::ServicesSystem(const ServicesConfig& c) : config(c) { ApplyServicesConfig(config); }
+
+ServicesSystem::ServicesSystem(const std::filesystem::path& dataDir)
+    : config(LoadServicesConfig(dataDir / "services.json")) {
+  ApplyServicesConfig(config);
+  AnalyticsSettings analytics;
+  analytics.directory = dataDir / "analytics";
+  analytics.maxFileBytes = config.analytics.maxFileBytes;
+  analytics.keepRotated = config.analytics.keepRotated;
+  AnalyticsSdk::Configure(std::move(analytics));
+}
+
+void ServicesSystem::BeginFrame() {
+  // The queue keeps its own clock and is moved on by the real time that passed, so a queue that
+  // outlives one engine (a restart, a test) does not wait for the next engine to catch up.
+  const double now = Time::RealTime();
+  const double elapsed = lastRealTime < 0 ? Time::UnscaledDelta() : now - lastRealTime;
+  lastRealTime = now;
+  ServiceQueue::Main().Advance(elapsed > 0 ? elapsed : 0.0);
+}
+
+void ResetServices() {
+  ServiceQueue::Main().Clear();
+  FullScreenAdScreen::Reset();
+  AdSdk::Reset();
+  AdConsent::Reset();
+  PlacementAds::Reset();
+  AnalyticsSdk::Reset();
+  Haptics::Reset();
+  NetworkReachability::SetReachable(true);
+}
+
+}  // namespace rubble

@@ -1,0 +1,33 @@
+#pragma once
+// Drives the SDK stand-ins from the frame loop: pumps the main-thread service queue at the start
+// of every frame, moving it on by the real time that passed, so SDK completions and ad events
+// reach game code at the start of the frame after they fall due.
+#include <filesystem>
+
+#include "platform/core/engine_system.h"
+#include "platform/services/services_config.h"
+
+namespace rubble {
+
+class ServicesSystem final : public EngineSystem {
+ public:
+  /// Applies config as it is.
+  explicit ServicesSystem(const ServicesConfig& config);
+  /// Reads "services.json" from the data folder over the defaults (when present), applies it and
+  /// points the analytics event log at "<dataDir>/analytics".
+  explicit ServicesSystem(const std::filesystem::path& dataDir);
+
+  const ServicesConfig& Config() const { return config; }
+
+  void BeginFrame() override;
+
+ private:
+  ServicesConfig config;
+  double lastRealTime = -1;
+};
+
+/// Puts every stand-in back in its start-of-process state (tests): queue, both ad SDKs, consent,
+/// the full-screen ad screen, analytics, haptics and network reachability.
+void ResetServices();
+
+}  // namespace rubble
