@@ -1,7 +1,7 @@
 #include "platform/services/ad_consent.h"
 
 #include "platform/services/ad_sdk.h"
-#include "platform/services/network_reachability.h"
+#include "platform/input/device.h"
 #include "services/services_fixture.h"
 
 namespace rubble {
@@ -32,7 +32,7 @@ TEST_F(ConsentGathering, GatherEndsAsConfigured) {
     AdSdkConfig config;
     config.consent.outcome = c.outcome;
     AdSdk::Configure(config);
-    NetworkReachability::SetReachable(!c.offline);
+    Device::SetReachable(!c.offline);
     bool done = false, sawForm = false;
     std::optional<std::string> error;
     AdConsent::Gather([&](std::optional<std::string> e) {

@@ -1,7 +1,7 @@
 #include "platform/services/banner_view.h"
 
 #include "platform/services/ad_sdk.h"
-#include "platform/services/network_reachability.h"
+#include "platform/input/device.h"
 #include "services/services_fixture.h"
 
 namespace rubble {
@@ -35,7 +35,7 @@ TEST_F(BannerViews, LoadShowHideAndDestroy) {
 }
 
 TEST_F(BannerViews, FailedLoadLeavesAViewThatShowsNothing) {
-  NetworkReachability::SetReachable(false);
+  Device::SetReachable(false);
   auto view = BannerView::Create("banner", AdSize::Banner, AdPosition::Top);
   std::string error;
   view->onLoadFailed.Add([&](const AdError& e) { error = e.message; });

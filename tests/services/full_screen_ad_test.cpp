@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "platform/services/ad_sdk.h"
-#include "platform/services/network_reachability.h"
+#include "platform/input/device.h"
 #include "services/services_fixture.h"
 
 namespace rubble {
@@ -70,7 +70,7 @@ TEST_F(FullScreenAdPaths, EveryRewardedPathComesFromConfiguration) {
     AdSdkConfig config;
     c.configure(config);
     AdSdk::Configure(config);
-    NetworkReachability::SetReachable(!c.offline);
+    Device::SetReachable(!c.offline);
     std::shared_ptr<RewardedAd> ad = Load<RewardedAd>();
     if (ad) {
       EXPECT_TRUE(ad->CanShow());

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "platform/services/full_screen_ad_screen.h"
-#include "platform/services/network_reachability.h"
+#include "platform/input/device.h"
 #include "services/services_fixture.h"
 
 namespace rubble {
@@ -98,7 +98,7 @@ TEST_F(PlacementAdNetwork, EachFailureReachesItsListener) {
     PlacementAdsConfig config;
     c.configure(config);
     Init(config);
-    NetworkReachability::SetReachable(!c.offline);
+    Device::SetReachable(!c.offline);
     PlacementAds::Load("Interstitial_Android", &rec);
     Run(1);
     PlacementAds::Show("Interstitial_Android", &rec);

@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "platform/services/ad_sdk.h"
-#include "platform/services/network_reachability.h"
+#include "platform/input/device.h"
 #include "platform/services/placement_ads.h"
 #include "services/services_fixture.h"
 #include "store/temp_dir.h"
@@ -48,7 +48,7 @@ TEST_F(ServicesConfigFile, ReadsEverySection) {
   EXPECT_EQ(c.ratePrompt.daysAfterFirstStart, 2);
 
   ApplyServicesConfig(c);
-  EXPECT_FALSE(NetworkReachability::Reachable());
+  EXPECT_FALSE(Device::IsReachable());
   EXPECT_FALSE(PlacementAds::IsSupported());
   EXPECT_DOUBLE_EQ(AdSdk::Config().initLatency, 1.5);
 }

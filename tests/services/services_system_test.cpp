@@ -5,7 +5,7 @@
 #include "platform/core/engine.h"
 #include "platform/services/analytics_sdk.h"
 #include "platform/services/full_screen_ad.h"
-#include "platform/services/network_reachability.h"
+#include "platform/input/device.h"
 #include "services/services_fixture.h"
 #include "store/temp_dir.h"
 
@@ -38,7 +38,7 @@ TEST_F(ServicesFrameLoop, DataFolderGivesConfigurationAndEventLog) {
   std::ofstream(dir.Path() / "services.json") << R"({"networkReachable": false})";
   ServicesSystem system(dir.Path());
   EXPECT_FALSE(system.Config().networkReachable);
-  EXPECT_FALSE(NetworkReachability::Reachable());
+  EXPECT_FALSE(Device::IsReachable());
   EXPECT_EQ(AnalyticsSdk::LogPath(), dir.Path() / "analytics" / "events.jsonl");
 }
 

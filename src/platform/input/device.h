@@ -35,6 +35,12 @@ class Device {
 
   static NetworkReachability Reachability();
   static void SetReachability(NetworkReachability r);
+  /// Any network at all (carrier or local).
+  static bool IsReachable() { return Reachability() != NetworkReachability::NotReachable; }
+  /// No network (false) or the local network (true).
+  static void SetReachable(bool reachable) {
+    SetReachability(reachable ? NetworkReachability::ViaLocalNetwork : NetworkReachability::NotReachable);
+  }
   /// Reads RUBBLE_NETWORK ("none", "carrier", "local") when it is set; a bad value is logged.
   static void ReadReachabilityFromEnvironment();
 

@@ -1,7 +1,7 @@
 #include "platform/services/ad_consent.h"
 
 #include "platform/services/ad_sdk.h"
-#include "platform/services/network_reachability.h"
+#include "platform/input/device.h"
 #include "platform/services/service_queue.h"
 
 namespace rubble {
@@ -55,7 +55,7 @@ void AdConsent::Gather(Done done) {
   S().pending = std::move(done);
   const ConsentBehaviour b = AdSdk::Config().consent;
   ServiceQueue::Main().PostAfter(b.latency, [b] {
-    if (!NetworkReachability::Reachable()) return Finish("Consent information could not be updated: no network connection.");
+    if (!Device::IsReachable()) return Finish("Consent information could not be updated: no network connection.");
     if (b.outcome == ConsentOutcome::Error) return Finish(b.errorText);
     if (Status() == ConsentStatus::Obtained) return Finish(std::nullopt);
     if (b.outcome == ConsentOutcome::NotRequired) {

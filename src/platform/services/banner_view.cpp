@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/services/ad_sdk.h"
-#include "platform/services/network_reachability.h"
+#include "platform/input/device.h"
 #include "platform/services/service_queue.h"
 
 namespace rubble {
@@ -30,7 +30,7 @@ void BannerView::LoadAd(const AdRequest&) {
   if (destroyed) return;
   const BannerBehaviour& b = AdSdk::Config().banner;
   std::optional<AdError> error;
-  if (!NetworkReachability::Reachable())
+  if (!Device::IsReachable())
     error = AdError{kAdErrorNetwork, "Network error: no network connection."};
   else if (!AdSdk::DrawFill(b.fillRate))
     error = AdError{kAdErrorNoFill, "No fill."};

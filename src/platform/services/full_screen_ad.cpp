@@ -1,7 +1,7 @@
 #include "platform/services/full_screen_ad.h"
 
 #include "platform/services/ad_sdk.h"
-#include "platform/services/network_reachability.h"
+#include "platform/input/device.h"
 #include "platform/services/service_queue.h"
 
 namespace rubble {
@@ -76,7 +76,7 @@ void FullScreenAd::LoadAs(FullScreenAdKind adKind, std::string unit,
   const FullScreenAdBehaviour& b = BehaviourOf(adKind);
   // The request goes out now: reachability and fill are decided at this moment.
   std::optional<AdError> error;
-  if (!NetworkReachability::Reachable())
+  if (!Device::IsReachable())
     error = AdError{kAdErrorNetwork, "Network error: no network connection."};
   else if (!AdSdk::DrawFill(b.fillRate))
     error = AdError{kAdErrorNoFill, "No fill."};

@@ -5,7 +5,7 @@
 
 #include "platform/services/ad_sdk.h"
 #include "platform/services/full_screen_ad_screen.h"
-#include "platform/services/network_reachability.h"
+#include "platform/input/device.h"
 #include "platform/services/service_queue.h"
 
 namespace rubble {
@@ -89,7 +89,7 @@ void PlacementAds::Load(const std::string& placementId, PlacementLoadListener* l
   } else if (placementId.empty()) {
     error = PlacementLoadError::InvalidArgument;
     message = "The placement id is empty.";
-  } else if (!NetworkReachability::Reachable()) {
+  } else if (!Device::IsReachable()) {
     error = PlacementLoadError::InternalError;
     message = "No network connection.";
   } else if (!AdSdk::DrawFill(b.fillRate)) {

@@ -4,7 +4,7 @@
 #include "platform/services/analytics_sdk.h"
 #include "platform/services/banner_view.h"
 #include "platform/services/full_screen_ad_screen.h"
-#include "platform/services/network_reachability.h"
+#include "platform/input/device.h"
 
 namespace rubble {
 namespace {
@@ -83,9 +83,9 @@ Json ConsentFormCommand(const Json& request) {
 Json NetworkCommand(const Json& request) {
   if (const auto r = request.find("reachable"); r != request.end()) {
     if (!r->is_boolean()) return Fail("reachable must be true or false");
-    NetworkReachability::SetReachable(r->get<bool>());
+    Device::SetReachable(r->get<bool>());
   }
-  return Json{{"reachable", NetworkReachability::Reachable()}};
+  return Json{{"reachable", Device::IsReachable()}};
 }
 
 Json AnalyticsEventsCommand(const Json& request) {

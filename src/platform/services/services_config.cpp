@@ -10,7 +10,7 @@
 #include "platform/core/log.h"
 #include "platform/services/ad_sdk.h"
 #include "platform/services/analytics_sdk.h"
-#include "platform/services/network_reachability.h"
+#include "platform/input/device.h"
 #include "platform/services/placement_ads.h"
 
 namespace rubble {
@@ -228,7 +228,7 @@ ServicesConfig LoadServicesConfig(const std::filesystem::path& file, const Servi
 }
 
 void ApplyServicesConfig(const ServicesConfig& c) {
-  NetworkReachability::SetReachable(c.networkReachable);
+  Device::SetReachable(c.networkReachable);
   AdSdk::Configure(c.ads);
   AdSdk::Seed(c.seed);
   PlacementAds::Configure(c.placementAds);

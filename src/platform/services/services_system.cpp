@@ -6,7 +6,7 @@
 #include "platform/services/analytics_sdk.h"
 #include "platform/services/full_screen_ad_screen.h"
 #include "platform/services/haptics.h"
-#include "platform/services/network_reachability.h"
+#include "platform/input/device.h"
 #include "platform/services/placement_ads.h"
 #include "platform/services/service_queue.h"
 
@@ -41,7 +41,7 @@ void ResetServices() {
   PlacementAds::Reset();
   AnalyticsSdk::Reset();
   Haptics::Reset();
-  NetworkReachability::SetReachable(true);
+  Device::SetReachable(true);
 }
 
 }  // namespace rubble
