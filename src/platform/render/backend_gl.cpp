@@ -1,0 +1,653 @@
+// The OpenGL 3.3 core backend: shadow pass, opaque instanced batches, sky, transparent meshes
+// and effects into a scene target; vignette into the final target; UI overlay on top; then the
+// final target goes to the window (or stays offscreen for read-back).
+#include <epoxy/gl.h>
+
+#include <cstring>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/log.h"
+#include "platform/render/gl_context.h"
+#include "platform/render/render_backend.h"
+#include "platform/render/shaders_gl.h"
+
+namespace rubble {
+namespace {
+
+class Program {
+ public:
+  bool Build(const char* vs, const char* fs, const char* name, std::string& error) {
+    const GLuint v = Compile(GL_VERTEX_SHADER, vs, name, error);
+    const GLuint f = v ? Compile(GL_FRAGMENT_SHADER, fs, name, error) : 0;
+    if (!v || !f) return false;
+    id = glCreateProgram();
+    glAttachShader(id, v);
+    glAttachShader(id, f);
+    glLinkProgram(id);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(id, GL_LINK_STATUS, &ok);
+    if (!ok) {
+      char log[2048] = {};
+      glGetProgramInfoLog(id, sizeof log, nullptr, log);
+      error = std::string(name) + " shader link: " + log;
+      return false;
+    }
+    return true;
+  }
+  ~Program() {
+    if (id) glDeleteProgram(id);
+  }
+  GLint U(const char* name) {
+    auto it = uniforms.find(name);
+    if (it != uniforms.end()) return it->second;
+    const GLint loc = glGetUniformLocation(id, name);
+    uniforms.emplace(name, loc);
+    return loc;
+  }
+  GLuint id = 0;
+
+ private:
+  static GLuint Compile(GLenum type, const char* src, const char* name, std::string& error) {
+    const GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+      char log[2048] = {};
+      glGetShaderInfoLog(s, sizeof log, nullptr, log);
+      error = std::string(name) + " shader compile: " + log;
+      glDeleteShader(s);
+      return 0;
+    }
+    return s;
+  }
+  std::unordered_map<std::string, GLint> uniforms;
+};
+
+struct GpuMesh {
+  GLuint vao = 0, vbo = 0, ebo = 0;
+  struct Range {
+    std::size_t offset;  // bytes into the index buffer
+    GLsizei count;
+  };
+  std::vector<Range> submeshes;
+};
+
+struct Target {
+  GLuint fbo = 0, color = 0, depth = 0;
+  int w = 0, h = 0;
+};
+
+void SetColor(GLint loc, Color c) { glUniform4f(loc, c.r, c.g, c.b, c.a); }
+void SetVec3(GLint loc, Vec3 v) { glUniform3f(loc, v.x, v.y, v.z); }
+
+class GlBackend final : public RenderBackend {
+ public:
+  GlBackend(std::unique_ptr<GlContext> c, int w, int h, int shadowTexels)
+      : ctx(std::move(c)), offW(w), offH(h), shadowSize(shadowTexels < 256 ? 256 : shadowTexels) {}
+
+  ~GlBackend() override {
+    ctx->MakeCurrent();
+    for (auto& [id, m] : meshes) FreeMesh(m);
+    for (auto& [h, t] : textures) glDeleteTextures(1, &t);
+    FreeTarget(scene);
+    FreeTarget(final);
+    glDeleteFramebuffers(1, &shadowFbo);
+    glDeleteTextures(1, &shadowTex);
+    glDeleteTextures(1, &whiteTex);
+    GLuint buffers[] = {instanceVbo, effectVbo, overlayVbo};
+    glDeleteBuffers(3, buffers);
+    GLuint vaos[] = {effectVao, overlayVao, emptyVao};
+    glDeleteVertexArrays(3, vaos);
+  }
+
+  bool Init(std::string& error) {
+    if (epoxy_gl_version() < 33) {
+      error = "OpenGL " + std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10) +
+              " is older than 3.3";
+      return false;
+    }
+    if (!mesh.Build(shaders::kMeshVs, shaders::kMeshFs, "mesh", error) ||
+        !depth.Build(shaders::kDepthVs, shaders::kDepthFs, "depth", error) ||
+        !sky.Build(shaders::kSkyVs, shaders::kSkyFs, "sky", error) ||
+        !effect.Build(shaders::kEffectVs, shaders::kEffectFs, "effect", error) ||
+        !vignette.Build(shaders::kFullscreenVs, shaders::kVignetteFs, "vignette", error) ||
+        !overlay.Build(shaders::kOverlayVs, shaders::kOverlayFs, "overlay", error)) {
+      return false;
+    }
+    glGenBuffers(1, &instanceVbo);
+    glGenBuffers(1, &effectVbo);
+    glGenBuffers(1, &overlayVbo);
+    glGenVertexArrays(1, &emptyVao);
+    // Effect vertices: position, uv, colour.
+    glGenVertexArrays(1, &effectVao);
+    glBindVertexArray(effectVao);
+    glBindBuffer(GL_ARRAY_BUFFER, effectVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), reinterpret_cast<void*>(offsetof(EffectVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), reinterpret_cast<void*>(offsetof(EffectVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), reinterpret_cast<void*>(offsetof(EffectVertex, color)));
+    // Overlay vertices: pixel position, uv, colour.
+    glGenVertexArrays(1, &overlayVao);
+    glBindVertexArray(overlayVao);
+    glBindBuffer(GL_ARRAY_BUFFER, overlayVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex), reinterpret_cast<void*>(offsetof(OverlayVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex), reinterpret_cast<void*>(offsetof(OverlayVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex), reinterpret_cast<void*>(offsetof(OverlayVertex, color)));
+    glBindVertexArray(0);
+
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    whiteTex = MakeTexture(1, 1, TextureFormat::Rgba8, white);
+
+    glGenTextures(1, &shadowTex);
+    glBindTexture(GL_TEXTURE_2D, shadowTex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    const bool shadowOk = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!shadowOk) {
+      error = "shadow map framebuffer incomplete";
+      return false;
+    }
+    int w = 0, h = 0;
+    OutputSize(w, h);
+    if (!EnsureTargets(w, h)) {
+      error = "scene framebuffer incomplete";
+      return false;
+    }
+    if (const GLenum e = glGetError(); e != GL_NO_ERROR) {
+      error = "GL error " + std::to_string(e) + " while setting up";
+      return false;
+    }
+    return true;
+  }
+
+  std::string_view Name() const override { return ctx->Kind(); }
+
+  void OutputSize(int& w, int& h) override {
+    if (ctx->HasWindow()) {
+      ctx->DrawableSize(w, h);
+      if (w <= 0 || h <= 0) {
+        w = offW;
+        h = offH;
+      }
+    } else {
+      w = offW;
+      h = offH;
+    }
+  }
+  void SetOutputSize(int w, int h) override {
+    offW = w;
+    offH = h;
+  }
+  void* NativeWindow() override { return ctx->NativeWindow(); }
+  float PixelScale() override {
+    int ww = 0, wh = 0, dw = 0, dh = 0;
+    ctx->WindowSize(ww, wh);
+    ctx->DrawableSize(dw, dh);
+    return ww > 0 && dw > 0 ? static_cast<float>(dw) / static_cast<float>(ww) : 1.0f;
+  }
+
+  void UploadMesh(const Mesh& m) override {
+    ctx->MakeCurrent();
+    GpuMesh& g = meshes[m.Id()];
+    if (!g.vao) {
+      glGenVertexArrays(1, &g.vao);
+      glGenBuffers(1, &g.vbo);
+      glGenBuffers(1, &g.ebo);
+      glBindVertexArray(g.vao);
+      glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+      glEnableVertexAttribArray(0);
+      glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+      glEnableVertexAttribArray(1);
+      glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+      glEnableVertexAttribArray(2);
+      glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+      for (GLuint i = 0; i < 4; ++i) {
+        glEnableVertexAttribArray(3 + i);
+        glVertexAttribDivisor(3 + i, 1);
+      }
+    } else {
+      glBindVertexArray(g.vao);
+    }
+    m.BuildInterleaved(vertexScratch);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexScratch.size() * sizeof(MeshVertex)),
+                 vertexScratch.data(), GL_STATIC_DRAW);
+    indexScratch.clear();
+    g.submeshes.clear();
+    for (std::size_t s = 0; s < m.SubMeshCount(); ++s) {
+      const auto& tri = m.Triangles(s);
+      g.submeshes.push_back({indexScratch.size() * sizeof(std::uint32_t), static_cast<GLsizei>(tri.size())});
+      indexScratch.insert(indexScratch.end(), tri.begin(), tri.end());
+    }
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexScratch.size() * sizeof(std::uint32_t)),
+                 indexScratch.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+  }
+
+  void ReleaseMesh(std::uint64_t id) override {
+    ctx->MakeCurrent();
+    auto it = meshes.find(id);
+    if (it == meshes.end()) return;
+    FreeMesh(it->second);
+    meshes.erase(it);
+  }
+
+  void CreateTexture(TextureHandle handle, int w, int h, TextureFormat format, const std::uint8_t* pixels) override {
+    ctx->MakeCurrent();
+    textures[handle] = MakeTexture(w, h, format, pixels);
+  }
+  void UpdateTexture(TextureHandle handle, TextureFormat format, int x, int y, int w, int h,
+                     const std::uint8_t* pixels) override {
+    auto it = textures.find(handle);
+    if (it == textures.end()) return;
+    ctx->MakeCurrent();
+    glBindTexture(GL_TEXTURE_2D, it->second);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, format == TextureFormat::Alpha8 ? GL_RED : GL_RGBA,
+                    GL_UNSIGNED_BYTE, pixels);
+  }
+  void DestroyTexture(TextureHandle handle) override {
+    auto it = textures.find(handle);
+    if (it == textures.end()) return;
+    ctx->MakeCurrent();
+    glDeleteTextures(1, &it->second);
+    textures.erase(it);
+  }
+
+  void Draw(const FrameData& f, FrameStats& stats) override;
+  void Present() override {
+    ctx->MakeCurrent();
+    if (ctx->HasWindow()) {
+      int w = 0, h = 0;
+      ctx->DrawableSize(w, h);
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, final.fbo);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+      glBlitFramebuffer(0, 0, final.w, final.h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      ctx->Swap();
+    } else {
+      glFlush();
+    }
+  }
+  void Finish() override {
+    ctx->MakeCurrent();
+    glFinish();
+  }
+
+  bool ReadPixels(std::vector<std::uint8_t>& rgba, int& w, int& h) override {
+    if (!final.fbo) return false;
+    ctx->MakeCurrent();
+    w = final.w;
+    h = final.h;
+    std::vector<std::uint8_t> raw(static_cast<std::size_t>(w) * h * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, final.fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    rgba.resize(raw.size());
+    const std::size_t row = static_cast<std::size_t>(w) * 4;
+    for (int y = 0; y < h; ++y)  // GL rows start at the bottom
+      std::memcpy(&rgba[static_cast<std::size_t>(y) * row], &raw[static_cast<std::size_t>(h - 1 - y) * row], row);
+    return true;
+  }
+
+ private:
+  static void FreeMesh(GpuMesh& m) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ebo);
+  }
+  static void FreeTarget(Target& t) {
+    if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
+    if (t.color) glDeleteTextures(1, &t.color);
+    if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+    t = Target{};
+  }
+  static GLuint MakeTexture(int w, int h, TextureFormat format, const std::uint8_t* pixels) {
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (format == TextureFormat::Alpha8) {
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+      const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+      glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+    } else {
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return t;
+  }
+  static bool MakeTarget(Target& t, int w, int h, bool withDepth) {
+    FreeTarget(t);
+    t.w = w;
+    t.h = h;
+    glGenTextures(1, &t.color);
+    glBindTexture(GL_TEXTURE_2D, t.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenFramebuffers(1, &t.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+    if (withDepth) {
+      glGenRenderbuffers(1, &t.depth);
+      glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    }
+    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return ok;
+  }
+  bool EnsureTargets(int w, int h) {
+    if (w <= 0 || h <= 0) return false;
+    if (scene.w == w && scene.h == h && final.fbo) return true;
+    return MakeTarget(scene, w, h, true) && MakeTarget(final, w, h, false);
+  }
+  GLuint TextureFor(TextureHandle h) const {
+    if (h == 0) return whiteTex;
+    auto it = textures.find(h);
+    return it == textures.end() ? whiteTex : it->second;
+  }
+  void BindInstances(const GpuMesh& g, std::uint32_t firstInstance) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    const std::size_t base = static_cast<std::size_t>(firstInstance) * sizeof(Mat4);
+    for (GLuint i = 0; i < 4; ++i)
+      glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Mat4), reinterpret_cast<void*>(base + i * 16));
+    (void)g;
+  }
+  // Draws one batch; false when its mesh is not on the GPU.
+  bool DrawBatch(const rubble::DrawBatch& b) {
+    auto it = meshes.find(b.mesh->Id());
+    if (it == meshes.end() || b.submesh >= it->second.submeshes.size()) return false;
+    const GpuMesh& g = it->second;
+    glBindVertexArray(g.vao);
+    BindInstances(g, b.firstInstance);
+    const auto& r = g.submeshes[b.submesh];
+    glDrawElementsInstanced(GL_TRIANGLES, r.count, GL_UNSIGNED_INT, reinterpret_cast<void*>(r.offset),
+                            static_cast<GLsizei>(b.instanceCount));
+    return true;
+  }
+  void MeshFrameUniforms(const FrameData& f);
+  void MeshMaterialUniforms(const Material& m);
+
+  std::unique_ptr<GlContext> ctx;
+  int offW, offH;
+  int shadowSize;
+  Program mesh, depth, sky, effect, vignette, overlay;
+  Target scene, final;
+  GLuint shadowFbo = 0, shadowTex = 0, whiteTex = 0;
+  GLuint instanceVbo = 0, effectVbo = 0, overlayVbo = 0;
+  GLuint effectVao = 0, overlayVao = 0, emptyVao = 0;
+  std::unordered_map<std::uint64_t, GpuMesh> meshes;
+  std::unordered_map<TextureHandle, GLuint> textures;
+  std::vector<MeshVertex> vertexScratch;
+  std::vector<std::uint32_t> indexScratch;
+  std::vector<OverlayVertex> overlayScratch;
+};
+
+void GlBackend::MeshFrameUniforms(const FrameData& f) {
+  glUseProgram(mesh.id);
+  glUniformMatrix4fv(mesh.U("uViewProj"), 1, GL_FALSE, f.viewProjection.m);
+  glUniformMatrix4fv(mesh.U("uShadowViewProj"), 1, GL_FALSE, f.shadowViewProjection.m);
+  glUniform1f(mesh.U("uNormalOffset"), f.shadowTexelWorld * 1.5f + f.shadowBias);
+  SetVec3(mesh.U("uSunDir"), f.hasSun ? -f.sunDirection : Vec3{0, 1, 0});
+  SetVec3(mesh.U("uSunColor"), f.hasSun ? Vec3{f.sunColor.r, f.sunColor.g, f.sunColor.b} : Vec3{});
+  SetVec3(mesh.U("uAmbient"), {f.ambient.r, f.ambient.g, f.ambient.b});
+  glUniform1i(mesh.U("uShadowOn"), f.shadows ? 1 : 0);
+  glUniform1i(mesh.U("uShadowSoft"), f.softShadows ? 1 : 0);
+  glUniform1f(mesh.U("uShadowStrength"), f.shadowStrength);
+  glUniform1f(mesh.U("uShadowTexel"), 1.0f / static_cast<float>(shadowSize));
+  SetVec3(mesh.U("uCameraPos"), f.cameraPosition);
+  int fogMode = 0;
+  if (f.fog) fogMode = f.fogMode == FogMode::Linear ? 1 : (f.fogMode == FogMode::Exponential ? 2 : 3);
+  glUniform1i(mesh.U("uFogMode"), fogMode);
+  SetVec3(mesh.U("uFogColor"), {f.fogColor.r, f.fogColor.g, f.fogColor.b});
+  glUniform3f(mesh.U("uFogParams"), f.fogDensity, f.fogStart, f.fogEnd);
+  glUniform1i(mesh.U("uMainTex"), 0);
+  glUniform1i(mesh.U("uShadowMap"), 1);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowTex);
+  glActiveTexture(GL_TEXTURE0);
+}
+
+void GlBackend::MeshMaterialUniforms(const Material& m) {
+  SetColor(mesh.U("uColor"), m.GetColor());
+  glBindTexture(GL_TEXTURE_2D, TextureFor(m.MainTexture()));
+  glUniform1i(mesh.U("uLit"), m.Shader() == ShaderKind::Lit ? 1 : 0);
+  Color e = Color::Black();
+  if (m.IsKeywordEnabled("_EMISSION")) e = m.GetColor("_EmissionColor", Color::Black());
+  SetVec3(mesh.U("uEmission"), {e.r, e.g, e.b});
+}
+
+void GlBackend::Draw(const FrameData& f, FrameStats& stats) {
+  ctx->MakeCurrent();
+  if (!EnsureTargets(f.width, f.height)) return;
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(f.instances.size() * sizeof(Mat4)), f.instances.data(),
+               GL_STREAM_DRAW);
+  glFrontFace(GL_CW);  // clockwise front faces (left-handed world)
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+
+  // Shadow map.
+  if (f.hasCamera && f.shadows) {
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glViewport(0, 0, shadowSize, shadowSize);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    glUseProgram(depth.id);
+    glUniformMatrix4fv(depth.U("uShadowViewProj"), 1, GL_FALSE, f.shadowViewProjection.m);
+    for (const auto& b : f.shadowCasters) {
+      if (DrawBatch(b)) {
+        ++stats.drawCalls;
+        ++stats.shadowDrawCalls;
+      }
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+  }
+
+  // Scene.
+  glBindFramebuffer(GL_FRAMEBUFFER, scene.fbo);
+  glViewport(0, 0, scene.w, scene.h);
+  glClearColor(f.clearColor.r, f.clearColor.g, f.clearColor.b, 1.0f);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (f.hasCamera) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    MeshFrameUniforms(f);
+    const Material* last = nullptr;
+    for (const auto& b : f.opaque) {
+      if (b.material != last) MeshMaterialUniforms(*b.material);
+      last = b.material;
+      if (DrawBatch(b)) ++stats.drawCalls;
+    }
+    if (f.drawSky && f.sky) {
+      glDepthMask(GL_FALSE);
+      glDisable(GL_CULL_FACE);
+      glUseProgram(sky.id);
+      glUniformMatrix4fv(sky.U("uInvViewProj"), 1, GL_FALSE, f.viewProjection.Inverse().m);
+      const Material& s = *f.sky;
+      glUniform1f(sky.U("uTransition"), s.GetFloat("_CubemapTransition", 0.0f));
+      glUniform1f(sky.U("uExposure"), s.GetFloat("_Exposure", 1.0f));
+      SetVec3(sky.U("uSunDir"), f.hasSun ? -f.sunDirection : Vec3{0.3f, 0.6f, 0.4f}.Normalized());
+      auto c3 = [&](const char* name, Color def) {
+        const Color c = s.GetColor(name, def);
+        return Vec3{c.r, c.g, c.b};
+      };
+      SetVec3(sky.U("uDayTop"), c3("_DayTopColor", {0.20f, 0.42f, 0.82f}));
+      SetVec3(sky.U("uDayHorizon"), c3("_DayHorizonColor", {0.72f, 0.83f, 0.95f}));
+      SetVec3(sky.U("uNightTop"), c3("_NightTopColor", {0.008f, 0.012f, 0.04f}));
+      SetVec3(sky.U("uNightHorizon"), c3("_NightHorizonColor", {0.04f, 0.06f, 0.14f}));
+      SetVec3(sky.U("uGround"), c3("_GroundColor", {0.36f, 0.37f, 0.39f}));
+      glBindVertexArray(emptyVao);
+      glDrawArrays(GL_TRIANGLES, 0, 3);
+      ++stats.drawCalls;
+    }
+    // Transparent meshes, then effects: blended, no depth writes.
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    if (!f.transparent.empty()) {
+      glEnable(GL_CULL_FACE);
+      MeshFrameUniforms(f);
+      for (const auto& b : f.transparent) {
+        MeshMaterialUniforms(*b.material);
+        if (b.material->Shader() == ShaderKind::Additive) {
+          glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        } else {
+          glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        }
+        if (DrawBatch(b)) ++stats.drawCalls;
+      }
+    }
+    if (!f.effects.empty()) {
+      glDisable(GL_CULL_FACE);
+      glUseProgram(effect.id);
+      glUniformMatrix4fv(effect.U("uViewProj"), 1, GL_FALSE, f.viewProjection.m);
+      glUniform1i(effect.U("uMainTex"), 0);
+      glBindVertexArray(effectVao);
+      glBindBuffer(GL_ARRAY_BUFFER, effectVbo);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(f.effectVertices.size() * sizeof(EffectVertex)),
+                   f.effectVertices.data(), GL_STREAM_DRAW);
+      for (const auto& e : f.effects) {
+        const bool additive = e.material->Shader() == ShaderKind::Additive;
+        if (additive) {
+          glBlendFunc(GL_ONE, GL_ONE);
+        } else {
+          glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        }
+        glUniform1i(effect.U("uAdditive"), additive ? 1 : 0);
+        SetColor(effect.U("uColor"), e.material->GetColor());
+        const TextureHandle t = e.material->MainTexture();
+        glUniform1i(effect.U("uTextured"), t != 0 ? 1 : 0);
+        glBindTexture(GL_TEXTURE_2D, TextureFor(t));
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(e.firstVertex), static_cast<GLsizei>(e.vertexCount));
+        ++stats.drawCalls;
+      }
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+  }
+
+  // Post-effects into the final target.
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  if (f.vignette.active) {
+    glBindFramebuffer(GL_FRAMEBUFFER, final.fbo);
+    glViewport(0, 0, final.w, final.h);
+    glUseProgram(vignette.id);
+    glBindTexture(GL_TEXTURE_2D, scene.color);
+    glUniform1i(vignette.U("uScene"), 0);
+    glUniform1f(vignette.U("uIntensity"), f.vignette.intensity);
+    glUniform1f(vignette.U("uSmoothness"), f.vignette.smoothness);
+    SetVec3(vignette.U("uColor"), {f.vignette.color.r, f.vignette.color.g, f.vignette.color.b});
+    glUniform2f(vignette.U("uCenter"), f.vignette.center.x, f.vignette.center.y);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.drawCalls;
+  } else {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, scene.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, final.fbo);
+    glBlitFramebuffer(0, 0, scene.w, scene.h, 0, 0, final.w, final.h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  }
+
+  // UI overlay, in submission order.
+  glBindFramebuffer(GL_FRAMEBUFFER, final.fbo);
+  glViewport(0, 0, final.w, final.h);
+  if (f.overlay && !f.overlay->empty()) {
+    overlayScratch.clear();
+    for (const auto& b : *f.overlay) overlayScratch.insert(overlayScratch.end(), b.vertices.begin(), b.vertices.end());
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(overlay.id);
+    glUniform2f(overlay.U("uScreen"), static_cast<float>(final.w), static_cast<float>(final.h));
+    glUniform1i(overlay.U("uTex"), 0);
+    glBindVertexArray(overlayVao);
+    glBindBuffer(GL_ARRAY_BUFFER, overlayVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(overlayScratch.size() * sizeof(OverlayVertex)),
+                 overlayScratch.data(), GL_STREAM_DRAW);
+    GLint first = 0;
+    for (const auto& b : *f.overlay) {
+      const auto n = static_cast<GLsizei>(b.vertices.size());
+      if (n >= 3) {
+        if (b.hasClip) {
+          glEnable(GL_SCISSOR_TEST);
+          const int x = static_cast<int>(b.clipX), w = static_cast<int>(b.clipW), h = static_cast<int>(b.clipH);
+          const int y = final.h - static_cast<int>(b.clipY) - h;  // GL scissor counts from the bottom
+          glScissor(x, y, w > 0 ? w : 0, h > 0 ? h : 0);
+        } else {
+          glDisable(GL_SCISSOR_TEST);
+        }
+        glBindTexture(GL_TEXTURE_2D, TextureFor(b.texture));
+        glDrawArrays(GL_TRIANGLES, first, n - n % 3);
+        ++stats.drawCalls;
+      }
+      first += n;
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+  }
+  glBindVertexArray(0);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (const GLenum e = glGetError(); e != GL_NO_ERROR) {
+    static int reported = 0;
+    if (reported++ < 5) Log::Error("Renderer: GL error " + std::to_string(e) + " in a frame");
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<RenderBackend> CreateGlBackend(const GlBackendRequest& req, std::string& error) {
+  std::unique_ptr<GlContext> ctx;
+  if (req.window) {
+    ctx = CreateSdlContext(req.width, req.height, req.title, false, req.vsync, error);
+  } else {
+    std::string eglError, sdlError;
+    ctx = CreateEglContext(eglError);
+    if (!ctx) ctx = CreateSdlContext(req.width, req.height, req.title, true, false, sdlError);
+    if (!ctx) error = "EGL: " + eglError + "; hidden window: " + sdlError;
+  }
+  if (!ctx) return nullptr;
+  auto backend = std::make_unique<GlBackend>(std::move(ctx), req.width, req.height, req.shadowMapSize);
+  if (!backend->Init(error)) return nullptr;
+  return backend;
+}
+
+}  // namespace rubble

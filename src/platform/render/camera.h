@@ -1,0 +1,54 @@
+#pragma once
+// A perspective camera looking along its object's forward (+z) axis.
+//
+// Screen coordinates are pixels with the origin at the TOP-LEFT corner of the output, x to the
+// right and y down — the same convention as pointer positions from input and the UI overlay.
+// pixelWidth/pixelHeight follow the renderer's output size (the renderer updates them each
+// frame; tests may set them).
+#include "platform/core/component.h"
+#include "platform/math/mat4.h"
+#include "platform/math/ray.h"
+#include "platform/math/vec2.h"
+#include "platform/math/color.h"
+#include "platform/render/registry.h"
+
+namespace rubble {
+
+enum class CameraClear { Skybox, SolidColor };
+
+class Camera : public ComponentOf<Camera>, public detail::Registered<Camera> {
+ public:
+  float fieldOfView = 60.0f;     ///< vertical, degrees
+  float nearClipPlane = 0.3f;    ///< world units
+  float farClipPlane = 1000.0f;  ///< world units
+  CameraClear clearFlags = CameraClear::Skybox;
+  Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
+  /// Higher depth draws later; the renderer draws the main camera (or the deepest camera when
+  /// there is no main one).
+  float depth = 0.0f;
+  int pixelWidth = 1280;
+  int pixelHeight = 720;
+
+  /// First active, enabled camera on an object tagged "MainCamera"; null when there is none.
+  static Camera* Main();
+
+  float Aspect() const { return pixelHeight > 0 ? static_cast<float>(pixelWidth) / pixelHeight : 1.0f; }
+  Mat4 ProjectionMatrix() const;
+  /// World to camera space (camera space looks along +z, y up).
+  Mat4 WorldToCameraMatrix() const;
+  Mat4 ViewProjection() const { return ProjectionMatrix() * WorldToCameraMatrix(); }
+
+  /// Pixel position (top-left origin) of a world point; z is the distance in front of the
+  /// camera along its forward axis (negative behind it).
+  Vec3 WorldToScreenPoint(Vec3 world) const;
+  /// Ray from the camera through a pixel (top-left origin), starting on the near plane.
+  Ray ScreenPointToRay(Vec2 pixel) const;
+  /// World point at distance z in front of the camera under a pixel (top-left origin).
+  Vec3 ScreenToWorldPoint(Vec3 pixelAndDepth) const;
+
+  void OnEnable() override { Register(); }
+  void OnDisable() override { Unregister(); }
+  void OnDestroy() override { Unregister(); }
+};
+
+}  // namespace rubble

@@ -1,0 +1,95 @@
+#pragma once
+// One frame as the renderer hands it to a backend: sorted, batched draw lists and the lighting
+// state, with no GPU types. Internal to the renderer and its backends.
+#include <cstdint>
+#include <vector>
+
+#include "platform/math/color.h"
+#include "platform/math/mat4.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/overlay.h"
+#include "platform/render/post_processing.h"
+#include "platform/render/render_settings.h"
+
+namespace rubble {
+
+/// Instances of one mesh sub-mesh drawn with one material in one call.
+struct DrawBatch {
+  const Mesh* mesh = nullptr;
+  std::uint32_t submesh = 0;
+  const Material* material = nullptr;  ///< null in the shadow pass
+  std::uint32_t firstInstance = 0;     ///< into FrameData::instances
+  std::uint32_t instanceCount = 0;
+};
+
+/// Camera-facing effect geometry (particles, trails, lines): plain triangles.
+struct EffectVertex {
+  Vec3 position;  ///< world space
+  Vec2 uv;        ///< 0..1 across a quad; ribbons carry u + 2 (u along, v across)
+  Color color;
+};
+
+struct EffectBatch {
+  const Material* material = nullptr;
+  std::uint32_t firstVertex = 0;
+  std::uint32_t vertexCount = 0;
+};
+
+struct FrameData {
+  int width = 0, height = 0;  ///< output pixels
+  bool hasCamera = false;
+  Mat4 view, projection, viewProjection;
+  Vec3 cameraPosition;
+  float nearClip = 0.3f, farClip = 1000.0f;
+  bool drawSky = false;
+  const Material* sky = nullptr;
+  Color clearColor = Color::Black();
+
+  bool hasSun = false;
+  Vec3 sunDirection{0, -1, 0};  ///< the direction light travels, unit
+  Color sunColor = Color::White();  ///< colour × intensity
+  bool shadows = false;
+  bool softShadows = true;
+  float shadowStrength = 1.0f;
+  float shadowBias = 0.05f;
+  Mat4 shadowViewProjection;
+  float shadowTexelWorld = 0.1f;  ///< world size of one shadow-map texel
+
+  Color ambient;
+  bool fog = false;
+  FogMode fogMode = FogMode::ExponentialSquared;
+  Color fogColor;
+  float fogDensity = 0.0f, fogStart = 0.0f, fogEnd = 1.0f;
+
+  std::vector<Mat4> instances;  ///< model matrices, indexed by the batches
+  std::vector<DrawBatch> opaque;
+  std::vector<DrawBatch> transparent;  ///< back to front
+  std::vector<DrawBatch> shadowCasters;
+  std::vector<EffectVertex> effectVertices;
+  std::vector<EffectBatch> effects;
+
+  Vignette vignette;  ///< inactive unless a volume switched it on
+  const std::vector<OverlayBatch>* overlay = nullptr;
+
+  void Clear();
+};
+
+/// Counters of the last frame.
+struct FrameStats {
+  int drawCalls = 0;       ///< every draw call issued, all passes
+  int shadowDrawCalls = 0;
+  int batches = 0;         ///< opaque + transparent mesh batches
+  int objectsDrawn = 0;    ///< mesh sub-mesh instances that passed culling
+  int objectsCulled = 0;
+  int meshUploads = 0;
+  int meshesRefused = 0;
+  int particles = 0;
+  int overlayBatches = 0;
+  long long triangles = 0;
+};
+
+/// The draw calls a backend issues for a frame (the null backend reports this count).
+void CountDrawCalls(const FrameData& frame, FrameStats& stats);
+
+}  // namespace rubble

@@ -1,0 +1,61 @@
+#include "platform/render/render_reflection.h"
+
+#include "platform/core/reflection.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/line_renderer.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/post_processing.h"
+#include "platform/render/trail_renderer.h"
+
+namespace rubble {
+
+void RegisterRenderTypes() {
+  Reflection::Register<Camera>("Camera")
+      .Field("fieldOfView", &Camera::fieldOfView)
+      .Field("nearClipPlane", &Camera::nearClipPlane)
+      .Field("farClipPlane", &Camera::farClipPlane)
+      .Field("depth", &Camera::depth)
+      .Field("backgroundColor", &Camera::backgroundColor);
+  Reflection::Register<Light>("Light")
+      .Field("color", &Light::color)
+      .Field("intensity", &Light::intensity)
+      .Field("shadowStrength", &Light::shadowStrength);
+  Reflection::Register<MeshRenderer>("MeshRenderer")
+      .Field("castShadows", &MeshRenderer::castShadows)
+      .Field("receiveShadows", &MeshRenderer::receiveShadows)
+      .Value("material", [](const MeshRenderer& r) -> Json {
+        const Material* m = r.MaterialFor(0);
+        return m ? Json(m->Name()) : Json(nullptr);
+      })
+      .Value("color", [](const MeshRenderer& r) -> Json {
+        const Material* m = r.MaterialFor(0);
+        return m ? ToJson(m->GetColor()) : Json(nullptr);
+      });
+  Reflection::Register<ParticleSystem>("ParticleSystem")
+      .Field("rateOverTime", &ParticleSystem::rateOverTime)
+      .Field("gravityModifier", &ParticleSystem::gravityModifier)
+      .Value("isPlaying", [](const ParticleSystem& p) -> Json { return p.IsPlaying(); })
+      .Value("particleCount", [](const ParticleSystem& p) -> Json { return p.ParticleCount(); })
+      .Op("Play", &ParticleSystem::Play)
+      .Op("Stop", std::function<void(ParticleSystem&)>([](ParticleSystem& p) { p.Stop(); }))
+      .Op("Clear", &ParticleSystem::Clear);
+  Reflection::Register<TrailRenderer>("TrailRenderer")
+      .Field("time", &TrailRenderer::time)
+      .Field("emitting", &TrailRenderer::emitting)
+      .Value("positionCount", [](const TrailRenderer& t) -> Json { return t.PositionCount(); })
+      .Op("Clear", &TrailRenderer::Clear);
+  Reflection::Register<LineRenderer>("LineRenderer")
+      .Field("startWidth", &LineRenderer::startWidth)
+      .Field("endWidth", &LineRenderer::endWidth)
+      .Value("positionCount", [](const LineRenderer& l) -> Json { return l.PositionCount(); });
+  Reflection::Register<PostProcessingVolume>("PostProcessingVolume")
+      .Value("vignette", [](const PostProcessingVolume& v) -> Json {
+        if (!v.profile) return nullptr;
+        const Vignette& g = v.profile->vignette;
+        return Json{{"active", g.active}, {"intensity", g.intensity}, {"smoothness", g.smoothness}};
+      });
+}
+
+}  // namespace rubble

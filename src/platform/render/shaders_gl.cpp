@@ -1,0 +1,247 @@
+#include "platform/render/shaders_gl.h"
+
+namespace rubble::shaders {
+
+// Meshes: per-vertex position, normal, uv; per-instance model matrix (locations 3..6).
+const char* const kMeshVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in mat4 aModel;
+uniform mat4 uViewProj;
+uniform mat4 uShadowViewProj;
+uniform float uNormalOffset;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vShadow;
+void main() {
+  vec4 world = aModel * vec4(aPos, 1.0);
+  // Inverse-transpose of a rotation-and-scale matrix: each column divided by its squared length.
+  mat3 m = mat3(aModel);
+  mat3 nm = mat3(m[0] / max(dot(m[0], m[0]), 1e-12), m[1] / max(dot(m[1], m[1]), 1e-12),
+                 m[2] / max(dot(m[2], m[2]), 1e-12));
+  vec3 n = nm * aNormal;
+  vNormal = dot(n, n) > 1e-12 ? normalize(n) : vec3(0.0, 1.0, 0.0);  // zero normals face up
+  vWorld = world.xyz;
+  vUv = aUv;
+  vShadow = uShadowViewProj * vec4(world.xyz + vNormal * uNormalOffset, 1.0);
+  gl_Position = uViewProj * world;
+}
+)";
+
+const char* const kMeshFs = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vShadow;
+uniform vec4 uColor;
+uniform sampler2D uMainTex;
+uniform int uLit;
+uniform vec3 uEmission;
+uniform vec3 uSunDir;      // toward the light
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform int uShadowOn;
+uniform int uShadowSoft;
+uniform float uShadowStrength;
+uniform float uShadowTexel;
+uniform sampler2DShadow uShadowMap;
+uniform vec3 uCameraPos;
+uniform int uFogMode;      // 0 off, 1 linear, 2 exp, 3 exp2
+uniform vec3 uFogColor;
+uniform vec3 uFogParams;   // density, start, end
+out vec4 outColor;
+
+float Shadow() {
+  vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  float lit = 0.0;
+  if (uShadowSoft == 1) {
+    for (int y = -1; y <= 1; ++y)
+      for (int x = -1; x <= 1; ++x) lit += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel, p.z));
+    lit /= 9.0;
+  } else {
+    lit = texture(uShadowMap, p);
+  }
+  return mix(1.0, lit, uShadowStrength);
+}
+
+void main() {
+  vec4 base = uColor * texture(uMainTex, vUv);
+  vec3 color = base.rgb;
+  if (uLit == 1) {
+    vec3 n = dot(vNormal, vNormal) > 1e-12 ? normalize(vNormal) : vec3(0.0, 1.0, 0.0);
+    if (!gl_FrontFacing) n = -n;
+    float ndl = max(dot(n, uSunDir), 0.0);
+    float shadow = (uShadowOn == 1 && ndl > 0.0) ? Shadow() : 1.0;
+    // Sky-to-ground ambient so faces that turn away from the sun keep their shape.
+    vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
+    color = base.rgb * (ambient + uSunColor * ndl * shadow);
+  }
+  // Emission is tinted by the main colour: a red material with white emission glows red.
+  color += uEmission * uColor.rgb;
+  if (uFogMode != 0) {
+    float d = length(vWorld - uCameraPos);
+    float f = 1.0;
+    if (uFogMode == 1) f = clamp((uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 1e-4), 0.0, 1.0);
+    else if (uFogMode == 2) f = exp(-uFogParams.x * d);
+    else f = exp(-(uFogParams.x * d) * (uFogParams.x * d));
+    color = mix(uFogColor, color, f);
+  }
+  outColor = vec4(color, base.a);
+}
+)";
+
+const char* const kDepthVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 3) in mat4 aModel;
+uniform mat4 uShadowViewProj;
+void main() { gl_Position = uShadowViewProj * (aModel * vec4(aPos, 1.0)); }
+)";
+
+const char* const kDepthFs = R"(#version 330 core
+void main() {}
+)";
+
+// A full-screen triangle; the sky reconstructs the view direction of each pixel.
+const char* const kFullscreenVs = R"(#version 330 core
+out vec2 vUv;
+void main() {
+  vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
+  vUv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyVs = R"(#version 330 core
+uniform mat4 uInvViewProj;
+out vec3 vDir;
+void main() {
+  vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
+  vec4 a = uInvViewProj * vec4(p, -1.0, 1.0);
+  vec4 b = uInvViewProj * vec4(p, 1.0, 1.0);
+  vDir = b.xyz / b.w - a.xyz / a.w;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFs = R"(#version 330 core
+in vec3 vDir;
+uniform float uTransition;  // 0 day .. 1 night
+uniform float uExposure;
+uniform vec3 uSunDir;       // toward the sun
+uniform vec3 uDayTop, uDayHorizon, uNightTop, uNightHorizon, uGround;
+out vec4 outColor;
+
+float Hash(vec3 p) {
+  p = fract(p * 0.3183099 + 0.1);
+  p *= 17.0;
+  return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
+}
+
+void main() {
+  vec3 d = normalize(vDir);
+  float up = clamp(d.y, 0.0, 1.0);
+  float down = clamp(-d.y, 0.0, 1.0);
+  // Day: blue overhead fading to a pale horizon, a warm glow and disc around the sun.
+  vec3 day = mix(uDayHorizon, uDayTop, pow(up, 0.55));
+  float s = max(dot(d, uSunDir), 0.0);
+  day += vec3(1.0, 0.85, 0.6) * (pow(s, 12.0) * 0.35 + smoothstep(0.9994, 0.9997, s) * 2.0);
+  day = mix(day, uGround, smoothstep(0.0, 0.25, down));
+  // Night: deep blue with stars and a moon opposite the sun.
+  vec3 night = mix(uNightHorizon, uNightTop, pow(up, 0.4));
+  vec3 cell = floor(d * 240.0);
+  float star = step(0.996, Hash(cell)) * smoothstep(0.0, 0.15, up);
+  night += vec3(star) * (0.6 + 0.4 * Hash(cell + 7.0));
+  float m = max(dot(d, -uSunDir), 0.0);
+  night += vec3(0.85, 0.9, 1.0) * (smoothstep(0.9990, 0.9993, m) + pow(m, 40.0) * 0.15);
+  night = mix(night, uGround * 0.15, smoothstep(0.0, 0.25, down));
+  outColor = vec4(mix(day, night, clamp(uTransition, 0.0, 1.0)) * uExposure, 1.0);
+}
+)";
+
+// Particles, trails and lines: world-space triangles with colour; without a texture each quad
+// or ribbon fades out from its middle.
+const char* const kEffectVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* const kEffectFs = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform vec4 uColor;
+uniform sampler2D uMainTex;
+uniform int uTextured;
+uniform int uAdditive;
+out vec4 outColor;
+void main() {
+  vec4 c = vColor * uColor;
+  // Ribbons (trails, lines) carry u + 2; they fade across their width only.
+  bool ribbon = vUv.x >= 1.5;
+  vec2 uv = ribbon ? vec2(vUv.x - 2.0, vUv.y) : vUv;
+  if (uTextured == 1) {
+    c *= texture(uMainTex, uv);
+  } else {
+    vec2 q = uv * 2.0 - 1.0;
+    float r = ribbon ? abs(q.y) : length(q);
+    c.a *= 1.0 - smoothstep(ribbon ? 0.5 : 0.3, 1.0, r);
+  }
+  if (uAdditive == 1) c.rgb *= c.a;
+  outColor = c;
+}
+)";
+
+const char* const kVignetteFs = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uScene;
+uniform float uIntensity;   // 0..1
+uniform float uSmoothness;  // 0..1
+uniform vec3 uColor;
+uniform vec2 uCenter;
+out vec4 outColor;
+void main() {
+  vec3 scene = texture(uScene, vUv).rgb;
+  // 0 at the centre, 1 in the corners, following the shape of the screen.
+  float r = length((vUv - uCenter) * 2.0) * 0.70710678;
+  // Intensity pulls the dark border in from the corners; smoothness widens its soft edge.
+  float start = 1.0 - uIntensity * 0.85;
+  float width = mix(0.05, 0.9, uSmoothness);
+  float v = smoothstep(start, start + width, r) * clamp(uIntensity * 1.5, 0.0, 1.0);
+  outColor = vec4(mix(scene, uColor, v), 1.0);
+}
+)";
+
+const char* const kOverlayVs = R"(#version 330 core
+layout(location = 0) in vec2 aPos;  // pixels, top-left origin
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* const kOverlayFs = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+out vec4 outColor;
+void main() { outColor = vColor * texture(uTex, vUv); }
+)";
+
+}  // namespace rubble::shaders

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/engine.h"
+#include "platform/math/ray.h"
+#include "platform/render/camera.h"
+
+namespace rubble {
+namespace {
+
+// A 800 x 600 camera at (0, 10, -10) looking down 45 degrees at the origin.
+struct CameraFixture : ::testing::Test {
+  Engine engine;
+  Camera* cam = nullptr;
+  void SetUp() override {
+    SceneObject& o = engine.CreateObject("Main Camera");
+    o.SetTag("MainCamera");
+    o.GetTransform().SetPosition({0, 10, -10});
+    o.GetTransform().LookAt(Vec3::Zero());
+    cam = &o.AddComponent<Camera>();
+    cam->pixelWidth = 800;
+    cam->pixelHeight = 600;
+  }
+};
+
+TEST_F(CameraFixture, CentreRayHitsTheGroundAtTheLookAtPoint) {
+  const Ray r = cam->ScreenPointToRay({400, 300});
+  float d = 0;
+  ASSERT_TRUE(Plane(Vec3::Up(), Vec3::Zero()).Raycast(r, d));
+  EXPECT_EQ(r.GetPoint(d), Vec3::Zero());
+  EXPECT_NEAR(Vec3::Distance(r.origin, cam->GetTransform().Position()), cam->nearClipPlane, 1e-3f);
+}
+
+TEST_F(CameraFixture, RayThroughTheScreenPointOfAWorldPointHitsIt) {
+  // Known ground points map to pixels and back through the ray (top-left pixel origin).
+  for (Vec3 p : {Vec3{0, 0, 0}, Vec3{3, 0, 2}, Vec3{-4, 0, -1}, Vec3{1.5f, 0, 6}}) {
+    const Vec3 screen = cam->WorldToScreenPoint(p);
+    const Ray r = cam->ScreenPointToRay({screen.x, screen.y});
+    float d = 0;
+    ASSERT_TRUE(Plane(Vec3::Up(), Vec3::Zero()).Raycast(r, d));
+    EXPECT_NEAR(Vec3::Distance(r.GetPoint(d), p), 0.0f, 1e-3f) << p.x << "," << p.z;
+  }
+}
+
+TEST_F(CameraFixture, ScreenPointsUseATopLeftOrigin) {
+  const Vec3 centre = cam->WorldToScreenPoint(Vec3::Zero());
+  EXPECT_NEAR(centre.x, 400, 1e-2f);
+  EXPECT_NEAR(centre.y, 300, 1e-2f);
+  EXPECT_NEAR(centre.z, std::sqrt(200.0f), 1e-3f) << "z is the distance along the view axis";
+  const Vec3 right = cam->WorldToScreenPoint({2, 0, 0});
+  const Vec3 farther = cam->WorldToScreenPoint({0, 0, 5});  // farther away on the ground: higher up
+  EXPECT_GT(right.x, 400);
+  EXPECT_NEAR(right.y, 300, 20);
+  EXPECT_LT(farther.y, 300);
+  const Vec3 behind = cam->WorldToScreenPoint({0, 10, -20});
+  EXPECT_LT(behind.z, 0) << "points behind the camera report negative depth";
+}
+
+TEST_F(CameraFixture, WorldToScreenRoundTrip) {
+  for (Vec3 p : {Vec3{0, 0, 0}, Vec3{2, 1, 3}, Vec3{-5, 3, 8}, Vec3{0.25f, -2, 1}}) {
+    const Vec3 s = cam->WorldToScreenPoint(p);
+    EXPECT_NEAR(Vec3::Distance(cam->ScreenToWorldPoint(s), p), 0.0f, 1e-3f);
+  }
+}
+
+TEST_F(CameraFixture, FieldOfViewScalesTheImage) {
+  const float before = cam->WorldToScreenPoint({2, 0, 0}).x - 400;
+  cam->fieldOfView = 30;
+  const float after = cam->WorldToScreenPoint({2, 0, 0}).x - 400;
+  EXPECT_NEAR(after / before, std::tan(30 * kDegToRad) / std::tan(15 * kDegToRad), 1e-3f);
+}
+
+TEST_F(CameraFixture, MainCameraIsTheTaggedActiveOne) {
+  SceneObject& other = engine.CreateObject("Other");
+  other.AddComponent<Camera>();
+  EXPECT_EQ(Camera::Main(), cam);
+  cam->Object().SetActive(false);
+  EXPECT_EQ(Camera::Main(), nullptr) << "an untagged camera is not the main camera";
+  cam->Object().SetActive(true);
+  cam->SetEnabled(false);
+  EXPECT_EQ(Camera::Main(), nullptr);
+}
+
+}  // namespace
+}  // namespace rubble

@@ -1,0 +1,304 @@
+// Offscreen GL: a small city with sky and a shadowing sun renders to a PNG that shows the scene.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/core/engine.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/line_renderer.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/post_processing.h"
+#include "platform/render/trail_renderer.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/primitives.h"
+#include "platform/render/render_backend.h"
+#include "platform/render/render_settings.h"
+#include "platform/render/renderer.h"
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wshadow"
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#endif
+#include <stb/stb_image.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+namespace rubble {
+namespace {
+
+struct Image {
+  int w = 0, h = 0;
+  std::vector<std::uint8_t> px;
+  Color At(Vec2 p) const {
+    const int x = Clamp(static_cast<int>(p.x), 0, w - 1), y = Clamp(static_cast<int>(p.y), 0, h - 1);
+    const std::uint8_t* c = &px[(static_cast<std::size_t>(y) * w + x) * 4];
+    return Color::FromBytes(c[0], c[1], c[2], c[3]);
+  }
+};
+
+float Luma(Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
+float Diff(Color a, Color b) { return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b); }
+
+class HeadlessCity : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RenderSettings::Reset();
+    renderer = &engine.AddSystem(Renderer::Create({.backend = RenderBackendKind::Offscreen, .width = 640, .height = 360}));
+    if (renderer->IsNull()) GTEST_SKIP() << "no offscreen OpenGL on this machine (EGL surfaceless and hidden window failed)";
+
+    auto sky = Material::Create(ShaderKind::Sky, "Sky");
+    sky->SetFloat("_CubemapTransition", 0.0f);
+    RenderSettings::Current().skybox = sky;
+
+    SceneObject& sunObj = engine.CreateObject("Sun");
+    sunObj.GetTransform().SetRotation(Quat::Euler(40, 120, 0));  // light travels toward +x and the camera
+    sun = &sunObj.AddComponent<Light>();
+    sun->intensity = 1.1f;
+
+    SceneObject& ground = CreatePrimitiveObject(PrimitiveType::Plane);
+    ground.GetTransform().SetLocalScale({10, 1, 10});
+    auto groundMat = Material::Create(ShaderKind::Lit, "Ground");
+    groundMat->SetColor(Color(0.55f, 0.57f, 0.5f));
+    ground.GetComponent<MeshRenderer>()->SetSharedMaterial(groundMat);
+
+    const Color colours[] = {{0.85f, 0.35f, 0.3f}, {0.35f, 0.55f, 0.85f}, {0.9f, 0.8f, 0.45f}};
+    const Vec3 spots[] = {{-14, 0, 6}, {0, 0, 12}, {14, 0, 4}};
+    const float heights[] = {12, 20, 9};
+    for (int i = 0; i < 3; ++i) {
+      SceneObject& b = CreatePrimitiveObject(PrimitiveType::Cube);
+      b.SetName("Building" + std::to_string(i));
+      b.GetTransform().SetPosition(spots[i] + Vec3{0, heights[i] * 0.5f, 0});
+      b.GetTransform().SetLocalScale({6, heights[i], 6});
+      auto m = Material::Create(ShaderKind::Lit, "Facade" + std::to_string(i));
+      m->SetColor(colours[i]);
+      b.GetComponent<MeshRenderer>()->SetSharedMaterial(m);
+      buildings.push_back(&b);
+    }
+    SceneObject& camObj = engine.CreateObject("Main Camera");
+    camObj.SetTag("MainCamera");
+    camObj.GetTransform().SetPosition({0, 22, -48});
+    camObj.GetTransform().LookAt({0, 4, 6});
+    cam = &camObj.AddComponent<Camera>();
+  }
+  void TearDown() override { RenderSettings::Reset(); }
+
+  Image Grab() {
+    Image img;
+    EXPECT_TRUE(renderer->ReadPixels(img.px, img.w, img.h));
+    return img;
+  }
+  Vec2 Pixel(Vec3 world) const {
+    const Vec3 s = cam->WorldToScreenPoint(world);
+    return {s.x, s.y};
+  }
+  // Where the sun ray through a point of building i lands on the ground.
+  Vec3 ShadowOf(int i, float height) const {
+    const Vec3 p = buildings[static_cast<std::size_t>(i)]->GetTransform().Position();
+    const Vec3 base{p.x, 0, p.z};
+    const Vec3 top = base + Vec3{0, height, 0};
+    const Vec3 d = sun->GetTransform().Forward();
+    return top + d * (top.y / -d.y);
+  }
+
+  Engine engine;
+  Renderer* renderer = nullptr;
+  Camera* cam = nullptr;
+  Light* sun = nullptr;
+  std::vector<SceneObject*> buildings;
+};
+
+TEST_F(HeadlessCity, ScreenshotShowsSkyLitFacesAndShadows) {
+  engine.Tick();
+  const std::string path = (std::filesystem::temp_directory_path() / "rubble_render_city.png").string();
+  std::remove(path.c_str());
+  ASSERT_TRUE(renderer->Screenshot(path));
+
+  int w = 0, h = 0, n = 0;
+  unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+  ASSERT_NE(data, nullptr) << "the PNG decodes";
+  EXPECT_EQ(w, 640);
+  EXPECT_EQ(h, 360);
+  Image file{w, h, std::vector<std::uint8_t>(data, data + static_cast<std::size_t>(w) * h * 4)};
+  stbi_image_free(data);
+  const Image img = Grab();
+  EXPECT_EQ(file.px, img.px) << "the file holds the frame as read back";
+
+  const Color sky = img.At({320, 5});
+  EXPECT_GT(sky.b, sky.r) << "a day sky is blue";
+  const Color litTop = img.At(Pixel({0, 20.0f, 14}));   // roof of the tall building
+  const Color front = img.At(Pixel({0, 10, 9}));        // face turned toward the camera (-z)
+  EXPECT_GT(Diff(sky, litTop), 0.15f) << "the building stands out from the sky";
+  EXPECT_GT(Diff(litTop, front), 0.05f) << "faces at different angles to the sun differ";
+
+  // Ground in a building's shadow is darker than open, sunlit ground.
+  const Vec3 shaded = ShadowOf(0, 6);
+  const Vec3 open{-28, 0, -16};
+  const Color inShadow = img.At(Pixel(shaded)), inSun = img.At(Pixel(open));
+  EXPECT_LT(Luma(inShadow), Luma(inSun) * 0.8f) << "shadow at " << Pixel(shaded).x << "," << Pixel(shaded).y;
+
+  FrameStats expected;
+  CountDrawCalls(renderer->LastFrame(), expected);
+  EXPECT_EQ(renderer->LastFrameStats().drawCalls, expected.drawCalls) << "GL and null count the same calls";
+}
+
+TEST_F(HeadlessCity, NightSkyIsDarkerAndSunOffRemovesShadows) {
+  engine.Tick();
+  const Image day = Grab();
+  RenderSettings::Current().skybox->SetFloat("_CubemapTransition", 1.0f);
+  sun->shadows = LightShadows::None;
+  engine.Tick();
+  const Image night = Grab();
+  EXPECT_LT(Luma(night.At({320, 5})), Luma(day.At({320, 5})) * 0.3f);
+  const Vec3 shaded = ShadowOf(0, 6);
+  const Vec3 open{-28, 0, -16};
+  EXPECT_NEAR(Luma(night.At(Pixel(shaded))), Luma(night.At(Pixel(open))), 0.03f) << "no shadow without shadows";
+}
+
+TEST_F(HeadlessCity, ASecondRendererDoesNotStealTheFirstOnesContext) {
+  engine.Tick();
+  const Image before = Grab();
+  {
+    auto other = Renderer::Create({.backend = RenderBackendKind::Offscreen, .width = 64, .height = 64});
+    other->Render();
+    engine.Tick();
+    EXPECT_EQ(Grab().px, before.px);
+  }
+  engine.Tick();
+  EXPECT_EQ(Grab().px, before.px);
+}
+
+TEST_F(HeadlessCity, FogPullsDistantGroundTowardTheFogColour) {
+  engine.Tick();
+  const Image clear = Grab();
+  RenderSettings& rs = RenderSettings::Current();
+  rs.fog = true;
+  rs.fogColor = Color(1, 0, 1);
+  rs.fogMode = FogMode::Linear;
+  rs.fogStartDistance = 40;
+  rs.fogEndDistance = 100;
+  engine.Tick();
+  const Image foggy = Grab();
+  const Vec2 near = Pixel({0, 0, -24}), far = Pixel({-35, 0, 45});  // 33 and 102 units away
+  EXPECT_LT(Diff(foggy.At(near), clear.At(near)), 0.05f) << "closer than the fog start";
+  EXPECT_GT(foggy.At(far).b - foggy.At(far).g, 0.3f) << "far ground turns toward magenta";
+}
+
+TEST_F(HeadlessCity, OutputSizeChangeRendersAtTheNewSize) {
+  renderer->SetOutputSize(320, 240);
+  engine.Tick();
+  const Image img = Grab();
+  EXPECT_EQ(img.w, 320);
+  EXPECT_EQ(img.h, 240);
+  EXPECT_EQ(cam->pixelHeight, 240);
+}
+
+TEST_F(HeadlessCity, EffectsBeamVignetteAndOverlayShowInTheFrame) {
+  // A red glowing beam: a thin cylinder with emission, as a laser is built.
+  SceneObject& beam = CreatePrimitiveObject(PrimitiveType::Cylinder);
+  beam.GetTransform().SetPosition({-6, 8, 0});
+  beam.GetTransform().SetLocalRotation(Quat::Euler(0, 0, 90));
+  beam.GetTransform().SetLocalScale({0.3f, 8, 0.3f});
+  auto* beamRenderer = beam.GetComponent<MeshRenderer>();
+  beamRenderer->castShadows = false;
+  Material* glow = beamRenderer->GetMaterial();
+  glow->SetColor(Color::Red());
+  glow->EnableKeyword("_EMISSION");
+  glow->SetColor("_EmissionColor", Color::White());
+
+  SceneObject& fire = engine.CreateObject("Fire");
+  fire.GetTransform().SetPosition({8, 1, -10});
+  fire.GetTransform().SetRotation(Quat::Euler(-90, 0, 0));
+  fire.SetActive(false);
+  auto& ps = fire.AddComponent<ParticleSystem>();
+  ps.material = Material::Create(ShaderKind::Additive, "Fire");
+  ps.startColor = Color(1.0f, 0.5f, 0.1f, 1);
+  ps.startSpeed = RandomRange(2, 4);
+  ps.startSize = RandomRange(1, 2);
+  ps.startLifetime = 1.5f;
+  ps.rateOverTime = 60;
+  ps.colorOverLifetimeEnd = Color(1, 0.2f, 0, 0);
+  fire.SetActive(true);
+
+  SceneObject& smoke = engine.CreateObject("Smoke");
+  smoke.GetTransform().SetPosition({-20, 2, -8});
+  smoke.GetTransform().SetRotation(Quat::Euler(-90, 0, 0));
+  auto& sps = smoke.AddComponent<ParticleSystem>();
+  sps.material = Material::Create(ShaderKind::Transparent, "Smoke");
+  sps.startColor = Color(0.2f, 0.2f, 0.2f, 0.6f);
+  sps.startSize = 3;
+  sps.startSpeed = 2;
+  sps.startLifetime = 3;
+  sps.rateOverTime = 20;
+
+  SceneObject& missile = engine.CreateObject("Missile");
+  auto& trail = missile.AddComponent<TrailRenderer>();
+  trail.time = 2;
+  trail.startWidth = 1.0f;
+  trail.startColor = Color(1, 1, 0.6f, 1);
+  SceneObject& aim = engine.CreateObject("Aim");
+  auto& line = aim.AddComponent<LineRenderer>();
+  line.SetPositions({{-25, 0.5f, -20}, {-10, 6, -5}, {0, 0.5f, -15}});
+  line.startWidth = line.endWidth = 0.4f;
+  line.startColor = line.endColor = Color(0.2f, 1, 0.3f, 1);
+
+  for (int i = 0; i < 40; ++i) {
+    missile.GetTransform().SetPosition({10.0f + i * 0.4f, 3.0f + i * 0.3f, -20.0f + i * 0.2f});
+    engine.Tick(1.0 / 30.0);
+  }
+  const Image plain = Grab();
+
+  SceneObject& vol = engine.CreateObject("Post");
+  Vignette* v = vol.AddComponent<PostProcessingVolume>().GetVignette();
+  v->active = true;
+  v->intensity = 0.8f;
+  v->smoothness = 0.6f;
+  OverlayBatch panel;
+  const Color ui(0.1f, 0.8f, 0.2f, 0.9f);
+  panel.vertices = {{{20, 20}, {0, 0}, ui}, {{140, 20}, {1, 0}, ui}, {{140, 60}, {1, 1}, ui},
+                    {{20, 20}, {0, 0}, ui}, {{140, 60}, {1, 1}, ui}, {{20, 60}, {0, 1}, ui}};
+  OverlayBatch clipped = panel;
+  for (auto& vx : clipped.vertices) vx.position += Vec2{0, 60};
+  clipped.hasClip = true;
+  clipped.clipX = 20;
+  clipped.clipY = 80;
+  clipped.clipW = 60;  // only the left half of the second panel shows
+  clipped.clipH = 40;
+  renderer->SubmitOverlay({panel, clipped});
+  engine.Tick(1.0 / 30.0);
+  const std::string path = (std::filesystem::temp_directory_path() / "rubble_render_effects.png").string();
+  ASSERT_TRUE(renderer->Screenshot(path));
+  const Image img = Grab();
+
+  const Color beamPx = plain.At(Pixel({-6, 8, 0}));
+  EXPECT_GT(beamPx.r, 0.9f) << "the emissive beam glows red";
+  EXPECT_LT(beamPx.g, 0.3f);
+  const Color firePx = plain.At(Pixel({8, 2.0f, -10}));
+  EXPECT_GT(firePx.r, 0.8f) << "additive fire glows";
+  EXPECT_GT(Luma(firePx), Luma(plain.At(Pixel({8, 0, -13})))) << "brighter than the ground beside it";
+  EXPECT_LT(Luma(img.At({630, 355})), Luma(plain.At({630, 355})) * 0.6f) << "the vignette darkens the corners";
+  EXPECT_NEAR(Luma(img.At({320, 180})), Luma(plain.At({320, 180})), 0.06f) << "but not the middle";
+  const Color panelPx = img.At({80, 40});
+  EXPECT_GT(panelPx.g, 0.7f);
+  EXPECT_LT(panelPx.r, 0.2f);
+  EXPECT_GT(img.At({40, 100}).g, 0.7f) << "inside the clip rectangle";
+  const Color outside = img.At({120, 100});
+  EXPECT_FALSE(outside.g > 0.7f && outside.r < 0.2f) << "outside the clip rectangle: no panel";
+}
+
+}  // namespace
+}  // namespace rubble
+
+// The software GL driver keeps a few allocations for the life of the process.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:swrast_dri.so\nleak:libgallium\nleak:libLLVM\nleak:libEGL_mesa\nleak:libglapi\n";
+}
