@@ -1,16 +1,20 @@
 // The game executable. With a display it opens a window; with --headless it runs the same game
 // on a driven clock, optionally answering automation commands from a script.
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "front_end.h"
 #include "game/game.h"
 #include "options.h"
 #include "platform/automation/automation.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/render/renderer.h"
+#include "platform_setup.h"
 
 using namespace rubble;
 
@@ -25,7 +29,33 @@ int RunScript(Engine& engine, std::istream& in) {
   return 0;
 }
 
-int RunHeadless(Engine& engine, const RunOptions& o) {
+bool HasDisplay() {
+  const char* x = std::getenv("DISPLAY");
+  const char* w = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (w && *w);
+}
+
+void RegisterScreenshotCommand(Platform& platform) {
+  Renderer* renderer = platform.renderer;
+  Automation::Register("screenshot", [renderer](const Json& r) {
+    const auto it = r.find("path");
+    if (it == r.end() || !it->is_string()) throw AutomationError{"missing string field \"path\""};
+    if (renderer->IsNull()) throw AutomationError{"no pictures: the null renderer is drawing (run with --screenshot or --demo)"};
+    if (!renderer->Screenshot(it->get<std::string>())) throw AutomationError{"could not write " + it->get<std::string>()};
+    return Json{{"path", *it}, {"width", renderer->Width()}, {"height", renderer->Height()}};
+  });
+}
+
+// The demo writes a picture every two seconds of game time into the output folder.
+void DemoScreenshots(Engine& engine, Platform& platform, const RunOptions& o, long long frame, long long frames) {
+  const long long every = static_cast<long long>(2.0 / o.frameTime + 0.5);
+  if (platform.renderer->IsNull() || (frame % every != every - 1 && frame != frames - 1)) return;
+  const std::string path = o.outDir + "/demo_" + std::to_string(frame + 1) + ".png";
+  if (platform.renderer->Screenshot(path)) Log::Info("demo screenshot " + path);
+  (void)engine;
+}
+
+int RunHeadless(Engine& engine, Platform& platform, const RunOptions& o) {
   if (!o.script.empty()) {
     if (o.script == "-") return RunScript(engine, std::cin);
     std::ifstream file(o.script);
@@ -40,7 +70,10 @@ int RunHeadless(Engine& engine, const RunOptions& o) {
     const double seconds = o.seconds >= 0 ? o.seconds : 10.0;
     frames = static_cast<long long>(seconds / o.frameTime + 0.5);
   }
-  for (long long i = 0; i < frames && !engine.QuitRequested(); ++i) engine.Tick(o.frameTime);
+  for (long long i = 0; i < frames && !engine.QuitRequested(); ++i) {
+    engine.Tick(o.frameTime);
+    if (o.demo) DemoScreenshots(engine, platform, o, i, frames);
+  }
   return 0;
 }
 
@@ -58,26 +91,36 @@ int main(int argc, char** argv) {
     return 0;
   }
   RunOptions o = *options;
-  if (!o.headless) {
-    // The windowed front end arrives with the renderer; until then the game runs headless.
-    std::fprintf(stderr, "rubble: no window backend in this build; running headless\n");
+  if (!o.headless && !HasDisplay()) {
+    std::fprintf(stderr, "rubble: no display; running headless\n");
     o.headless = true;
   }
-  // Automation answers go to standard output, so the log keeps to standard error.
-  Engine engine;
+  if (o.demo && o.seconds < 0 && o.frames < 0) o.seconds = 5;
+  // Headless runs use the driven clock; a window runs on the real one. Automation answers go
+  // to standard output, so the log keeps to standard error.
+  Engine engine(o.headless ? nullptr : std::make_unique<SystemClock>());
+  std::unique_ptr<Platform> platform = SetUpPlatform(engine, o);
   RegisterGameTypes();
   GameOptions game;
-  game.dataDir = o.dataDir;
+  game.dataDir = platform->dataDir.string();
   game.headless = o.headless;
   game.demo = o.demo;
+  game.outDir = o.outDir;
   InstallGame(engine, game);
   Automation::RegisterCoreCommands(engine, o.frameTime);
+  RegisterScreenshotCommand(*platform);
 
   const bool loaded = o.scene.empty() ? engine.Scenes().Load(0) : engine.Scenes().Load(o.scene);
   if (!loaded) return 2;
   engine.Tick(o.frameTime);
 
-  const int rc = RunHeadless(engine, o);
+  int rc;
+  if (o.headless) {
+    rc = RunHeadless(engine, *platform, o);
+  } else {
+    rc = RunWindowed(engine, *platform);
+  }
+  if (rc == 0 && !o.screenshot.empty() && !platform->renderer->Screenshot(o.screenshot)) rc = 1;
   engine.Shutdown();
   return rc;
 }

@@ -1,14 +1,39 @@
 #include "game/game.h"
 
+#include "game/camera/register.h"
+#include "game/core/register.h"
+#include "game/destruction/register.h"
 #include "game/scenes/demo_scene.h"
+#include "game/scenes/gameplay/gameplay_hud.h"
+#include "game/scenes/gameplay/gameplay_test_scene.h"
+#include "game/services/analytics_commands.h"
+#include "game/services/register.h"
+#include "game/services/store_commands.h"
+#include "game/touch/register.h"
 #include "platform/core/engine.h"
+#include "platform/ui/ui_automation.h"
 
 namespace rubble {
 
-void RegisterGameTypes() { RegisterDemoTypes(); }
+void RegisterGameTypes() {
+  RegisterUiTypes();
+  RegisterCoreTypes();
+  RegisterServicesTypes();
+  RegisterGameplayHudTypes();
+  RegisterGameplayTestTypes();
+  RegisterDestructionTypes();
+  RegisterTouchTypes();
+  RegisterCameraTypes();
+  RegisterDemoTypes();
+}
 
 void InstallGame(Engine& engine, const GameOptions& /*options*/) {
+  // Build order: the gameplay test scene opens at start (index 0) until the cities exist.
+  RegisterGameplayTestScene(engine.Scenes());
   engine.Scenes().Register("Demo", BuildDemoScene);
+
+  RegisterStoreCommands();
+  RegisterAnalyticsCommands();
 }
 
 }  // namespace rubble

@@ -10,6 +10,7 @@ struct GameOptions {
   std::string dataDir;  ///< settings store, analytics log; empty: the user's data folder
   bool headless = false;
   bool demo = false;    ///< play a level by itself (scripted taps)
+  std::string outDir = ".";  ///< where the demo writes its screenshots
 };
 
 /// Registers component types for automation.

@@ -1,0 +1,71 @@
+#include "game/camera/camera_controller.h"
+
+#include <cstdio>
+
+#include "game/camera/camera_shake.h"
+#include "game/touch/touchpad.h"
+#include "platform/core/random.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/time.h"
+#include "platform/input/input.h"
+#include "platform/math/mathf.h"
+#include "platform/render/camera.h"
+#include "platform/ui/text.h"
+
+namespace rubble {
+
+void CameraController::OnStart() {
+  CameraShake::cameraController = this;
+  if (Camera* main = Camera::Main()) mainCamera = main;
+}
+
+void CameraController::OnFrame() {
+  // The readout shows real frames, so it keeps working while the world is stopped.
+  deltaTime += (Time::UnscaledDelta() - deltaTime) * 0.1f;
+  if (Text* label = fpsCount.Get()) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.7g", deltaTime > 0 ? 1.0 / deltaTime : 0.0);
+    label->text = text;
+  }
+
+  const float dt = Time::Delta();
+  const float a = Input::GetAxis("Mouse Y");
+  const float b = Input::GetAxis("Mouse X");
+  Transform& t = GetTransform();
+  Vec3 p = t.Position();
+  p.x = Clamp(p.x - a * moveSpeed * dt, minX, maxX);
+  p.z = Clamp(p.z + b * moveSpeed * dt, minZ, maxZ);
+  t.SetPosition(p);
+
+  if (Input::TouchCount() >= 2) {
+    const float d = Vec2::Distance(Input::GetTouch(0).position, Input::GetTouch(1).position);
+    if (initialPinchDistance == 0) initialPinchDistance = d;
+    if (Camera* cam = mainCamera.Get())
+      cam->fieldOfView =
+          Clamp(cam->fieldOfView + (d - initialPinchDistance) * kPinchRate, kMinFieldOfView, kMaxFieldOfView);
+  } else {
+    initialPinchDistance = 0;
+  }
+}
+
+void CameraController::ShakeCamera(float duration, float intensity) {
+  StartRoutine(ShakeRoutine(duration, intensity));
+}
+
+Routine CameraController::ShakeRoutine(float duration, float intensity) {
+  Transform& t = GetTransform();
+  const Vec3 start = t.LocalPosition();
+  float elapsed = 0;
+  for (;;) {
+    if (elapsed >= duration || Touchpad::isBeingDrag) {
+      t.SetLocalPosition(start);
+      co_return;
+    }
+    t.SetLocalPosition(start + Vec3(Random::Range(-intensity, intensity), Random::Range(-intensity, intensity),
+                                    Random::Range(-intensity, intensity)));
+    co_await NextFrame();
+    elapsed += Time::Delta();
+  }
+}
+
+}  // namespace rubble

@@ -1,0 +1,311 @@
+#include "game/scenes/gameplay/gameplay_hud.h"
+
+#include <string>
+
+#include "game/core/attack_type.h"
+#include "game/core/game_play_manager.h"
+#include "game/core/game_play_references.h"
+#include "game/core/gameplay_settings.h"
+#include "game/core/lock_attacks.h"
+#include "game/core/manage_coins.h"
+#include "game/core/player_store.h"
+#include "game/core/sound_controller.h"
+#include "game/core/spawn_buildings.h"
+#include "game/core/timer.h"
+#include "game/scenes/gameplay/panel_toggle.h"
+#include "platform/audio/procedural_sounds.h"
+#include "platform/core/engine.h"
+#include "platform/core/reflection.h"
+#include "platform/ui/animator.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+
+namespace rubble {
+namespace {
+
+const Color kPanel{0.08f, 0.09f, 0.12f, 0.92f};
+const Color kBar{0.95f, 0.55f, 0.1f, 1};
+const Color kButton{0.2f, 0.3f, 0.45f, 1};
+const Color kLock{0.1f, 0.1f, 0.12f, 1};
+const Color kGold{1.0f, 0.82f, 0.2f, 1};
+
+// Small vocabulary for laying out the screen in reference units (1920x1080, top-left origin).
+class UiBuilder {
+ public:
+  explicit UiBuilder(Engine& e) : engine(e) {}
+
+  SceneObject& Element(const std::string& name, SceneObject& parent, Vec2 anchor, Vec2 size, Vec2 offset = {}) {
+    SceneObject& o = engine.CreateObject(name, &parent);
+    o.AddComponent<RectTransform>().Place(anchor, size, offset);
+    return o;
+  }
+  SceneObject& Stretched(const std::string& name, SceneObject& parent) {
+    SceneObject& o = engine.CreateObject(name, &parent);
+    o.AddComponent<RectTransform>().Stretch();
+    return o;
+  }
+  Image& Fill(SceneObject& o, Color c) {
+    Image& i = o.AddComponent<Image>();
+    i.color = c;
+    return i;
+  }
+  Text& Label(SceneObject& o, const std::string& s, float size, TextAlign align = TextAlign::MiddleCenter) {
+    Text& t = o.AddComponent<Text>();
+    t.text = s;
+    t.fontSize = size;
+    t.alignment = align;
+    t.wrap = false;
+    return t;
+  }
+  Text& LabelChild(SceneObject& parent, const std::string& name, const std::string& s, float size) {
+    SceneObject& o = Stretched(name, parent);
+    return Label(o, s, size);
+  }
+  Button& Press(SceneObject& o, SceneObject& target, const char* component, const std::string& op) {
+    Button& b = o.AddComponent<Button>();
+    b.Bind(target, component, op);
+    return b;
+  }
+  /// A hidden full-screen panel with a title.
+  SceneObject& Panel(const std::string& name, SceneObject& parent, const std::string& title) {
+    SceneObject& o = Stretched(name, parent);
+    Fill(o, kPanel);
+    SceneObject& t = Element("Title", o, {0.5f, 0.3f}, {1200, 120});
+    Label(t, title, 96);
+    o.SetActive(false);
+    return o;
+  }
+
+  Engine& engine;
+};
+
+SoundSource& Source(Engine& engine, SceneObject& parent, const char* name, const SoundClipRef& clip, bool loop = false,
+                    float volume = 1.0f) {
+  SceneObject& o = engine.CreateObject(name, &parent);
+  SoundSource& s = o.AddComponent<SoundSource>();
+  s.clip = clip;
+  s.loop = loop;
+  s.volume = volume;
+  return s;
+}
+
+}  // namespace
+
+GameplayHud BuildGameplayHud(Engine& engine, const HudOptions& options) {
+  GameplayHud hud;
+  UiBuilder ui(engine);
+  const GameplaySettings& settings = GameplaySettings::Shared();
+  const std::vector<int>& prices = options.attackPrices.empty() ? settings.attackPrices : options.attackPrices;
+  const ProceduralSounds& clips = ProceduralSounds::Shared();
+
+  SceneObject& session = engine.CreateObject("Gameplay");
+  hud.session = session;
+
+  // ---- sounds ----
+  SceneObject& sounds = engine.CreateObject("Sounds", &session);
+  // The music starts silent: the fade in brings it up when the music switch is on.
+  SoundSource& music = Source(engine, sounds, "Music", clips.gameplayMusic, true, 0.0f);
+  SoundSource& click = Source(engine, sounds, "ButtonClick", clips.click);
+  SoundSource& win = Source(engine, sounds, "LevelCompleteSound", clips.winJingle);
+  SoundSource& fail = Source(engine, sounds, "LevelFailedSound", clips.failJingle);
+  SoundSource& collect = Source(engine, sounds, "CollectSound", clips.collect);
+  SoundSource& select = Source(engine, sounds, "SelectAttackSound", clips.click);
+
+  // ---- mini map: a canvas of its own so that the failure can switch it off ----
+  SceneObject& miniMapRoot = engine.CreateObject("MiniMap");
+  Canvas& miniMap = miniMapRoot.AddComponent<Canvas>();
+  hud.miniMap = miniMap;
+  ui.Fill(ui.Element("Frame", miniMapRoot, {0, 0}, {280, 280}, {24, 130}), Color{0.1f, 0.2f, 0.1f, 0.7f});
+
+  // ---- screen ----
+  SceneObject& canvasRoot = engine.CreateObject("Canvas");
+  canvasRoot.AddComponent<Canvas>().sortOrder = 1;
+  hud.canvas = canvasRoot;
+
+  SceneObject& top = ui.Element("TopBar", canvasRoot, {0.5f, 0}, {900, 90}, {0, 20});
+  ui.Fill(ui.Element("ProgressBack", top, {0, 0.5f}, {700, 40}), Color{0, 0, 0, 0.6f});
+  SceneObject& barObject = ui.Element("ProgressBar", top, {0, 0.5f}, {700, 40});
+  Image& bar = ui.Fill(barObject, kBar);
+  bar.type = ImageType::Filled;
+  bar.fillMethod = FillMethod::Horizontal;
+  bar.SetFillAmount(0);
+  hud.progressBar = bar;
+  hud.percText = ui.Label(ui.Element("PercText", top, {1, 0.5f}, {170, 60}), "0 %", 40, TextAlign::MiddleRight);
+
+  hud.timeText = ui.Label(ui.Element("TimeText", canvasRoot, {0, 0}, {220, 80}, {40, 20}), "00:00", 56, TextAlign::MiddleLeft);
+
+  SceneObject& coinBox = ui.Element("Coins", canvasRoot, {1, 0}, {360, 80}, {-40, 20});
+  SceneObject& coinIcon = ui.Element("CoinIcon", coinBox, {0, 0.5f}, {64, 64});
+  ui.Fill(coinIcon, kGold);
+  Animator& coinAnim = coinIcon.AddConfigured<Animator>([](Animator& a) {
+    a.clips.push_back(AnimationClip{"Count", AnimationMotion::Pulse, 0.25f, true, 0.15f, {}});
+    a.defaultClip = "Count";
+  });
+  coinAnim.SetEnabled(false);
+  hud.coinsText = ui.Label(ui.Element("CoinsText", coinBox, {1, 0.5f}, {280, 70}), std::to_string(PlayerStore::GetCoins()),
+                           48, TextAlign::MiddleRight);
+
+  // Attack bar: one select button per attack, the lock (when it has one) on top of it.
+  const int attackCount = static_cast<int>(options.attackNames.size());
+  SceneObject& attackBar = ui.Element("AttackBar", canvasRoot, {0.5f, 1}, {static_cast<float>(attackCount) * 200.0f, 170}, {0, -20});
+  SceneObject& launcherRoot = engine.CreateObject("Launchers");
+  for (int i = 0; i < attackCount; ++i) {
+    const float x = (static_cast<float>(i) + 0.5f) * 200.0f;
+    SceneObject& button = ui.Element("Attack" + std::to_string(i), attackBar, {0, 0.5f}, {180, 150}, {x - 90, 0});
+    ui.Fill(button, kButton);
+    ui.Press(button, session, "AttackType", "SelectAttackType" + std::to_string(i));
+    SceneObject& selected = ui.Stretched("Selected", button);
+    ui.Fill(selected, Color{1, 1, 1, 0.25f}).raycastTarget = false;
+    selected.SetActive(false);
+    ui.LabelChild(button, "Label", options.attackNames[static_cast<std::size_t>(i)], 30);
+    hud.attackButtons.emplace_back(button);
+    hud.attackControls.emplace_back(selected);
+
+    Handle<SceneObject> launcher;
+    if (static_cast<std::size_t>(i) < options.launchers.size()) launcher = options.launchers[static_cast<std::size_t>(i)];
+    if (!launcher) {
+      SceneObject& placeholder = engine.CreateObject("Launcher" + std::to_string(i), &launcherRoot);
+      placeholder.SetActive(false);
+      launcher = placeholder;
+    }
+    hud.launchers.push_back(launcher);
+  }
+  for (std::size_t n = 0; n < options.lockCovers.size(); ++n) {
+    const int covered = options.lockCovers[n];
+    if (covered < 0 || covered >= attackCount) continue;
+    SceneObject& button = *hud.attackButtons[static_cast<std::size_t>(covered)].Get();
+    SceneObject& lock = ui.Stretched("Lock", button);
+    ui.Fill(lock, kLock);
+    ui.Press(lock, session, "LockAttacks", "AttackSelected" + std::to_string(n));
+    const int price = n < prices.size() ? prices[n] : 0;
+    ui.Label(ui.Element("Name", lock, {0.5f, 0}, {180, 70}), options.attackNames[static_cast<std::size_t>(covered)], 26).color =
+        Color{0.7f, 0.7f, 0.7f, 1};
+    ui.Label(ui.Element("Price", lock, {0.5f, 1}, {180, 80}), std::to_string(price), 40).color = kGold;
+    hud.lockButtons.emplace_back(lock);
+  }
+
+  // Shown by the countdown at zero, before the failure panel.
+  SceneObject& timeUp = ui.Element("TimeUp", canvasRoot, {0.5f, 0.4f}, {800, 160});
+  ui.Label(timeUp, "TIME UP", 120);
+  timeUp.SetActive(false);
+  hud.timeUp = timeUp;
+
+  SceneObject& okButton = ui.Element("OkButton", canvasRoot, {0.5f, 0.75f}, {240, 100});
+  ui.Fill(okButton, kButton);
+  okButton.AddComponent<PanelToggle>();
+  ui.Press(okButton, okButton, "PanelToggle", "Hide");
+  ui.LabelChild(okButton, "Label", "OK", 48);
+  hud.okButton = okButton;
+
+  // End-of-level panels and the loading screens the buttons lead to.
+  SceneObject& levelComplete = ui.Panel("LevelComplete", canvasRoot, "LEVEL COMPLETE");
+  hud.rewardText = ui.Label(ui.Element("RewardText", levelComplete, {0.5f, 0.5f}, {800, 120}), "0", 88);
+  hud.levelComplete = levelComplete;
+  hud.lastLevelComplete = ui.Panel("LastLevelComplete", canvasRoot, "ALL LEVELS COMPLETE");
+  hud.levelFailed = ui.Panel("LevelFailed", canvasRoot, "LEVEL FAILED");
+  SceneObject& pausePanel = ui.Panel("PausePanel", canvasRoot, "PAUSED");
+  SceneObject& watchAd = ui.Panel("WatchAd", canvasRoot, "WATCH A VIDEO TO DOUBLE YOUR REWARD?");
+  SceneObject& noInternet = ui.Panel("NoInternet", canvasRoot, "NO INTERNET CONNECTION");
+  SceneObject& menuLoad = ui.Panel("MenuLoadScreen", canvasRoot, "LOADING");
+  SceneObject& restartLoad = ui.Panel("RestartLoadScreen", canvasRoot, "LOADING");
+  SceneObject& nextLoad = ui.Panel("NextLevelLoadScreen", canvasRoot, "LOADING");
+
+  // Purchase pop-ups, drawn over everything else.
+  SceneObject& purchase = ui.Element("PurchasePopUp", canvasRoot, {0.5f, 0.5f}, {1100, 520});
+  ui.Fill(purchase, kPanel);
+  hud.purchaseText = ui.Label(ui.Element("PurchaseText", purchase, {0.5f, 0.3f}, {1000, 120}), "", 56);
+  SceneObject& buy = ui.Element("BuyButton", purchase, {0.3f, 0.8f}, {300, 110});
+  ui.Fill(buy, kButton);
+  ui.Press(buy, session, "LockAttacks", "AttackPurchaseClicked");
+  ui.LabelChild(buy, "Label", "BUY", 48);
+  SceneObject& cancel = ui.Element("CancelButton", purchase, {0.7f, 0.8f}, {300, 110});
+  ui.Fill(cancel, kButton);
+  ui.Press(cancel, session, "LockAttacks", "CancelPurchase");
+  ui.LabelChild(cancel, "Label", "CANCEL", 48);
+  purchase.SetActive(false);
+  hud.purchasePopUp = purchase;
+
+  auto resultPopUp = [&](const char* name, const char* message) -> SceneObject& {
+    SceneObject& p = ui.Element(name, canvasRoot, {0.5f, 0.5f}, {900, 420});
+    ui.Fill(p, kPanel);
+    ui.Label(ui.Element("Message", p, {0.5f, 0.35f}, {850, 120}), message, 56);
+    SceneObject& ok = ui.Element("OkButton", p, {0.5f, 0.8f}, {260, 110});
+    ui.Fill(ok, kButton);
+    ui.Press(ok, session, "LockAttacks", "Ok");
+    ui.LabelChild(ok, "Label", "OK", 48);
+    p.SetActive(false);
+    return p;
+  };
+  hud.congratsPopUp = resultPopUp("CongratsPopUp", "WEAPON UNLOCKED!");
+  hud.notEnoughCoins = resultPopUp("NotEnoughCoins", "NOT ENOUGH COINS");
+
+  // ---- session components (fields set before their creation hooks run) ----
+  hud.sound = sounds.AddConfigured<SoundController>([&](SoundController& s) {
+    s.mainBGM = clips.gameplayMusic;
+    s.tankBGM = clips.tankMusic;
+    s.GamePlayBGM = music;
+    s.normalBtnSound = click;
+    s.levelCompleteSound = win;
+    s.levelFailedSound = fail;
+    s.collectSound = collect;
+  });
+  hud.references = session.AddConfigured<GamePlayReferences>([&](GamePlayReferences& r) {
+    r.miniMap = miniMap;
+    r.levelComplete = levelComplete;
+    r.lastLevelComplete = hud.lastLevelComplete;
+    r.levelFailed = hud.levelFailed;
+    r.pausePanel = pausePanel;
+    r.watchAd = watchAd;
+    r.noInternet = noInternet;
+    r.menuLoadScreen = menuLoad;
+    r.restartLoadScreen = restartLoad;
+    r.NextLevelLoadScreen = nextLoad;
+    r.totallRewardText = hud.rewardText;
+    r.okButton = okButton;
+  });
+  hud.manager = session.AddComponent<GamePlayManager>();
+  hud.spawnBuildings = session.AddConfigured<SpawnBuildings>([&](SpawnBuildings& s) {
+    s.posToSpawn = options.spawnPoint;
+    s.ObjectToSpawn = options.buildingSet;
+    s.barToFill = bar;
+    s.percText = hud.percText;
+    s.totallBuildings = options.totallBuildings;
+  });
+  hud.timer = session.AddConfigured<Timer>([&](Timer& t) {
+    t.timeText = hud.timeText;
+    t.levelFailed = timeUp;
+    t.levelSeconds = options.countdownSeconds >= 0 ? options.countdownSeconds
+                                                   : settings.CountdownFor(PlayerStore::GetCurrentLevelNumber());
+    t.startWithLevel = options.startCountdown;
+  });
+  hud.coins = session.AddConfigured<ManageCoins>([&](ManageCoins& m) {
+    m.coinsText = hud.coinsText;
+    m.watchAd = watchAd;
+    m.noInternet = noInternet;
+    m.normalButtonSound = click;
+    m.coinAnim = coinAnim;
+  });
+  hud.attackType = session.AddConfigured<AttackType>([&](AttackType& a) {
+    a.attackTypes = hud.attackControls;
+    a.attackLaunchers = hud.launchers;
+    a.selectAttackSound = select;
+  });
+  hud.lockAttacks = session.AddConfigured<LockAttacks>([&](LockAttacks& l) {
+    l.lockButtons = hud.lockButtons;
+    l.attackPrice = prices;
+    l.purchasePopUp = purchase;
+    l.purchaseText = hud.purchaseText;
+    l.congratsPopUp = hud.congratsPopUp;
+    l.notEnoughCoins = hud.notEnoughCoins;
+  });
+  return hud;
+}
+
+void RegisterGameplayHudTypes() {
+  Reflection::Register<PanelToggle>("PanelToggle").Op("Show", &PanelToggle::Show).Op("Hide", &PanelToggle::Hide);
+}
+
+}  // namespace rubble

@@ -1,0 +1,7 @@
+#include "game/services/register.h"
+
+namespace rubble {
+
+void RegisterServicesTypes() {}
+
+}  // namespace rubble

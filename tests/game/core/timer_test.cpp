@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "game/core/game_fixture.h"
+#include "game/core/gameplay_settings.h"
+#include "game/scenes/gameplay/gameplay_hud.h"
+#include "platform/ui/text.h"
+
+namespace rubble {
+namespace {
+
+TEST(TimerFormat, MinutesAndSecondsTwoDigitsEach) {
+  struct Case {
+    float seconds;
+    const char* text;
+  };
+  for (const Case c : {Case{75.4f, "01:15"}, Case{0.0f, "00:00"}, Case{0.4f, "00:00"}, Case{59.99f, "00:59"},
+                       Case{60.0f, "01:00"}, Case{180.0f, "03:00"}, Case{3599.5f, "59:59"}, Case{6000.0f, "100:00"}})
+    EXPECT_EQ(Timer::Format(c.seconds), c.text) << c.seconds;
+}
+
+class Countdown : public test::GameTest {
+ protected:
+  GameplayHud Hud(float seconds, bool start = true) {
+    HudOptions o;
+    o.countdownSeconds = seconds;
+    o.startCountdown = start;
+    GameplayHud hud = BuildGameplayHud(engine, o);
+    engine.Tick();
+    return hud;
+  }
+};
+
+TEST_F(Countdown, StartsWithTheLevelAndShowsTheClock) {
+  GameplayHud hud = Hud(75.4f);
+  EXPECT_TRUE(Timer::timerIsRunning);
+  EXPECT_EQ(hud.timeText->text, "01:15");
+  engine.RunSeconds(16);
+  EXPECT_EQ(hud.timeText->text, "00:59");
+}
+
+TEST_F(Countdown, StandsStillAtTimeScaleZero) {
+  GameplayHud hud = Hud(30);
+  Time::SetScale(0);
+  engine.RunSeconds(10);
+  EXPECT_NEAR(Timer::timeRemaining, 30.0f, 0.05f);
+  EXPECT_EQ(hud.timeText->text, "00:29");
+}
+
+TEST_F(Countdown, ZeroShowsTimeUpThenTheFailurePanel) {
+  GameplayHud hud = Hud(1.0f);
+  engine.RunSeconds(1.1);
+  EXPECT_TRUE(hud.timeUp->ActiveSelf());
+  EXPECT_FALSE(Timer::timerIsRunning);
+  EXPECT_EQ(Timer::timeRemaining, 0.0f);
+  EXPECT_FALSE(hud.levelFailed->ActiveSelf()) << "the failure waits 2 s";
+  engine.RunSeconds(2.1);
+  EXPECT_TRUE(hud.levelFailed->ActiveSelf());
+}
+
+TEST_F(Countdown, NotStartedWithTheLevelItWaitsForTheResumeButton) {
+  Timer::timeRemaining = 0;
+  GameplayHud hud = Hud(60, false);
+  EXPECT_FALSE(Timer::timerIsRunning);
+  engine.RunSeconds(3);
+  EXPECT_FALSE(hud.timeUp->ActiveSelf());
+  Timer::timerIsRunning = true;  // what the resume button does
+  engine.Tick();
+  EXPECT_TRUE(hud.timeUp->ActiveSelf()) << "a countdown that was never given time runs out at once";
+}
+
+TEST_F(Countdown, WinStopsTheCountdown) {
+  GameplayHud hud = Hud(5);
+  hud.manager->LevelComplete();
+  Time::SetScale(1);
+  engine.RunSeconds(6);
+  EXPECT_FALSE(hud.timeUp->ActiveSelf());
+  EXPECT_FALSE(hud.levelFailed->ActiveSelf());
+}
+
+TEST(GameplaySettingsFile, ReadsTheShippedFileAndFallsBackOnBadOnes) {
+  Log::SetConsoleEcho(false);
+  const GameplaySettings shipped = GameplaySettings::Load(GameplaySettings::DefaultFile());
+  EXPECT_FALSE(shipped.attackPrices.empty());
+  EXPECT_EQ(shipped.CountdownFor(1), shipped.countdownSeconds.front());
+  EXPECT_EQ(shipped.CountdownFor(99), shipped.countdownSeconds.back());
+
+  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "rubble-gameplay-settings";
+  std::filesystem::create_directories(dir);
+  const GameplaySettings defaults;
+  struct Case {
+    const char* content;
+    const char* error;
+  };
+  for (const Case c : {Case{"{ not json", "not a JSON object"}, Case{"{\"countdownSeconds\": [60, -1]}", "countdownSeconds"},
+                       Case{"{\"attackPrices\": [\"free\"]}", "attackPrices"}, Case{"{\"testBuildings\": 0}", "testBuildings"}}) {
+    std::ofstream(dir / "gameplay.json") << c.content;
+    LogCapture log;
+    const GameplaySettings s = GameplaySettings::Load(dir / "gameplay.json");
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u) << c.content;
+    EXPECT_TRUE(log.ContainsText(c.error)) << c.content;
+    EXPECT_EQ(s.countdownSeconds, defaults.countdownSeconds);
+    EXPECT_EQ(s.attackPrices, defaults.attackPrices);
+  }
+  LogCapture log;
+  GameplaySettings::Load(dir / "missing.json");
+  EXPECT_TRUE(log.ContainsText("cannot open"));
+  std::filesystem::remove_all(dir);
+  Log::SetConsoleEcho(true);
+}
+
+}  // namespace
+}  // namespace rubble
