@@ -16,7 +16,9 @@ double Clock() { return Time::Scale() > 0 ? Time::Now() : Time::State().unscaled
 
 // Runs frames until the clock has advanced by at least seconds from base.
 void RunUntil(Engine& engine, double base, double seconds, double frame) {
-  const double target = std::max(seconds, static_cast<double>(static_cast<float>(seconds)));
+  // A microsecond past the hold, so that a press timed in single precision on either side still
+  // measures at least the requested time.
+  const double target = std::max(seconds, static_cast<double>(static_cast<float>(seconds))) + 1e-6;
   frame = std::clamp(frame, 1e-4, static_cast<double>(Time::State().maximumDeltaTime));
   for (int guard = 0; guard < 1000000 && Clock() - base < target; ++guard) {
     const double remaining = target - (Clock() - base);
