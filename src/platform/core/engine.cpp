@@ -395,6 +395,7 @@ void Engine::UnloadScene() {
   for (SceneObject* r : roots)
     if (!r->keepAcrossScenes) doomed.push_back(r);
   for (SceneObject* r : doomed) DestroyNow(r);
+  for (auto& s : systems) s.system->OnSceneUnloaded();
 }
 
 void Engine::Tick(double dt) {

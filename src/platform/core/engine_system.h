@@ -16,6 +16,8 @@ class EngineSystem {
   /// After deferred scene loads and destroys.
   virtual void EndFrame() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
+  /// The current scene's objects are gone and the next scene is about to be built.
+  virtual void OnSceneUnloaded() {}
   /// The engine is shutting down (flush what must persist).
   virtual void OnQuit() {}
 };

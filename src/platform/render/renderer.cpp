@@ -546,4 +546,6 @@ void Renderer::Render() {
 
 bool Renderer::ReadPixels(std::vector<std::uint8_t>& rgba, int& w, int& h) { return backend->ReadPixels(rgba, w, h); }
 
+void Renderer::OnSceneUnloaded() { RenderSettings::Reset(); }
+
 }  // namespace rubble

@@ -63,6 +63,8 @@ class Renderer : public EngineSystem {
 
   /// Draws the current scene and presents it (Submit, then Present).
   void Render() override;
+  /// Each scene starts with the default sky, fog, ambient light and sun.
+  void OnSceneUnloaded() override;
   /// Builds the frame and hands it to the backend, without presenting.
   void Submit();
   /// Shows the submitted frame (window swap; offscreen flush).
