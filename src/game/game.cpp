@@ -1,11 +1,14 @@
 #include "game/game.h"
 
+#include "game/attacks/register.h"
 #include "game/camera/register.h"
 #include "game/core/register.h"
 #include "game/destruction/register.h"
 #include "game/scenes/demo_scene.h"
 #include "game/scenes/gameplay/gameplay_hud.h"
 #include "game/scenes/gameplay/gameplay_test_scene.h"
+#include "game/scenes/toon/toon_commands.h"
+#include "game/scenes/toon/toon_env.h"
 #include "game/services/analytics_commands.h"
 #include "game/services/register.h"
 #include "game/services/store_commands.h"
@@ -24,16 +27,21 @@ void RegisterGameTypes() {
   RegisterDestructionTypes();
   RegisterTouchTypes();
   RegisterCameraTypes();
+  RegisterAttacksTypes();
+  RegisterToonTypes();
   RegisterDemoTypes();
 }
 
-void InstallGame(Engine& engine, const GameOptions& /*options*/) {
-  // Build order: the gameplay test scene opens at start (index 0) until the cities exist.
+void InstallGame(Engine& engine, const GameOptions& options) {
+  // Build order: the first city opens at start (index 0) until the menu scenes exist.
+  RegisterToonEnvScene(engine.Scenes());
   RegisterGameplayTestScene(engine.Scenes());
   engine.Scenes().Register("Demo", BuildDemoScene);
+  SetToonDemo(options.demo, options.outDir);
 
   RegisterStoreCommands();
   RegisterAnalyticsCommands();
+  RegisterToonCommands();
 }
 
 }  // namespace rubble

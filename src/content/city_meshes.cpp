@@ -1,0 +1,195 @@
+#include "content/city_meshes.h"
+
+#include <array>
+#include <cmath>
+#include <map>
+
+#include "content/mesh_builder.h"
+
+namespace rubble::content {
+namespace {
+
+// Inset panes just outside the four side faces of a unit box.
+void AddPanes(MeshBuilder& b, float x0, float x1, float y0, float y1, std::size_t submesh, bool frontOnly) {
+  const float o = 0.502f;
+  // +z and -z
+  b.AddQuad({x0, y0, o}, {x1, y0, o}, {x1, y1, o}, {x0, y1, o}, {0, 0, 1}, submesh);
+  if (frontOnly) return;
+  b.AddQuad({x0, y0, -o}, {x1, y0, -o}, {x1, y1, -o}, {x0, y1, -o}, {0, 0, -1}, submesh);
+  b.AddQuad({o, y0, x0}, {o, y0, x1}, {o, y1, x1}, {o, y1, x0}, {1, 0, 0}, submesh);
+  b.AddQuad({-o, y0, x0}, {-o, y0, x1}, {-o, y1, x1}, {-o, y1, x0}, {-1, 0, 0}, submesh);
+}
+
+}  // namespace
+
+MeshData PieceMesh(PieceShape shape) {
+  switch (shape) {
+    case PieceShape::Block: {
+      MeshBuilder b("piece_block", 2);
+      b.AddBox({0, 0, 0}, {1, 1, 1}, 0);
+      // A thin band under the top edge keeps plain blocks from reading as one slab.
+      AddPanes(b, -0.5f, 0.5f, 0.36f, 0.44f, 1, false);
+      return b.Build();
+    }
+    case PieceShape::Window: {
+      MeshBuilder b("piece_window", 2);
+      b.AddBox({0, 0, 0}, {1, 1, 1}, 0);
+      AddPanes(b, -0.36f, -0.06f, -0.22f, 0.30f, 1, false);
+      AddPanes(b, 0.06f, 0.36f, -0.22f, 0.30f, 1, false);
+      return b.Build();
+    }
+    case PieceShape::Door: {
+      MeshBuilder b("piece_door", 2);
+      b.AddBox({0, 0, 0}, {1, 1, 1}, 0);
+      AddPanes(b, -0.22f, 0.22f, -0.5f, 0.22f, 1, false);
+      return b.Build();
+    }
+    case PieceShape::Roof: {
+      MeshBuilder b("piece_roof", 2);
+      // Walls below, a flat roof with a low parapet on top.
+      b.AddBox({0, -0.1f, 0}, {1, 0.8f, 1}, 0);
+      b.AddBox({0, 0.32f, 0}, {1, 0.04f, 1}, 1, false);
+      b.AddBox({0, 0.42f, 0.46f}, {1, 0.16f, 0.08f}, 0, false);
+      b.AddBox({0, 0.42f, -0.46f}, {1, 0.16f, 0.08f}, 0, false);
+      b.AddBox({0.46f, 0.42f, 0}, {0.08f, 0.16f, 0.84f}, 0, false);
+      b.AddBox({-0.46f, 0.42f, 0}, {0.08f, 0.16f, 0.84f}, 0, false);
+      return b.Build();
+    }
+    case PieceShape::Spire: {
+      MeshBuilder b("piece_spire", 2);
+      b.AddBox({0, -0.3f, 0}, {1, 0.4f, 1}, 0);
+      const Vec3 apex{0, 0.5f, 0};
+      const float y = -0.1f;
+      const Vec3 c[4] = {{-0.5f, y, -0.5f}, {0.5f, y, -0.5f}, {0.5f, y, 0.5f}, {-0.5f, y, 0.5f}};
+      for (int i = 0; i < 4; ++i) {
+        const Vec3 a = c[i], d = c[(i + 1) % 4];
+        const Vec3 mid = (a + d) * 0.5f;
+        const Vec3 n = (Vec3{mid.x, 0.5f, mid.z}).Normalized();
+        b.AddTriangle(a, d, apex, n, 1);
+      }
+      return b.Build();
+    }
+  }
+  return PieceMesh(PieceShape::Block);
+}
+
+MeshData CarMesh() {
+  MeshBuilder b("car", 4);
+  b.AddBox({0, 0.62f, 0}, {1.8f, 0.62f, 4.2f}, 0);
+  b.AddBox({0, 1.18f, -0.25f}, {1.56f, 0.52f, 2.1f}, 1);
+  b.AddBox({0, 1.46f, -0.25f}, {1.6f, 0.05f, 2.0f}, 0, false);
+  for (float x : {-0.86f, 0.86f})
+    for (float z : {-1.35f, 1.35f}) b.AddBox({x, 0.36f, z}, {0.3f, 0.72f, 0.72f}, 2);
+  b.AddBox({-0.6f, 0.72f, 2.11f}, {0.36f, 0.16f, 0.04f}, 3, false);
+  b.AddBox({0.6f, 0.72f, 2.11f}, {0.36f, 0.16f, 0.04f}, 3, false);
+  return b.Build();
+}
+
+MeshData TreeMesh(int variant) {
+  MeshBuilder b("tree", 2);
+  b.AddCylinder({0, 0, 0}, 0.22f, 0.16f, 1.4f, 6, 0);
+  if (variant % 2 == 0) {
+    b.AddCylinder({0, 1.1f, 0}, 1.5f, 0.0f, 2.2f, 7, 1);
+    b.AddCylinder({0, 2.3f, 0}, 1.1f, 0.0f, 2.0f, 7, 1);
+  } else {
+    // A rounder crown: two stacked frusta.
+    b.AddCylinder({0, 1.2f, 0}, 0.9f, 1.4f, 1.0f, 8, 1);
+    b.AddCylinder({0, 2.2f, 0}, 1.4f, 0.5f, 1.4f, 8, 1);
+  }
+  return b.Build();
+}
+
+MeshData MissileMesh() {
+  MeshBuilder b("missile", 3);
+  // Built along y, then turned so that y becomes +z.
+  b.SetTransform(Mat4::Rotate(Quat::Euler(90, 0, 0)));
+  b.AddCylinder({0, -1.2f, 0}, 0.22f, 0.22f, 1.9f, 8, 0);
+  b.AddCylinder({0, 0.7f, 0}, 0.22f, 0.0f, 0.7f, 8, 1, false);
+  b.AddCylinder({0, -1.35f, 0}, 0.16f, 0.22f, 0.15f, 8, 2);
+  for (int i = 0; i < 4; ++i) {
+    const float a = kPi * 0.5f * static_cast<float>(i) + kPi * 0.25f;
+    const Vec3 d{std::cos(a), 0, std::sin(a)};
+    b.AddBox(d * 0.38f + Vec3{0, -0.95f, 0}, {std::fabs(d.x) * 0.32f + 0.04f, 0.5f, std::fabs(d.z) * 0.32f + 0.04f}, 1);
+  }
+  return b.Build();
+}
+
+MeshData MeteorMesh(std::uint32_t seed) {
+  // Icosahedron, subdivided once, with each vertex pushed in or out by a hash of its position.
+  const float t = (1.0f + std::sqrt(5.0f)) * 0.5f;
+  std::vector<Vec3> v = {{-1, t, 0}, {1, t, 0},  {-1, -t, 0}, {1, -t, 0}, {0, -1, t},  {0, 1, t},
+                         {0, -1, -t}, {0, 1, -t}, {t, 0, -1},  {t, 0, 1},  {-t, 0, -1}, {-t, 0, 1}};
+  for (auto& p : v) p = p.Normalized();
+  std::vector<std::array<int, 3>> f = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11},
+                                       {1, 5, 9},  {5, 11, 4}, {11, 10, 2}, {10, 7, 6}, {7, 1, 8},
+                                       {3, 9, 4},  {3, 4, 2},  {3, 2, 6},   {3, 6, 8},  {3, 8, 9},
+                                       {4, 9, 5},  {2, 4, 11}, {6, 2, 10},  {8, 6, 7},  {9, 8, 1}};
+  std::map<std::pair<int, int>, int> mids;
+  auto mid = [&](int a, int c) {
+    const auto key = std::minmax(a, c);
+    auto it = mids.find(key);
+    if (it != mids.end()) return it->second;
+    v.push_back(((v[static_cast<std::size_t>(a)] + v[static_cast<std::size_t>(c)]) * 0.5f).Normalized());
+    const int id = static_cast<int>(v.size()) - 1;
+    mids.emplace(key, id);
+    return id;
+  };
+  std::vector<std::array<int, 3>> f2;
+  for (const auto& tri : f) {
+    const int a = mid(tri[0], tri[1]), c = mid(tri[1], tri[2]), d = mid(tri[2], tri[0]);
+    f2.push_back({tri[0], a, d});
+    f2.push_back({tri[1], c, a});
+    f2.push_back({tri[2], d, c});
+    f2.push_back({a, c, d});
+  }
+  std::uint32_t s = seed * 2654435761u + 12345u;
+  for (auto& p : v) {
+    s ^= s << 13;
+    s ^= s >> 17;
+    s ^= s << 5;
+    const float bump = 0.8f + 0.35f * static_cast<float>(s % 1000u) / 1000.0f;
+    p = p * bump;
+  }
+  MeshBuilder b("meteor", 1);
+  for (const auto& tri : f2) {
+    const Vec3 a = v[static_cast<std::size_t>(tri[0])], c = v[static_cast<std::size_t>(tri[1])],
+               d = v[static_cast<std::size_t>(tri[2])];
+    Vec3 n = Vec3::Cross(c - a, d - a).Normalized();
+    if (Vec3::Dot(n, a + c + d) < 0) n = -n;
+    b.AddTriangle(a, c, d, n, 0);
+  }
+  return b.Build();
+}
+
+MeshData LaunchPadMesh() {
+  MeshBuilder b("launch_pad", 2);
+  b.AddCylinder({0, 0, 0}, 2.4f, 2.1f, 0.5f, 10, 0);
+  b.AddCylinder({0, 0.5f, 0}, 1.5f, 1.5f, 0.08f, 10, 1);
+  b.AddBox({0, 1.1f, 0}, {0.5f, 1.2f, 0.5f}, 0);
+  return b.Build();
+}
+
+MeshData FlatRect(float x0, float z0, float x1, float z1, float uvSize) {
+  MeshBuilder b("flat", 1);
+  const Vec2 uv{(x1 - x0) / uvSize, (z1 - z0) / uvSize};
+  b.AddQuad({x0, 0, z0}, {x1, 0, z0}, {x1, 0, z1}, {x0, 0, z1}, {0, 1, 0}, 0, uv);
+  return b.Build();
+}
+
+MeshData CityFloorMesh(const std::vector<FloorRect>& rects, std::size_t submeshCount) {
+  MeshBuilder b("city_floor", submeshCount);
+  for (const FloorRect& r : rects) {
+    const auto sm = static_cast<std::size_t>(r.submesh);
+    const Vec2 uv{(r.x1 - r.x0) / 4.0f, (r.z1 - r.z0) / 4.0f};
+    b.AddQuad({r.x0, r.y, r.z0}, {r.x1, r.y, r.z0}, {r.x1, r.y, r.z1}, {r.x0, r.y, r.z1}, {0, 1, 0}, sm, uv);
+    if (r.y > 0.001f) {
+      b.AddQuad({r.x0, 0, r.z0}, {r.x1, 0, r.z0}, {r.x1, r.y, r.z0}, {r.x0, r.y, r.z0}, {0, 0, -1}, sm);
+      b.AddQuad({r.x0, 0, r.z1}, {r.x1, 0, r.z1}, {r.x1, r.y, r.z1}, {r.x0, r.y, r.z1}, {0, 0, 1}, sm);
+      b.AddQuad({r.x0, 0, r.z0}, {r.x0, 0, r.z1}, {r.x0, r.y, r.z1}, {r.x0, r.y, r.z0}, {-1, 0, 0}, sm);
+      b.AddQuad({r.x1, 0, r.z0}, {r.x1, 0, r.z1}, {r.x1, r.y, r.z1}, {r.x1, r.y, r.z0}, {1, 0, 0}, sm);
+    }
+  }
+  return b.Build();
+}
+
+}  // namespace rubble::content

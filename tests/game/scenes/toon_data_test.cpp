@@ -1,0 +1,135 @@
+// The designer data of the toon city: the shipped files load and make sense, and a bad file is
+// reported with its name and replaced by the built-in values.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
+
+#include "game/scenes/toon/toon_data.h"
+#include "platform/core/log.h"
+
+namespace rubble {
+namespace {
+
+class ToonDataTest : public ::testing::Test {
+ protected:
+  ToonDataTest() { Log::SetConsoleEcho(false); }
+  ~ToonDataTest() override {
+    Log::SetConsoleEcho(true);
+    std::filesystem::remove(badFile);
+  }
+  std::filesystem::path Write(const std::string& text) {
+    std::ofstream(badFile) << text;
+    return badFile;
+  }
+  // One file per test and process: test cases run in parallel processes.
+  std::filesystem::path badFile =
+      std::filesystem::temp_directory_path() /
+      ("rubble_toon_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+       std::to_string(::getpid()) + ".json");
+};
+
+/// An error line containing text (log lines are whole sentences naming the file).
+bool HasError(const LogCapture& log, const std::string& text) {
+  for (const LogLine& l : log.Lines())
+    if (l.level == LogLevel::Error && l.text.find(text) != std::string::npos) return true;
+  return false;
+}
+
+int MaxFloors(const LevelPlan& l) {
+  int m = 0;
+  for (const auto& b : l.buildings) m = std::max(m, b.floors);
+  return m;
+}
+
+TEST_F(ToonDataTest, ShippedLevelsHaveTenGrowingLevelsWithMatchingTotals) {
+  LogCapture log;
+  const LevelSet set = LoadLevelSet(DataDir() / "levels" / "toon_levels.json");
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
+  EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+  ASSERT_EQ(set.levels.size(), 10u);
+  for (std::size_t i = 0; i < set.levels.size(); ++i) {
+    const LevelPlan& l = set.levels[i];
+    SCOPED_TRACE("level " + std::to_string(l.level));
+    EXPECT_EQ(l.level, static_cast<int>(i) + 1);
+    EXPECT_EQ(l.totallBuildings, static_cast<float>(l.buildings.size()));
+    if (i > 0) {
+      EXPECT_GT(l.buildings.size(), set.levels[i - 1].buildings.size());
+      EXPECT_GE(MaxFloors(l), MaxFloors(set.levels[i - 1]));
+    }
+  }
+  EXPECT_GT(MaxFloors(set.levels.back()), MaxFloors(set.levels.front()));
+}
+
+TEST_F(ToonDataTest, ShippedAttacksAreSixMissilesThenTwoMeteors) {
+  LogCapture log;
+  const AttackSet set = LoadAttackSet(DataDir() / "attacks" / "missiles.json");
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
+  ASSERT_EQ(set.templates.size(), 8u);
+  for (std::size_t i = 0; i < 8; ++i) EXPECT_EQ(set.templates[i].meteor, i >= 6) << i;
+  EXPECT_FLOAT_EQ(set.launcher.velocity, 1000);
+  EXPECT_EQ(set.launcher.poolSize, 10);
+}
+
+TEST_F(ToonDataTest, BadLevelFilesAreNamedAndReplacedByTheBuiltInLevels) {
+  const std::string good = R"("buildings":[{"shape":"tower","lot":[0,0,0],"floors":4}])";
+  const struct {
+    const char* what;
+    std::string text;
+    const char* message;
+  } cases[] = {
+      {"not json", "{levels: [", "not valid JSON"},
+      {"no levels", R"({"city":{}})", "missing \"levels\""},
+      {"no total", R"({"levels":[{)" + good + "}]}", "missing \"totallBuildings\""},
+      {"unknown shape", R"({"levels":[{"totallBuildings":1,"buildings":[{"shape":"dome","lot":[0,0,0]}]}]})", "unknown shape"},
+      {"lot outside", R"({"levels":[{"totallBuildings":1,"buildings":[{"shape":"tower","lot":[9,0,0]}]}]})", "outside the city"},
+      {"lot in park", R"({"city":{"parks":[[0,0]]},"levels":[{"totallBuildings":1,)" + good + "}]}", "is in a park"},
+      {"floors", R"({"levels":[{"totallBuildings":1,"buildings":[{"shape":"tower","lot":[0,0,0],"floors":0}]}]})", "\"floors\""},
+      {"order", R"({"levels":[{"level":2,"totallBuildings":1,)" + good + "}]}", "numbered"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    LogCapture log;
+    const LevelSet set = LoadLevelSet(Write(c.text));
+    EXPECT_TRUE(HasError(log, badFile.string()));
+    EXPECT_TRUE(HasError(log, c.message));
+    EXPECT_TRUE(HasError(log, "using the built-in levels"));
+    ASSERT_EQ(set.levels.size(), 10u);
+    EXPECT_EQ(set.levels[0].totallBuildings, static_cast<float>(set.levels[0].buildings.size()));
+  }
+  LogCapture log;
+  const LevelSet missing = LoadLevelSet("/nonexistent/levels.json");
+  EXPECT_TRUE(HasError(log, "/nonexistent/levels.json: cannot be read"));
+  EXPECT_EQ(missing.levels.size(), 10u);
+}
+
+TEST_F(ToonDataTest, TotalThatDisagreesWithTheSetIsKeptWithAWarning) {
+  LogCapture log;
+  LevelSet set;
+  std::string error;
+  ASSERT_TRUE(ParseLevelSet(R"({"levels":[{"totallBuildings":3,"buildings":[{"shape":"tower","lot":[0,0,0]}]}]})", set, error))
+      << error;
+  EXPECT_EQ(set.levels[0].totallBuildings, 3);
+  EXPECT_TRUE(log.Contains("level 1: totallBuildings is 3 but the set has 1 buildings", LogLevel::Warning));
+}
+
+TEST_F(ToonDataTest, BadAttackFileFallsBackToBuiltInTemplates) {
+  LogCapture log;
+  const AttackSet set = LoadAttackSet(Write(R"({"templates":[{"name":"A","kind":"meteor"}]})"));
+  EXPECT_TRUE(HasError(log, "the first six templates must be missiles"));
+  ASSERT_EQ(set.templates.size(), 8u);
+  EXPECT_TRUE(set.templates[6].meteor);
+}
+
+TEST_F(ToonDataTest, LevelNumbersOutsideTheSetUseTheNearestLevel) {
+  const LevelSet set = DefaultLevelSet();
+  EXPECT_EQ(set.Level(0).level, 1);
+  EXPECT_EQ(set.Level(4).level, 4);
+  EXPECT_EQ(set.Level(99).level, 10);
+}
+
+}  // namespace
+}  // namespace rubble

@@ -1,0 +1,293 @@
+// The toon city: what the builder makes of the data (pieces, buildings, cars, pads, camera) and
+// a level played to its win by the demo driver, headless.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "content/city_meshes.h"
+#include "game/attacks/missile_launcher.h"
+#include "game/attacks/register.h"
+#include "game/camera/camera_controller.h"
+#include "game/camera/camera_effect.h"
+#include "game/camera/camera_shake.h"
+#include "game/camera/camera_shaker.h"
+#include "game/core/attack_type.h"
+#include "game/core/bgm_loop.h"
+#include "game/core/demolished_buildings.h"
+#include "game/core/game_play_btns.h"
+#include "game/core/game_play_manager.h"
+#include "game/core/game_play_references.h"
+#include "game/core/manage_coins.h"
+#include "game/core/player_store.h"
+#include "game/core/register.h"
+#include "game/core/sound_controller.h"
+#include "game/core/spawn_buildings.h"
+#include "game/core/timer.h"
+#include "game/destruction/car_health.h"
+#include "game/destruction/destruction.h"
+#include "game/scenes/toon/toon_behaviours.h"
+#include "game/scenes/toon/toon_city.h"
+#include "game/scenes/toon/toon_commands.h"
+#include "game/scenes/toon/toon_demo.h"
+#include "game/scenes/toon/toon_env.h"
+#include "game/touch/touchpad.h"
+#include "platform/audio/audio_listener.h"
+#include "platform/audio/audio_system.h"
+#include "platform/audio/null_audio_device.h"
+#include "platform/automation/automation.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/core/time.h"
+#include "platform/input/device.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/render/camera.h"
+#include "platform/services/analytics_sdk.h"
+#include "platform/store/settings_store.h"
+#include "platform/ui/ui_system.h"
+
+namespace rubble {
+namespace {
+
+void ResetStatics() {
+  Timer::timeRemaining = 0;
+  Timer::timerIsRunning = false;
+  AttackType::selectedAttackType = -1;
+  GamePlayBtns::showWeaponCursor = false;
+  DemolishedBuildings::spawnBuildings.Reset();
+  GamePlayManager::instance.Reset();
+  GamePlayReferences::Instance.Reset();
+  ManageCoins::instance.Reset();
+  SoundController::instance.Reset();
+  BGMLoop::BGM.Reset();
+  CameraEffect::cameraShaker.Reset();
+  CameraShake::cameraController.Reset();
+  Touchpad::fire.Clear();
+  Touchpad::isBeingDrag = false;
+  AudioListener::SetPause(false);
+  Device::Reset();
+  Time::SetScale(1);
+}
+
+class ToonTest : public ::testing::Test {
+ protected:
+  static constexpr double kDt = 1.0 / 60.0;
+
+  ToonTest() {
+    Log::SetConsoleEcho(false);
+    Random::InitState(2024);
+    ResetStatics();
+    AnalyticsSdk::Reset();
+    RegisterCoreTypes();
+    RegisterAttacksTypes();
+    RegisterToonTypes();
+    engine.AddSystem(std::make_unique<AudioSystem>(std::make_unique<NullAudioDevice>(8000)));
+    levels = LoadLevelSet(DataDir() / "levels" / "toon_levels.json");
+  }
+  ~ToonTest() override {
+    SetToonDemo(false);
+    ResetStatics();
+    AnalyticsSdk::Reset();
+    Log::SetConsoleEcho(true);
+  }
+
+  SettingsStore store;  // memory only; outlives the scene
+  Engine engine;
+  LevelSet levels;
+};
+
+TEST_F(ToonTest, BuildingCellsAreAShellWithRoofsOnTop) {
+  for (BuildingShape shape : {BuildingShape::Tower, BuildingShape::LShape, BuildingShape::Stepped, BuildingShape::Twin,
+                              BuildingShape::Spire}) {
+    SCOPED_TRACE(static_cast<int>(shape));
+    BuildingPlan plan;
+    plan.shape = shape;
+    plan.width = 4;
+    plan.depth = 4;
+    plan.floors = 7;
+    const auto cells = BuildingCells(plan);
+    ASSERT_FALSE(cells.empty());
+    int roofs = 0;
+    for (const PieceCell& c : cells) {
+      EXPECT_GE(c.x, 0);
+      EXPECT_LT(c.x, 4);
+      EXPECT_LT(c.y, 7);
+      const bool covered = std::any_of(cells.begin(), cells.end(), [&](const PieceCell& o) {
+        return o.x == c.x && o.z == c.z && o.y == c.y + 1;
+      });
+      const auto s = static_cast<content::PieceShape>(c.shape);
+      EXPECT_EQ(!covered, s == content::PieceShape::Roof || s == content::PieceShape::Spire) << c.x << "," << c.y << "," << c.z;
+      roofs += covered ? 0 : 1;
+    }
+    EXPECT_GE(roofs, 4);
+    // The inner cells of a full 4 x 4 floor hold no piece unless they carry the roof.
+    if (shape == BuildingShape::Tower) {
+      const bool innerMid = std::any_of(cells.begin(), cells.end(), [](const PieceCell& c) { return c.y == 3 && c.x == 1 && c.z == 1; });
+      EXPECT_FALSE(innerMid);
+    }
+  }
+}
+
+TEST_F(ToonTest, EveryLevelSetHasItsTotalOfBuildingsMadeOfKinematicPieces) {
+  PhysicsWorld::Install(engine);
+  for (const LevelPlan& level : levels.levels) {
+    SCOPED_TRACE("level " + std::to_string(level.level));
+    SceneObject& set = BuildBuildingSet(engine, levels, level);
+    SceneObject& copy = engine.Copy(set);
+    copy.SetActive(true);
+    engine.Tick(kDt);  // pending starts: Destruction freezes its pieces
+    const auto buildings = copy.GetComponentsInChildren<Destruction>();
+    EXPECT_EQ(static_cast<float>(buildings.size()), level.totallBuildings);
+    int pieces = 0;
+    for (Destruction* d : buildings) {
+      EXPECT_FALSE(d->isDestroyed);
+      EXPECT_FALSE(d->rigids.empty());
+      EXPECT_EQ(d->Object().GetComponent<RigidBody>(), nullptr) << "the root is not a piece";
+      for (SceneObject* piece : d->Object().Children()) {
+        auto* body = piece->GetComponent<RigidBody>();
+        if (!body) continue;  // effects
+        ++pieces;
+        EXPECT_EQ(piece->Tag(), "Building");
+        EXPECT_EQ(piece->Layer(), kBuildingLayer);
+        EXPECT_TRUE(body->IsKinematic());
+        EXPECT_NE(piece->GetComponent<BoxCollider>(), nullptr);
+      }
+    }
+    EXPECT_GT(pieces, 20 * static_cast<int>(buildings.size()));
+    engine.DestroyImmediate(&copy);
+    engine.DestroyImmediate(&set);
+  }
+}
+
+TEST_F(ToonTest, DrivingCarFollowsItsLoopAndAWreckStops) {
+  PhysicsWorld::Install(engine);
+  SceneObject& ground = engine.CreateObject("Ground");
+  ground.GetTransform().SetPosition({0, -0.5f, 0});
+  ground.AddComponent<BoxCollider>().SetSize({200, 1, 200});
+  SceneObject& car = BuildCar(engine, 0, nullptr);
+  car.GetTransform().SetPosition({0, 0.05f, 0});
+  auto& driver = car.AddConfigured<TrafficDriver>([](TrafficDriver& d) {
+    d.waypoints = {{0, 0, 20}, {20, 0, 20}, {20, 0, 0}, {0, 0, 0}};
+    d.speed = 8;
+  });
+  engine.RunSeconds(3.0, kDt);
+  EXPECT_GT(car.GetTransform().Position().z, 15.0f);
+  EXPECT_EQ(driver.nextWaypoint, 1) << "turned toward the second corner";
+  auto* health = car.GetComponent<CarHealth>();
+  health->RecieveDamage(35);  // down to 5: wrecked, frozen
+  const Vec3 at = car.GetTransform().Position();
+  engine.RunSeconds(1.0, kDt);
+  EXPECT_LT(Vec3::Distance(car.GetTransform().Position(), at), 0.01f);
+  EXPECT_TRUE(health->fire->ActiveSelf());
+}
+
+TEST_F(ToonTest, SceneHasCityTrafficPadsCameraAndTheLevelsBuildings) {
+  PlayerStore::SetCurrentLevelNumber(3);
+  BuildToonEnv(engine);
+  engine.RunFrames(2, kDt);
+  const LevelPlan& level = levels.Level(3);
+
+  auto* spawn = engine.FindFirst<SpawnBuildings>();
+  ASSERT_NE(spawn, nullptr);
+  EXPECT_EQ(spawn->totallBuildings, level.totallBuildings);
+  ASSERT_TRUE(spawn->spawned);
+  EXPECT_EQ(spawn->spawned->GetComponentsInChildren<Destruction>().size(), level.buildings.size());
+
+  const auto cars = engine.FindAllWithTag("TrafficCar");
+  EXPECT_GE(cars.size(), 10u);
+  for (SceneObject* car : cars) {
+    EXPECT_NE(car->GetComponent<CarHealth>(), nullptr) << car->Name();
+    EXPECT_NE(car->GetComponent<RigidBody>(), nullptr) << car->Name();
+  }
+
+  MissileLauncher* launcher = FindToonLauncher();
+  ASSERT_NE(launcher, nullptr);
+  EXPECT_EQ(launcher->launchPads.size(), 6u);
+  ASSERT_EQ(launcher->missilePrefabs.size(), 8u);
+  for (std::size_t i = 0; i < 8; ++i) {
+    EXPECT_TRUE(launcher->attackButtons[i]) << i;
+    EXPECT_EQ(launcher->missilePrefabs[i]->Tag(), "Destroyer");
+    EXPECT_FALSE(launcher->missilePrefabs[i]->ActiveInHierarchy());
+  }
+
+  Camera* camera = Camera::Main();
+  ASSERT_NE(camera, nullptr);
+  EXPECT_NE(camera->Object().GetComponent<CameraShaker>(), nullptr);
+  ASSERT_NE(camera->Object().Parent(), nullptr);
+  EXPECT_NE(camera->Object().Parent()->GetComponent<CameraController>(), nullptr);
+  EXPECT_NE(engine.FindFirst<Touchpad>(), nullptr);
+
+  // The missile family of the attack bar shares the launcher; selecting one shows it.
+  auto* attacks = engine.FindFirst<AttackType>();
+  ASSERT_NE(attacks, nullptr);
+  for (int a : {kMissileAttack, kRocketAttack, kHeavyAttack, kMeteorAttack})
+    EXPECT_EQ(attacks->attackLaunchers[static_cast<std::size_t>(a)].Get(), &launcher->Object());
+  attacks->SelectAttackType(kMeteorAttack);
+  EXPECT_TRUE(launcher->Object().ActiveInHierarchy());
+  EXPECT_TRUE(launcher->attackButtons[6]->ActiveInHierarchy());
+  EXPECT_FALSE(launcher->attackButtons[0]->ActiveInHierarchy());
+}
+
+TEST_F(ToonTest, TapCommandsLaunchAtTheScreenPointOfAnObjectOrAWorldPoint) {
+  Automation::Clear();
+  RegisterToonCommands();
+  BuildToonEnv(engine);
+  engine.RunFrames(2, kDt);
+  auto* attacks = engine.FindFirst<AttackType>();
+  attacks->SelectAttackType(kMissileAttack);
+  MissileLauncher* launcher = FindToonLauncher();
+  launcher->SelectMissile(0);
+  AnalyticsSdk::ClearEvents();
+
+  const Json a = Automation::Handle({{"cmd", "tap_object"}, {"name", "Piece0"}, {"via", "fire"}});
+  EXPECT_TRUE(a["ok"].get<bool>()) << a.dump();
+  EXPECT_EQ(AnalyticsSdk::DesignIds(), std::vector<std::string>{"GamePlay:Missile_Attack:0"});
+  engine.RunSeconds(0.6, kDt);
+  const Json b = Automation::Handle({{"cmd", "tap_world"}, {"point", {0, -0.1, 0}}, {"via", "fire"}});
+  EXPECT_TRUE(b["ok"].get<bool>()) << b.dump();
+  EXPECT_EQ(AnalyticsSdk::DesignIds().size(), 2u) << b.dump();
+
+  // Through the input layer: a touch down and up on the full-screen surface, a frame apart.
+  UiSystem::Ensure();
+  engine.RunSeconds(0.6, kDt);
+  const Json c = Automation::Handle({{"cmd", "tap_world"}, {"point", {0, -0.1, 0}}});
+  EXPECT_EQ(c["via"], "input") << c.dump();
+  EXPECT_EQ(AnalyticsSdk::DesignIds().size(), 2u) << "nothing happens before the next frames";
+  engine.RunFrames(3, kDt);
+  EXPECT_EQ(AnalyticsSdk::DesignIds().size(), 3u);
+
+  const Json behind = Automation::Handle({{"cmd", "tap_world"}, {"point", {0, 0, -5000}}});
+  EXPECT_FALSE(behind["ok"].get<bool>());
+  const Json bad = Automation::Handle({{"cmd", "tap_world"}, {"point", "centre"}});
+  EXPECT_FALSE(bad["ok"].get<bool>());
+  const Json none = Automation::Handle({{"cmd", "tap_object"}, {"name", "NoSuchThing"}});
+  EXPECT_FALSE(none["ok"].get<bool>());
+  Automation::Clear();
+}
+
+TEST_F(ToonTest, DemoWinsLevelOneWithTheFirstMissileType) {
+  SetToonDemo(true, "");
+  BuildToonEnv(engine);
+  engine.Tick(kDt);
+  ToonDemo* demo = engine.FindFirst<ToonDemo>();
+  ASSERT_NE(demo, nullptr);
+  for (int i = 0; i < 60 * 120 && !demo->finished; ++i) engine.Tick(kDt);
+  ASSERT_TRUE(demo->finished) << "taps: " << demo->taps;
+
+  // Three buildings of 100 health, 30 per hit: three paying hits (150 each) and the break (500)
+  // each, plus the win.
+  EXPECT_EQ(PlayerStore::GetCoins(), 3 * (3 * 150 + 500) + 5000);
+  EXPECT_EQ(PlayerStore::GetOpenLevelNumber(), 2);
+  GamePlayReferences* refs = GamePlayReferences::Instance.Get();
+  ASSERT_NE(refs, nullptr);
+  EXPECT_TRUE(refs->levelComplete->ActiveSelf());
+  std::size_t launches = 0;
+  for (const auto& id : AnalyticsSdk::DesignIds()) launches += id == "GamePlay:Missile_Attack:0" ? 1 : 0;
+  EXPECT_GE(launches, 12u);
+  EXPECT_LE(launches, static_cast<std::size_t>(demo->taps));
+}
+
+}  // namespace
+}  // namespace rubble
