@@ -29,7 +29,8 @@ inline int RunAndPrintGoals(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  std::fflush(stdout);
+  // The console reporter may leave a colour reset at the start of an unfinished line.
+  std::printf("\n");
   for (const auto& [name, g] : Goals()) std::printf("%s: %.3f %s\n", name.c_str(), g.value, g.unit.c_str());
   return 0;
 }

@@ -72,6 +72,7 @@ int main(int argc, char** argv) {
   rubble::GoalReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
+  std::printf("\n");  // the console reporter may leave a colour reset on an unfinished line
   for (const auto& [name, g] : rubble::bench::Goals()) std::printf("%s: %.1f %s\n", name.c_str(), g.value, g.unit.c_str());
   return 0;
 }
