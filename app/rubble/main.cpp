@@ -14,6 +14,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/render/renderer.h"
+#include "platform/services/services_commands.h"
 #include "platform_setup.h"
 
 using namespace rubble;
@@ -109,6 +110,9 @@ int main(int argc, char** argv) {
   InstallGame(engine, game);
   Automation::RegisterCoreCommands(engine, o.frameTime);
   RegisterScreenshotCommand(*platform);
+  Automation::Register("ad_screen", AdScreenCommand);
+  Automation::Register("consent_form", ConsentFormCommand);
+  Automation::Register("network", NetworkCommand);
 
   const bool loaded = o.scene.empty() ? engine.Scenes().Load(0) : engine.Scenes().Load(o.scene);
   if (!loaded) return 2;

@@ -49,12 +49,6 @@ TEST_F(ServicesCommands, ConsentNetworkAndAnalytics) {
   EXPECT_EQ(NetworkCommand({{"reachable", false}})["reachable"], false);
   EXPECT_EQ(NetworkCommand(Json::object())["reachable"], false);
   EXPECT_EQ(NetworkCommand({{"reachable", 0}})["ok"], false);
-
-  AnalyticsSdk::Initialize();
-  AnalyticsSdk::AddDesignEvent("GamePlay:LevelStart:1");
-  const Json lines = AnalyticsEventsCommand({{"last", 1}})["lines"];
-  ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(Json::parse(lines[0].get<std::string>())["id"], "GamePlay:LevelStart:1");
 }
 
 }  // namespace

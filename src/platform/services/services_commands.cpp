@@ -1,7 +1,6 @@
 #include "platform/services/services_commands.h"
 
 #include "platform/services/ad_consent.h"
-#include "platform/services/analytics_sdk.h"
 #include "platform/services/banner_view.h"
 #include "platform/services/full_screen_ad_screen.h"
 #include "platform/input/device.h"
@@ -86,18 +85,6 @@ Json NetworkCommand(const Json& request) {
     Device::SetReachable(r->get<bool>());
   }
   return Json{{"reachable", Device::IsReachable()}};
-}
-
-Json AnalyticsEventsCommand(const Json& request) {
-  std::size_t last = 100;
-  if (const auto n = request.find("last"); n != request.end()) {
-    if (!n->is_number_integer() || n->get<long long>() < 0) return Fail("last must be a whole number");
-    last = n->get<std::size_t>();
-  }
-  const auto& events = AnalyticsSdk::Events();
-  Json lines = Json::array();
-  for (std::size_t i = events.size() > last ? events.size() - last : 0; i < events.size(); ++i) lines.push_back(events[i].line);
-  return Json{{"lines", std::move(lines)}};
 }
 
 }  // namespace rubble

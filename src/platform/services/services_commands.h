@@ -6,7 +6,6 @@
 //   {"cmd":"ad_screen","action":"close"}    (or "click")  -> the state afterwards, with "done"
 //   {"cmd":"consent_form","agree":true}     -> {"answered":true,"status":"obtained"}
 //   {"cmd":"network","reachable":false}     -> {"reachable":false} (no "reachable": just reads it)
-//   {"cmd":"analytics_events","last":20}    -> {"lines":[...JSON lines...]}
 #include "platform/core/reflection.h"
 
 namespace rubble {
@@ -14,6 +13,5 @@ namespace rubble {
 Json AdScreenCommand(const Json& request);
 Json ConsentFormCommand(const Json& request);
 Json NetworkCommand(const Json& request);
-Json AnalyticsEventsCommand(const Json& request);
 
 }  // namespace rubble
