@@ -54,13 +54,7 @@ Bounds Collider::WorldBounds() const {
 bool Collider::CompareTag(std::string_view tag) const { return Object().CompareTag(tag); }
 
 void Collider::OnEnable() {
-  if (PhysicsWorld* w = PhysicsWorld::Current()) {
-    w->Register(*this);
-  } else {
-    static bool warned = false;
-    if (!warned) Log::Warning("Physics: no physics world in the engine; rigid bodies and colliders do nothing.");
-    warned = true;
-  }
+  if (PhysicsWorld* w = physics_detail::WorldToJoin()) w->Register(*this);
 }
 
 void Collider::OnDisable() {

@@ -769,6 +769,16 @@ PhysicsWorld* PhysicsWorld::Current() {
   return Engine::HasCurrent() ? Engine::Current().GetSystem<PhysicsWorld>() : nullptr;
 }
 
+PhysicsWorld* physics_detail::WorldToJoin() {
+  PhysicsWorld* w = PhysicsWorld::Current();
+  static bool warned = false;
+  if (!w && !warned) {
+    Log::Warning("Physics: no physics world in the engine; rigid bodies and colliders do nothing.");
+    warned = true;
+  }
+  return w;
+}
+
 void PhysicsWorld::FixedStep(float dt) {
   if (!(dt > 0)) return;
   impl->Step(dt);

@@ -162,13 +162,7 @@ void RigidBody::WakeUp() {
 }
 
 void RigidBody::OnEnable() {
-  if (PhysicsWorld* w = PhysicsWorld::Current()) {
-    w->Register(*this);
-  } else {
-    static bool warned = false;
-    if (!warned) Log::Warning("Physics: no physics world in the engine; rigid bodies and colliders do nothing.");
-    warned = true;
-  }
+  if (PhysicsWorld* w = physics_detail::WorldToJoin()) w->Register(*this);
 }
 
 void RigidBody::OnDisable() {

@@ -185,4 +185,7 @@ inline btScalar MinComponent(const btVector3& v) { return v[v.minAxis()]; }
 inline ObjState* ObjOf(const btCollisionObject* co) { return static_cast<ObjState*>(co->getUserPointer()); }
 std::string NameOf(const Component& c);
 
+/// The current world for a body or collider that becomes active; warns once when there is none.
+PhysicsWorld* WorldToJoin();
+
 }  // namespace rubble::physics_detail
