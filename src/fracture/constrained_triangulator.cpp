@@ -58,14 +58,102 @@ class DirectedPairSet {
 
 }  // namespace
 
-EdgeConstraint ConstrainedTriangulator::EdgeQueue::pop() {
-  const EdgeConstraint e = items[head++];
-  // Reclaim the consumed front once it dominates, so re-queued edges do not grow the buffer.
-  if (head > 64 && head * 2 > items.size()) {
-    items.erase(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(head));
-    head = 0;
+void ConstrainedTriangulator::EdgePool::Reset(std::int32_t rowCount) {
+  head_.assign(static_cast<std::size_t>(rowCount), -1);
+  touchedRows_.clear();
+  records_.clear(), alive_.clear(), stamp_.clear();
+  nodeRow_.clear(), prev_.clear(), next_.clear();
+}
+
+void ConstrainedTriangulator::EdgePool::Clear() {
+  for (std::int32_t r : touchedRows_) head_[static_cast<std::size_t>(r)] = -1;
+  touchedRows_.clear();
+  records_.clear(), alive_.clear(), stamp_.clear();
+  nodeRow_.clear(), prev_.clear(), next_.clear();
+}
+
+void ConstrainedTriangulator::EdgePool::Link(std::int32_t node, std::int32_t row) {
+  const std::size_t n = static_cast<std::size_t>(node);
+  if (row < 0 || static_cast<std::size_t>(row) >= head_.size()) {
+    nodeRow_[n] = -1;
+    return;
   }
-  return e;
+  std::int32_t& h = head_[static_cast<std::size_t>(row)];
+  if (h < 0) touchedRows_.push_back(row);
+  nodeRow_[n] = row;
+  prev_[n] = -1;
+  next_[n] = h;
+  if (h >= 0) prev_[static_cast<std::size_t>(h)] = node;
+  h = node;
+}
+
+void ConstrainedTriangulator::EdgePool::Unlink(std::int32_t node) {
+  const std::size_t n = static_cast<std::size_t>(node);
+  const std::int32_t row = nodeRow_[n];
+  if (row < 0) return;
+  if (prev_[n] >= 0) {
+    next_[static_cast<std::size_t>(prev_[n])] = next_[n];
+  } else {
+    head_[static_cast<std::size_t>(row)] = next_[n];
+  }
+  if (next_[n] >= 0) prev_[static_cast<std::size_t>(next_[n])] = prev_[n];
+  nodeRow_[n] = -1;
+}
+
+std::int32_t ConstrainedTriangulator::EdgePool::Add(const EdgeConstraint& e) {
+  const std::int32_t id = static_cast<std::int32_t>(records_.size());
+  records_.push_back(e);
+  alive_.push_back(1);
+  stamp_.push_back(0);
+  for (int k = 0; k < 2; ++k) nodeRow_.push_back(-1), prev_.push_back(-1), next_.push_back(-1);
+  Link(2 * id, e.t1);
+  Link(2 * id + 1, e.t2);
+  return id;
+}
+
+void ConstrainedTriangulator::EdgePool::SetAlive(std::int32_t id, bool alive) {
+  const std::size_t i = static_cast<std::size_t>(id);
+  if ((alive_[i] != 0) == alive) return;
+  alive_[i] = alive;
+  if (alive) {
+    Link(2 * id, records_[i].t1);
+    Link(2 * id + 1, records_[i].t2);
+  } else {
+    Unlink(2 * id);
+    Unlink(2 * id + 1);
+  }
+}
+
+void ConstrainedTriangulator::EdgePool::UpdateAfterSwap(const Quad& quad, bool everyRecord) {
+  if (everyRecord) {
+    for (std::size_t id = 0; id < records_.size(); ++id) {
+      if (alive_[id]) UpdateEdgeAfterSwap(records_[id], quad);
+    }
+    return;
+  }
+  if (++epoch_ == 0) {
+    std::fill(stamp_.begin(), stamp_.end(), 0u);
+    epoch_ = 1;
+  }
+  // Every rule needs t1 or t2 to be one of the swapped rows, so the lists of those two rows hold
+  // every record that can change. Collect first: updates relink records.
+  candidates_.clear();
+  for (const std::int32_t row : {quad.t1, quad.t2}) {
+    if (row < 0 || static_cast<std::size_t>(row) >= head_.size()) continue;
+    for (std::int32_t node = head_[static_cast<std::size_t>(row)]; node >= 0; node = next_[static_cast<std::size_t>(node)]) {
+      const std::int32_t id = node >> 1;
+      if (stamp_[static_cast<std::size_t>(id)] == epoch_) continue;
+      stamp_[static_cast<std::size_t>(id)] = epoch_;
+      candidates_.push_back(id);
+    }
+  }
+  for (const std::int32_t id : candidates_) {
+    EdgeConstraint& e = records_[static_cast<std::size_t>(id)];
+    const std::int32_t oldT1 = e.t1, oldT2 = e.t2;
+    UpdateEdgeAfterSwap(e, quad);
+    if (e.t1 != oldT1) Unlink(2 * id), Link(2 * id, e.t1);
+    if (e.t2 != oldT2) Unlink(2 * id + 1), Link(2 * id + 1, e.t2);
+  }
 }
 
 ConstrainedTriangulator::ConstrainedTriangulator(std::span<const MeshVertex> inputPoints,
@@ -107,12 +195,14 @@ void ConstrainedTriangulator::ApplyConstraints() {
   for (std::size_t i = 0; i < constraints.size(); ++i) {
     if (constraints[i].t1 >= 0 || constraints[i].t2 >= 0) constraintsWithRows_.push_back(i);
   }
+  pool_.Reset(triangleCount);
   for (std::size_t i = 0; i < constraints.size(); ++i) {
     const EdgeConstraint c = constraints[i];
     if (c.v1 == c.v2) continue;
     if (c.v1 < 0 || c.v2 < 0 || c.v1 >= N || c.v2 >= N) continue;  // not a point of this face
+    pool_.Clear();
     queue_.clear();
-    FindIntersectingEdges(c, queue_);
+    FindIntersectingEdges(c, pool_, queue_);
     RemoveIntersectingEdges(c, queue_);
   }
 }
@@ -159,10 +249,10 @@ bool ConstrainedTriangulator::EdgeConstraintIntersectsTriangle(std::int32_t t, c
   return true;
 }
 
-void ConstrainedTriangulator::FindIntersectingEdges(const EdgeConstraint& constraint, EdgeQueue& queue) {
+void ConstrainedTriangulator::FindIntersectingEdges(const EdgeConstraint& constraint, EdgePool& pool, IdQueue& queue) {
   EdgeConstraint e;
   if (!FindStartingEdge(constraint, e)) return;
-  queue.push(e);
+  queue.push(pool.Add(e));
   const Vec2 c1 = P(constraint.v1), c2 = P(constraint.v2);
   // A walk along a straight constraint visits each row at most once; the limit only guards
   // against rounding sending it round in circles.
@@ -176,7 +266,7 @@ void ConstrainedTriangulator::FindIntersectingEdges(const EdgeConstraint& constr
         const std::int32_t a = T(t, edgeVertex1[col]), b = T(t, edgeVertex2[col]);
         if (MathUtils::LinesIntersect(c1, c2, P(a), P(b))) {
           e = EdgeConstraint(a, b, t, T(t, col), col);
-          queue.push(e);
+          queue.push(pool.Add(e));
           found = true;
           break;
         }
@@ -208,8 +298,7 @@ bool ConstrainedTriangulator::FindQuadFromSharedEdge(std::int32_t t1, std::int32
   return true;
 }
 
-void ConstrainedTriangulator::SwapQuadDiagonal(const Quad& quad, std::span<EdgeConstraint> edges1,
-                                               std::span<EdgeConstraint> edges2, bool updateConstraints) {
+void ConstrainedTriangulator::SwapQuadDiagonal(const Quad& quad) {
   std::int32_t* r1 = &T(quad.t1, 0);
   r1[V1] = quad.q4, r1[V2] = quad.q1, r1[V3] = quad.q3, r1[E12] = quad.t1L, r1[E23] = quad.t2L, r1[E31] = quad.t2;
   std::int32_t* r2 = &T(quad.t2, 0);
@@ -218,59 +307,68 @@ void ConstrainedTriangulator::SwapQuadDiagonal(const Quad& quad, std::span<EdgeC
   UpdateAdjacency(quad.t2L, quad.t2, quad.t1);
   UpdateAdjacency(quad.t1R, quad.t1, quad.t2);
 
-  UpdateEdgesAfterSwap(edges1, quad);
-  UpdateEdgesAfterSwap(edges2, quad);
-  if (updateConstraints) {
-    for (std::size_t i : constraintsWithRows_) UpdateEdgesAfterSwap({&constraints[i], 1}, quad);
+  pool_.UpdateAfterSwap(quad, referenceUpdates);
+  if (referenceUpdates) {
+    for (EdgeConstraint& c : constraints) UpdateEdgeAfterSwap(c, quad);
+  } else {
+    for (std::size_t i : constraintsWithRows_) UpdateEdgeAfterSwap(constraints[i], quad);
   }
 
   vertexTriangles[static_cast<std::size_t>(quad.q1)] = quad.t1;
   vertexTriangles[static_cast<std::size_t>(quad.q2)] = quad.t2;
 }
 
-void ConstrainedTriangulator::UpdateEdgesAfterSwap(std::span<EdgeConstraint> edges, const Quad& q) {
-  for (EdgeConstraint& e : edges) {
-    if (e.t1 == q.t1 && e.t2 == q.t1R) {
-      e.t1 = q.t2;
-      e.t1Edge = E31;
-    } else if (e.t1 == q.t1 && e.t2 == q.t1L) {
-      e.t1Edge = E12;
-    } else if (e.t1 == q.t1R && e.t2 == q.t1) {
-      e.t2 = q.t2;
-    } else if (e.t1 == q.t1L && e.t2 == q.t1) {
-      // unchanged
-    } else if (e.t1 == q.t2 && e.t2 == q.t2R) {
-      e.t1Edge = E23;
-    } else if (e.t1 == q.t2 && e.t2 == q.t2L) {
-      e.t1 = q.t1;
-      e.t1Edge = E23;
-    } else if (e.t1 == q.t2R && e.t2 == q.t2) {
-      // unchanged
-    } else if (e.t1 == q.t2L && e.t2 == q.t2) {
-      e.t2 = q.t1;
-    }
+void ConstrainedTriangulator::UpdateEdgeAfterSwap(EdgeConstraint& e, const Quad& q) {
+  // The first matching rule applies.
+  if (e.t1 == q.t1 && e.t2 == q.t1R) {
+    e.t1 = q.t2;
+    e.t1Edge = E31;
+  } else if (e.t1 == q.t1 && e.t2 == q.t1L) {
+    e.t1Edge = E12;
+  } else if (e.t1 == q.t1R && e.t2 == q.t1) {
+    e.t2 = q.t2;
+  } else if (e.t1 == q.t1L && e.t2 == q.t1) {
+    // unchanged
+  } else if (e.t1 == q.t2 && e.t2 == q.t2R) {
+    e.t1Edge = E23;
+  } else if (e.t1 == q.t2 && e.t2 == q.t2L) {
+    e.t1 = q.t1;
+    e.t1Edge = E23;
+  } else if (e.t1 == q.t2R && e.t2 == q.t2) {
+    // unchanged
+  } else if (e.t1 == q.t2L && e.t2 == q.t2) {
+    e.t2 = q.t1;
   }
 }
 
-void ConstrainedTriangulator::RemoveIntersectingEdges(const EdgeConstraint& constraint, EdgeQueue& intersectingEdges) {
+void ConstrainedTriangulator::RemoveIntersectingEdges(const EdgeConstraint& constraint, IdQueue& intersectingEdges) {
   newEdges_.clear();
   const Vec2 c1 = P(constraint.v1), c2 = P(constraint.v2);
+  // The counter ends the loop after a full pass over the queue without a swap. Every swap counts
+  // as progress, also one whose new diagonal still crosses the constraint: such swaps are how a
+  // run of crossed edges gets through thin spikes, and stopping on them leaves the constraint
+  // out. The budget only guards against rounding that swaps in circles.
   std::size_t counter = 0;
-  while (!intersectingEdges.empty() && counter <= intersectingEdges.size()) {
-    const EdgeConstraint e = intersectingEdges.pop();
+  const std::size_t crossed = intersectingEdges.size();
+  std::size_t budget = 16 * crossed * crossed + 1024;
+  while (!intersectingEdges.empty() && counter <= intersectingEdges.size() && budget-- > 0) {
+    const std::int32_t id = intersectingEdges.pop();
+    pool_.SetAlive(id, false);  // out of the queue: later swaps leave it alone
+    const EdgeConstraint e = pool_.Get(id);
     Quad quad;
     if (FindQuadFromSharedEdge(e.t1, e.t1Edge, quad)) {
       if (MathUtils::LinesIntersect(P(quad.q4), P(quad.q3), P(quad.q1), P(quad.q2))) {
-        SwapQuadDiagonal(quad, intersectingEdges.live(), newEdges_, true);
+        SwapQuadDiagonal(quad);
         const EdgeConstraint newEdge(quad.q3, quad.q4, quad.t1, quad.t2, E31);
         if (MathUtils::LinesIntersect(c1, c2, P(quad.q3), P(quad.q4))) {
-          intersectingEdges.push(newEdge);
+          intersectingEdges.push(pool_.Add(newEdge));
         } else {
-          newEdges_.push_back(newEdge);
-          counter = 0;
+          newEdges_.push_back(pool_.Add(newEdge));
         }
+        counter = 0;
       } else {
-        intersectingEdges.push(e);
+        pool_.SetAlive(id, true);
+        intersectingEdges.push(id);
       }
     }
     ++counter;
@@ -279,20 +377,23 @@ void ConstrainedTriangulator::RemoveIntersectingEdges(const EdgeConstraint& cons
 }
 
 void ConstrainedTriangulator::RestoreConstrainedDelauneyTriangulation(const EdgeConstraint& constraint,
-                                                                      std::vector<EdgeConstraint>& newEdges) {
+                                                                      std::vector<std::int32_t>& newEdges) {
+  // Edges still queued when the removal gave up are never read again, so updating them along with
+  // the new edges changes nothing.
   // Passes normally settle after a few rounds; the limit only stops rounding from cycling.
   const std::size_t maxPasses = 4 * newEdges.size() + 64;
   bool swapped = true;
   for (std::size_t pass = 0; swapped && pass < maxPasses; ++pass) {
     swapped = false;
     for (std::size_t i = 0; i < newEdges.size(); ++i) {
-      const EdgeConstraint e = newEdges[i];
+      const EdgeConstraint e = pool_.Get(newEdges[i]);
       if (e == constraint) continue;
       Quad quad;
       if (!FindQuadFromSharedEdge(e.t1, e.t1Edge, quad)) continue;
       if (SwapTest(P(quad.q1), P(quad.q2), P(quad.q3), P(quad.q4))) {
-        SwapQuadDiagonal(quad, newEdges, {}, true);
-        newEdges[i] = EdgeConstraint(quad.q3, quad.q4, quad.t1, quad.t2, E31);
+        SwapQuadDiagonal(quad);
+        pool_.SetAlive(newEdges[i], false);
+        newEdges[i] = pool_.Add(EdgeConstraint(quad.q3, quad.q4, quad.t1, quad.t2, E31));
         swapped = true;
       }
     }

@@ -22,6 +22,9 @@ class ConstrainedTriangulator : public Triangulator {
   std::vector<std::int32_t> Triangulate() override;
 
   std::vector<EdgeConstraint> constraints;     ///< outline edges
+  /// Visit every edge record on each swap instead of only those naming the swapped rows: the
+  /// plain form, kept so tests can show both give the same triangles.
+  bool referenceUpdates = false;
   std::vector<std::int32_t> vertexTriangles;   ///< per point, one row that contains it
 
   // Per edge column (index 3, 4, 5): the edge's corners, the opposite corner and the edges after
@@ -36,25 +39,55 @@ class ConstrainedTriangulator : public Triangulator {
   void ApplyConstraints();
   void DiscardTrianglesViolatingConstraints();
 
-  /// Queue of edges with a moving head; the live entries are [head, size).
-  struct EdgeQueue {
-    std::vector<EdgeConstraint> items;
-    std::size_t head = 0;
-    bool empty() const { return head == items.size(); }
-    std::size_t size() const { return items.size() - head; }
-    void push(const EdgeConstraint& e) { items.push_back(e); }
-    EdgeConstraint pop();
-    std::span<EdgeConstraint> live() { return {items.data() + head, items.size() - head}; }
-    void clear() { items.clear(), head = 0; }
-  };
-
   bool FindStartingEdge(const EdgeConstraint& constraint, EdgeConstraint& startingEdge);
-  /// Fills queue with the edges crossed by the constraint, in walk order.
-  void FindIntersectingEdges(const EdgeConstraint& constraint, EdgeQueue& queue);
   bool FindQuadFromSharedEdge(std::int32_t t1, std::int32_t t1SharedEdge, Quad& quad) const;
   bool EdgeConstraintIntersectsTriangle(std::int32_t t, const EdgeConstraint& constraint, std::int32_t& edgeIndex) const;
 
  private:
+  /// Edge records of the constraint being inserted (the crossed-edge queue and the new edges),
+  /// indexed by the rows they name: a swap of rows t1, t2 can only change records that name t1
+  /// or t2, so only those are visited instead of every record.
+  class EdgePool {
+   public:
+    void Reset(std::int32_t rowCount);
+    /// Starts over for the next constraint; cost proportional to what the last one used.
+    void Clear();
+    std::int32_t Add(const EdgeConstraint& e);
+    const EdgeConstraint& Get(std::int32_t id) const { return records_[static_cast<std::size_t>(id)]; }
+    /// A record out of every collection is left alone by later swaps.
+    void SetAlive(std::int32_t id, bool alive);
+    /// Applies the swap's edge-record rules to every live record that names quad.t1 or quad.t2
+    /// (or, with everyRecord, to every live record).
+    void UpdateAfterSwap(const Quad& quad, bool everyRecord);
+
+   private:
+    // Node 2 * id + k links record id into the list of the row in its t1 (k = 0) or t2 (k = 1).
+    void Link(std::int32_t node, std::int32_t row);
+    void Unlink(std::int32_t node);
+    std::vector<EdgeConstraint> records_;
+    std::vector<std::uint8_t> alive_;
+    std::vector<std::uint32_t> stamp_;
+    std::uint32_t epoch_ = 0;
+    std::vector<std::int32_t> head_;  // per row, first node or -1
+    std::vector<std::int32_t> nodeRow_, prev_, next_;
+    std::vector<std::int32_t> touchedRows_;
+    std::vector<std::int32_t> candidates_;
+  };
+
+  /// Queue of record ids with a moving head.
+  struct IdQueue {
+    std::vector<std::int32_t> items;
+    std::size_t head = 0;
+    bool empty() const { return head == items.size(); }
+    std::size_t size() const { return items.size() - head; }
+    void push(std::int32_t id) { items.push_back(id); }
+    std::int32_t pop() { return items[head++]; }
+    void clear() { items.clear(), head = 0; }
+  };
+
+  /// Fills queue with the edges crossed by the constraint (records in pool), in walk order.
+  void FindIntersectingEdges(const EdgeConstraint& constraint, EdgePool& pool, IdQueue& queue);
+
   bool IsVisited(std::int32_t t) const { return visitStamp_[static_cast<std::size_t>(t)] == visitEpoch_; }
   void MarkVisited(std::int32_t t) { visitStamp_[static_cast<std::size_t>(t)] = visitEpoch_; }
   /// Clears every visited mark in constant time.
@@ -62,11 +95,11 @@ class ConstrainedTriangulator : public Triangulator {
   bool TriangleContainsConstraint(std::int32_t t, const EdgeConstraint& c) const {
     return TriangleContainsPoint(t, c.v1) && TriangleContainsPoint(t, c.v2);
   }
-  void RemoveIntersectingEdges(const EdgeConstraint& constraint, EdgeQueue& intersectingEdges);
-  void RestoreConstrainedDelauneyTriangulation(const EdgeConstraint& constraint, std::vector<EdgeConstraint>& newEdges);
-  void SwapQuadDiagonal(const Quad& quad, std::span<EdgeConstraint> edges1, std::span<EdgeConstraint> edges2,
-                        bool updateConstraints);
-  static void UpdateEdgesAfterSwap(std::span<EdgeConstraint> edges, const Quad& quad);
+  void RemoveIntersectingEdges(const EdgeConstraint& constraint, IdQueue& intersectingEdges);
+  void RestoreConstrainedDelauneyTriangulation(const EdgeConstraint& constraint, std::vector<std::int32_t>& newEdges);
+  /// Swaps the quad's diagonal and keeps the edge records (pool and constraints) valid.
+  void SwapQuadDiagonal(const Quad& quad);
+  static void UpdateEdgeAfterSwap(EdgeConstraint& edge, const Quad& quad);
 
   // visited[t] is visitStamp_[t] == visitEpoch_; a new epoch clears every mark at once, which
   // keeps the per-constraint start search local instead of proportional to the whole table.
@@ -74,8 +107,9 @@ class ConstrainedTriangulator : public Triangulator {
   std::uint32_t visitEpoch_ = 1;
   // Constraints whose rows are set: only these can change when a swap updates edge records.
   std::vector<std::size_t> constraintsWithRows_;
-  EdgeQueue queue_;
-  std::vector<EdgeConstraint> newEdges_;
+  EdgePool pool_;
+  IdQueue queue_;
+  std::vector<std::int32_t> newEdges_;
 };
 
 }  // namespace rubble::fracture

@@ -53,7 +53,7 @@ void FragmentData::ApplyWeld(const std::vector<std::int32_t>& map, std::vector<M
   CutVertices = std::move(unique);
 }
 
-void FragmentData::WeldCutFaceVerticesLinear() {
+std::vector<std::int32_t> FragmentData::WeldCutFaceVerticesLinear() {
   std::vector<MeshVertex> unique;
   unique.reserve(CutVertices.size());
   std::vector<std::int32_t> map(CutVertices.size());
@@ -72,9 +72,10 @@ void FragmentData::WeldCutFaceVerticesLinear() {
     map[i] = found;
   }
   ApplyWeld(map, std::move(unique));
+  return map;
 }
 
-void FragmentData::WeldCutFaceVertices() {
+std::vector<std::int32_t> FragmentData::WeldCutFaceVertices() {
   std::vector<MeshVertex> unique;
   unique.reserve(CutVertices.size());
   std::vector<std::int32_t> map(CutVertices.size());
@@ -94,6 +95,7 @@ void FragmentData::WeldCutFaceVertices() {
     map[i] = found;
   }
   ApplyWeld(map, std::move(unique));
+  return map;
 }
 
 void FragmentData::CalculateBounds() {

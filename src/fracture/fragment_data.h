@@ -64,11 +64,12 @@ class FragmentData {
     return Triangles[static_cast<std::size_t>(subMeshIndex)];
   }
 
-  /// Merges cut vertices at the same position (first one wins) and rewrites Constraints.
-  /// Uses a spatial hash; the result is identical to WeldCutFaceVerticesLinear.
-  void WeldCutFaceVertices();
+  /// Merges cut vertices at the same position (first one wins) and rewrites Constraints;
+  /// returns, per cut vertex before the weld, its index after it. Uses a spatial hash; the result
+  /// is identical to WeldCutFaceVerticesLinear.
+  std::vector<std::int32_t> WeldCutFaceVertices();
   /// The same by a linear search per vertex (the reference for the hashed version).
-  void WeldCutFaceVerticesLinear();
+  std::vector<std::int32_t> WeldCutFaceVerticesLinear();
   void CalculateBounds();
   /// Mesh of Vertices then CutVertices, with two sub-meshes (own surface, cut faces).
   MeshData ToMesh() const;

@@ -1,5 +1,6 @@
 #pragma once
 // Geometry helpers of the slicer and the triangulator, all in single precision.
+#include "fracture/tolerance.h"
 #include "platform/math/vec2.h"
 #include "platform/math/vec3.h"
 
@@ -12,8 +13,18 @@ inline float Cross(Vec2 u, Vec2 v) { return u.x * v.y - u.y * v.x; }
 bool IsPointOnRightSideOfLine(Vec2 a, Vec2 b, Vec2 c);
 
 /// Segment test a1-a2 against b1-b2; touching counts. Segments sharing an end point (within the
-/// tolerance) give includeSharedEndpoints.
-bool LinesIntersectInternal(Vec2 a1, Vec2 a2, Vec2 b1, Vec2 b2, bool includeSharedEndpoints);
+/// tolerance) give includeSharedEndpoints. Inline: the constraint search calls it in its inner loops.
+inline bool LinesIntersectInternal(Vec2 a1, Vec2 a2, Vec2 b1, Vec2 b2, bool includeSharedEndpoints) {
+  if (SamePoint2D(a1, b1) || SamePoint2D(a1, b2) || SamePoint2D(a2, b1) || SamePoint2D(a2, b2)) {
+    return includeSharedEndpoints;
+  }
+  const float a = Cross(a1 - b1, b2 - b1);
+  const float b = Cross(a2 - b1, b2 - b1);
+  if (!((a >= 0.0f && b <= 0.0f) || (a <= 0.0f && b >= 0.0f))) return false;
+  const float c = (a2.y - a1.y) * (b1.x - a1.x) - (a2.x - a1.x) * (b1.y - a1.y);
+  const float d = (a2.y - a1.y) * (b2.x - a1.x) - (a2.x - a1.x) * (b2.y - a1.y);
+  return (c >= 0.0f && d <= 0.0f) || (c <= 0.0f && d >= 0.0f);
+}
 
 /// Segments that only share an end point do not intersect.
 inline bool LinesIntersect(Vec2 a1, Vec2 a2, Vec2 b1, Vec2 b2) {

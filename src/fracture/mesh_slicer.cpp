@@ -16,6 +16,25 @@ struct Cut {
   FragmentData& bottom;
   const std::vector<std::uint8_t>& side;  // 1 = top, per combined index
 
+  // The two triangles on either side of an edge meet it from opposite directions, and a cap
+  // edge lies on the side-wall edge it closes. Intersecting every segment from the same end (the
+  // one that sorts first) gives all of them the same point to the bit; otherwise rounding, which
+  // grows without bound as the plane grazes the segment, can open gaps wider than the weld
+  // tolerance in the outline of the next cut.
+  bool Intersect(Vec3 a, Vec3 b, Vec3& x, float& s) const {
+    if (PositionLess(b, a)) {
+      const bool ok = MathUtils::LinePlaneIntersection(b, a, n, o, x, s);
+      s = 1.0f - s;
+      return ok;
+    }
+    return MathUtils::LinePlaneIntersection(a, b, n, o, x, s);
+  }
+  static bool PositionLess(Vec3 a, Vec3 b) {
+    if (a.x != b.x) return a.x < b.x;
+    if (a.y != b.y) return a.y < b.y;
+    return a.z < b.z;
+  }
+
   const MeshVertex& Vertex(std::int32_t i) const {
     const std::size_t count = source.Vertices.size();
     const std::size_t k = static_cast<std::size_t>(i);
@@ -30,8 +49,8 @@ struct Cut {
     const MeshVertex& v3 = Vertex(v3Idx);
     Vec3 x13, x23;
     float s13 = 0.0f, s23 = 0.0f;
-    if (!MathUtils::LinePlaneIntersection(v1.position, v3.position, n, o, x13, s13)) return;
-    if (!MathUtils::LinePlaneIntersection(v2.position, v3.position, n, o, x23, s23)) return;
+    if (!Intersect(v1.position, v3.position, x13, s13)) return;
+    if (!Intersect(v2.position, v3.position, x23, s23)) return;
 
     const Vec3 normal13 = (v1.normal + (v3.normal - v1.normal) * s13).Normalized();
     const Vec3 normal23 = (v2.normal + (v3.normal - v2.normal) * s23).Normalized();
@@ -120,7 +139,19 @@ SlicedPieces MeshSlicer::Slice(const FragmentData& meshData, Vec3 sliceNormal, V
 
 void MeshSlicer::FillCutFaces(FragmentData& topSlice, FragmentData& bottomSlice, Vec3 sliceNormal, Vec2 textureScale,
                               Vec2 textureOffset) {
-  topSlice.WeldCutFaceVertices();
+  const std::size_t rawCount = topSlice.CutVertices.size();
+  const std::vector<std::int32_t> weld = topSlice.WeldCutFaceVertices();
+  // Each cut vertex was added to Vertices (the side wall) and CutVertices together, in the same
+  // order in both pieces, after all mapped vertices. Give every side-wall copy the position of
+  // the welded vertex that stands for it: points within the tolerance then agree to the bit, so
+  // the walls and the cap meet without slivers and later cuts find one point, not a cluster.
+  for (FragmentData* piece : {&topSlice, &bottomSlice}) {
+    if (piece->Vertices.size() < rawCount || (piece == &bottomSlice && piece->CutVertices.size() != rawCount)) continue;
+    const std::size_t base = piece->Vertices.size() - rawCount;
+    for (std::size_t k = 0; k < rawCount; ++k) {
+      piece->Vertices[base + k].position = topSlice.CutVertices[static_cast<std::size_t>(weld[k])].position;
+    }
+  }
   if (topSlice.CutVertices.size() < 3) return;
 
   ConstrainedTriangulator triangulator(topSlice.CutVertices, topSlice.Constraints, sliceNormal);

@@ -1,5 +1,6 @@
 #include "fracture/triangulator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -30,9 +31,24 @@ Triangulator::Triangulator(std::span<const MeshVertex> inputPoints, Vec3 normal_
   skipTriangle.assign(static_cast<std::size_t>(triangleCount), 0);
   points.resize(static_cast<std::size_t>(N) + 3);
 
-  // The in-plane basis follows the first two points.
-  const Vec3 e1 = (inputPoints[0].position - inputPoints[1].position).Normalized();
-  const Vec3 e2 = Vec3::Cross(e1, normal.Normalized()).Normalized();
+  // The in-plane basis follows the first two points. Welded points can lie as little as 1e-5
+  // apart, too close for a direction: then the first point far enough from point 0 serves, and
+  // failing that (or with a zero normal) a basis from the normal alone.
+  const Vec3 unitNormal = normal.Normalized();
+  Vec3 e1 = (inputPoints[0].position - inputPoints[1].position).Normalized();
+  for (std::size_t k = 2; e1.SqrLength() == 0.0f && k < inputPoints.size(); ++k) {
+    e1 = (inputPoints[0].position - inputPoints[k].position).Normalized();
+  }
+  Vec3 e2 = Vec3::Cross(e1, unitNormal).Normalized();
+  if (e2.SqrLength() == 0.0f) {
+    if (unitNormal.SqrLength() == 0.0f) {
+      e1 = Vec3(1, 0, 0), e2 = Vec3(0, 0, 1);
+    } else {
+      const Vec3 axis = std::fabs(unitNormal.x) < 0.9f ? Vec3(1, 0, 0) : Vec3(0, 1, 0);
+      e1 = Vec3::Cross(axis, unitNormal).Normalized();
+      e2 = Vec3::Cross(e1, unitNormal).Normalized();
+    }
+  }
   for (std::int32_t i = 0; i < N; ++i) {
     const Vec3 p = inputPoints[static_cast<std::size_t>(i)].position;
     points[static_cast<std::size_t>(i)] = TriangulationPoint(i, Vec2(Vec3::Dot(e1, p), Vec3::Dot(e2, p)));
@@ -84,6 +100,8 @@ void Triangulator::NormalizeCoordinates() {
   }
   const float dx = xmax - xmin, dy = ymax - ymin;
   normalizationScaleFactor = dx > dy ? dx : dy;
+  // All points at one spot: keep them there instead of dividing by zero.
+  if (!(normalizationScaleFactor > 0.0f)) normalizationScaleFactor = 1.0f;
   for (std::int32_t i = 0; i < N; ++i) {
     Vec2& c = points[static_cast<std::size_t>(i)].coords;
     c = Vec2((c.x - xmin) / normalizationScaleFactor, (c.y - ymin) / normalizationScaleFactor);
@@ -108,35 +126,59 @@ bool Triangulator::ComputeTriangulation() {
   std::int32_t t = 0;
   std::int32_t last = 0;
   for (std::int32_t k = 0; k < N; ++k) {
-    if (t == OUT_OF_BOUNDS) continue;  // a walk left the triangulation: later points are left out
     const TriangulationPoint& tp = sorted[static_cast<std::size_t>(k)];
     const Vec2 p = tp.coords;
     bool found = false;
     std::int32_t steps = 1;
+    std::int32_t previous = -2;  // no row yet
     for (;;) {
       const Vec2 p1 = P(T(t, V1)), p2 = P(T(t, V2)), p3 = P(T(t, V3));
+      // A point (almost) on an edge can test as outside from both of its triangles; stepping
+      // back would then bounce between the two until the step limit drops the point. An edge
+      // back to the row just left is therefore not taken: the point goes into this row.
       std::int32_t next;
-      if (MathUtils::Cross(p2 - p1, p - p1) > 0.0f) {
+      if (T(t, E12) != previous && MathUtils::Cross(p2 - p1, p - p1) > 0.0f) {
         next = T(t, E12);
-      } else if (MathUtils::Cross(p3 - p2, p - p2) > 0.0f) {
+      } else if (T(t, E23) != previous && MathUtils::Cross(p3 - p2, p - p2) > 0.0f) {
         next = T(t, E23);
-      } else if (MathUtils::Cross(p1 - p3, p - p3) > 0.0f) {
+      } else if (T(t, E31) != previous && MathUtils::Cross(p1 - p3, p - p3) > 0.0f) {
         next = T(t, E31);
       } else {
         found = true;
         break;
       }
+      previous = t;
       t = next;
       if (t == OUT_OF_BOUNDS) break;
       if (steps > last) break;  // step limit: t keeps the row reached
       ++steps;
     }
-    if (!found) continue;
+    if (!found) {
+      // The walk gave up (rounding can send it round in circles near collinear points). Rather
+      // than leave the point out, which leaves a hole in the cap, search the rows directly.
+      t = FindContainingRow(p, last);
+    }
     InsertPointIntoTriangle(tp.index, t, last);
     last += 2;
     t = last;
   }
   return true;
+}
+
+std::int32_t Triangulator::FindContainingRow(Vec2 p, std::int32_t last) const {
+  // Rows 0 .. last are in use. Take the first row that holds p by the walk's own tests; when
+  // rounding lets none hold it, the row it lies least outside of.
+  std::int32_t best = 0;
+  float bestExcess = std::numeric_limits<float>::infinity();
+  for (std::int32_t r = 0; r <= last; ++r) {
+    const Vec2 p1 = P(T(r, V1)), p2 = P(T(r, V2)), p3 = P(T(r, V3));
+    const float a = MathUtils::Cross(p2 - p1, p - p1), b = MathUtils::Cross(p3 - p2, p - p2),
+                c = MathUtils::Cross(p1 - p3, p - p3);
+    const float excess = std::max(a, std::max(b, c));
+    if (excess <= 0.0f) return r;
+    if (excess < bestExcess) bestExcess = excess, best = r;
+  }
+  return best;
 }
 
 void Triangulator::InsertPointIntoTriangle(std::int32_t p, std::int32_t t, std::int32_t last) {
@@ -203,33 +245,6 @@ bool Triangulator::SwapQuadDiagonalIfNeeded(std::int32_t p, std::int32_t t1, std
   std::int32_t* r2 = &T(t2, 0);
   r2[V1] = p, r2[V2] = c, r2[V3] = a, r2[E12] = t1, r2[E23] = t4, r2[E31] = t1E31;
   return true;
-}
-
-bool Triangulator::SwapTest(Vec2 v1, Vec2 v2, Vec2 v3, Vec2 v4) {
-  const float cosA = (v1.x - v3.x) * (v2.x - v3.x) + (v1.y - v3.y) * (v2.y - v3.y);
-  const float cosB = (v2.x - v4.x) * (v1.x - v4.x) + (v2.y - v4.y) * (v1.y - v4.y);
-  if (cosA >= 0.0f && cosB >= 0.0f) return false;
-  if (cosA < 0.0f && cosB < 0.0f) return true;
-  const float sinA = (v1.x - v3.x) * (v2.y - v3.y) - (v2.x - v3.x) * (v1.y - v3.y);
-  const float sinB = (v2.x - v4.x) * (v1.y - v4.y) - (v1.x - v4.x) * (v2.y - v4.y);
-  return sinA * cosB + cosA * sinB < 0.0f;
-}
-
-void Triangulator::UpdateAdjacency(std::int32_t t, std::int32_t tOld, std::int32_t tNew) {
-  std::int32_t edge = 0;
-  if (t != OUT_OF_BOUNDS && FindSharedEdge(t, tOld, edge)) T(t, edge) = tNew;
-}
-
-bool Triangulator::FindSharedEdge(std::int32_t tOrigin, std::int32_t tAdjacent, std::int32_t& edgeIndex) const {
-  edgeIndex = 0;
-  if (tOrigin == OUT_OF_BOUNDS) return false;
-  for (std::int32_t e = E12; e <= E31; ++e) {
-    if (T(tOrigin, e) == tAdjacent) {
-      edgeIndex = e;
-      return true;
-    }
-  }
-  return false;
 }
 
 void Triangulator::DiscardTrianglesWithSuperTriangleVertices() {

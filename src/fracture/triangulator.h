@@ -15,7 +15,7 @@ namespace rubble::fracture {
 
 class Triangulator {
  public:
-  // Columns of the triangulation table and special row values.
+  // Columns of the triangulation table and reserved row values.
   static constexpr std::int32_t V1 = 0, V2 = 1, V3 = 2;
   static constexpr std::int32_t E12 = 3, E23 = 4, E31 = 5;
   static constexpr std::int32_t SUPERTRIANGLE = 0;
@@ -56,7 +56,15 @@ class Triangulator {
   }
 
   /// Should the diagonal v1-v2 of the quad with opposite corners v3 and v4 be swapped.
-  static bool SwapTest(Vec2 v1, Vec2 v2, Vec2 v3, Vec2 v4);
+  static bool SwapTest(Vec2 v1, Vec2 v2, Vec2 v3, Vec2 v4) {
+    const float cosA = (v1.x - v3.x) * (v2.x - v3.x) + (v1.y - v3.y) * (v2.y - v3.y);
+    const float cosB = (v2.x - v4.x) * (v1.x - v4.x) + (v2.y - v4.y) * (v1.y - v4.y);
+    if (cosA >= 0.0f && cosB >= 0.0f) return false;
+    if (cosA < 0.0f && cosB < 0.0f) return true;
+    const float sinA = (v1.x - v3.x) * (v2.y - v3.y) - (v2.x - v3.x) * (v1.y - v3.y);
+    const float sinB = (v2.x - v4.x) * (v1.y - v4.y) - (v1.x - v4.x) * (v2.y - v4.y);
+    return sinA * cosB + cosA * sinB < 0.0f;
+  }
 
  protected:
   Vec2 P(std::int32_t pointIndex) const { return points[static_cast<std::size_t>(pointIndex)].coords; }
@@ -65,10 +73,26 @@ class Triangulator {
   }
   std::vector<std::int32_t> CollectTriangles() const;
   void InsertPointIntoTriangle(std::int32_t p, std::int32_t t, std::int32_t last);
+  /// Row among 0 .. last that contains p, by exhaustive search (used when the walk fails).
+  std::int32_t FindContainingRow(Vec2 p, std::int32_t last) const;
   void RestoreDelauneyTriangulation(std::int32_t p, std::int32_t t1, std::int32_t t2, std::int32_t t3);
   bool SwapQuadDiagonalIfNeeded(std::int32_t p, std::int32_t t1, std::int32_t t2, std::int32_t& t3, std::int32_t& t4);
-  void UpdateAdjacency(std::int32_t t, std::int32_t tOld, std::int32_t tNew);
-  bool FindSharedEdge(std::int32_t tOrigin, std::int32_t tAdjacent, std::int32_t& edgeIndex) const;
+  void UpdateAdjacency(std::int32_t t, std::int32_t tOld, std::int32_t tNew) {
+    std::int32_t edge = 0;
+    if (t != OUT_OF_BOUNDS && FindSharedEdge(t, tOld, edge)) T(t, edge) = tNew;
+  }
+  bool FindSharedEdge(std::int32_t tOrigin, std::int32_t tAdjacent, std::int32_t& edgeIndex) const {
+    edgeIndex = 0;
+    if (tOrigin == OUT_OF_BOUNDS) return false;
+    const std::int32_t* row = &triangulation[static_cast<std::size_t>(tOrigin) * 6];
+    for (std::int32_t e = E12; e <= E31; ++e) {
+      if (row[e] == tAdjacent) {
+        edgeIndex = e;
+        return true;
+      }
+    }
+    return false;
+  }
 
  private:
   struct RowPair {

@@ -1,0 +1,181 @@
+#include "tool_run.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "fracture/fragmenter.h"
+#include "fracture/log.h"
+#include "fracture/mesh_invariants.h"
+#include "fracture/mesh_volume.h"
+#include "fracture/obj_reader.h"
+#include "fracture/obj_writer.h"
+#include "fracture/random_source.h"
+
+namespace rubble::tool {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::time_point a, Clock::time_point b) {
+  return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+std::string FragmentFileName(std::size_t i) {
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "fragment_%03zu.obj", i);
+  return buf;
+}
+
+bool WriteFile(const std::filesystem::path& path, const std::vector<const MeshData*>& meshes,
+               const fracture::ObjWriteOptions& w) {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  return file && fracture::WriteObj(file, meshes, w);
+}
+
+int RunChecked(const ToolOptions& o, std::ostream& out, std::ostream& err) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> warnings;
+  fracture::SetLogHandler([&](fracture::LogLevel, std::string_view text) { warnings.emplace_back(text); });
+  struct Restore {
+    ~Restore() { fracture::SetLogHandler({}); }
+  } restore;
+
+  const auto t0 = Clock::now();
+  std::error_code ec;
+  if (!fs::is_regular_file(o.input, ec)) {
+    err << "rubble-fracture: error: cannot read '" << o.input << "': no such file\n";
+    return kBadInput;
+  }
+  fracture::ObjReadResult read = fracture::ReadObjFile(o.input);
+  if (!read.ok) {
+    err << "rubble-fracture: error: '" << o.input << "' is not a usable OBJ mesh: " << read.error << "\n";
+    return kBadInput;
+  }
+  MeshData& mesh = read.mesh;
+  if (const std::string why = mesh.Validate(); !why.empty()) {
+    err << "rubble-fracture: error: '" << o.input << "': " << why << "\n";
+    return kBadInput;
+  }
+  const fracture::ClosedReport closed = fracture::CheckClosed(mesh);
+  if (!closed.Closed() && !o.allowOpen) {
+    err << "rubble-fracture: error: '" << o.input << "' is not a closed manifold mesh (" << closed.openEdges
+        << " open edges, " << closed.overusedEdges << " edges shared by more than two faces, "
+        << closed.misorientedEdges << " edges with inconsistent winding); use --allow-open to cut it anyway\n";
+    return kBadInput;
+  }
+  // Caps are only right for outward winding: turn an inside-out mesh around.
+  bool windingFlipped = false;
+  if (fracture::SignedVolumePrecise(mesh) < 0) {
+    for (auto& sub : mesh.submeshes) {
+      for (std::size_t i = 0; i + 2 < sub.size(); i += 3) std::swap(sub[i + 1], sub[i + 2]);
+    }
+    windingFlipped = true;
+  }
+  const auto t1 = Clock::now();
+
+  std::vector<MeshData> fragments;
+  if (o.sliceNormal) {
+    fracture::SliceOptions slice;
+    slice.detectFloatingFragments = o.fracture.detectFloatingFragments;
+    slice.textureScale = o.fracture.textureScale;
+    slice.textureOffset = o.fracture.textureOffset;
+    const Vec3 origin = o.sliceOrigin ? *o.sliceOrigin : mesh.bounds.center;
+    fragments = fracture::Fragmenter::Slice(mesh, *o.sliceNormal, origin, slice);
+  } else {
+    fracture::SeededRandom random(o.seed);
+    fragments = fracture::Fragmenter::Fracture(mesh, o.fracture, random);
+  }
+  const auto t2 = Clock::now();
+
+  nlohmann::json files = nlohmann::json::array();
+  if (o.write) {
+    fracture::ObjWriteOptions w;
+    w.insideMaterial = o.insideMaterial;
+    const fs::path target(o.output);
+    bool ok = true;
+    if (o.singleFile) {
+      if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+      std::vector<const MeshData*> all;
+      for (const MeshData& m : fragments) all.push_back(&m);
+      ok = WriteFile(target, all, w);
+      files.push_back(target.string());
+    } else {
+      fs::create_directories(target, ec);
+      for (std::size_t i = 0; i < fragments.size() && ok; ++i) {
+        const fs::path file = target / FragmentFileName(i);
+        ok = WriteFile(file, {&fragments[i]}, w);
+        files.push_back(file.string());
+      }
+    }
+    if (!ok) {
+      err << "rubble-fracture: error: cannot write to '" << o.output << "'\n";
+      return kCannotWrite;
+    }
+  }
+  const auto t3 = Clock::now();
+
+  const double sourceVolume = std::fabs(fracture::SignedVolumePrecise(mesh));
+  nlohmann::json list = nlohmann::json::array();
+  double total = 0;
+  bool allClosed = true;
+  std::size_t triangles = 0;
+  for (std::size_t i = 0; i < fragments.size(); ++i) {
+    const MeshData& m = fragments[i];
+    const double volume = fracture::SignedVolumePrecise(m);
+    const bool isClosed = fracture::CheckClosed(m).Closed();
+    total += volume;
+    allClosed = allClosed && isClosed;
+    triangles += m.TriangleCount();
+    nlohmann::json f = {{"name", m.name},
+                        {"vertices", m.positions.size()},
+                        {"triangles", m.TriangleCount()},
+                        {"capTriangles", m.submeshes.size() > 1 ? m.submeshes[1].size() / 3 : 0},
+                        {"volume", volume},
+                        {"closed", isClosed}};
+    if (o.write && !o.singleFile) f["file"] = files[i];
+    list.push_back(std::move(f));
+  }
+  nlohmann::json summary = {
+      {"input", o.input},
+      {"mode", o.sliceNormal ? "slice" : "fracture"},
+      {"source", {{"vertices", mesh.positions.size()},
+                  {"triangles", mesh.TriangleCount()},
+                  {"volume", sourceVolume},
+                  {"closed", closed.Closed()},
+                  {"generatedNormals", read.generatedNormals},
+                  {"generatedUvs", read.generatedUvs},
+                  {"windingFlipped", windingFlipped}}},
+      {"fragmentCount", fragments.size()},
+      {"triangles", triangles},
+      {"totalVolume", total},
+      {"volumeError", sourceVolume > 0 ? std::fabs(total - sourceVolume) / sourceVolume : 0.0},
+      {"allClosed", allClosed},
+      {"fragments", std::move(list)},
+      {"warnings", warnings},
+      {"milliseconds", {{"read", Ms(t0, t1)}, {"fracture", Ms(t1, t2)}, {"write", Ms(t2, t3)}}}};
+  if (o.write) summary["files"] = files;
+  if (!o.sliceNormal) summary["seed"] = o.seed;
+  out << summary.dump(2) << "\n";
+  return kOk;
+}
+
+}  // namespace
+
+int Run(const ToolOptions& options, std::ostream& out, std::ostream& err) {
+  try {
+    return RunChecked(options, out, err);
+  } catch (const std::exception& e) {
+    err << "rubble-fracture: error: " << e.what() << "\n";
+    return kInternal;
+  } catch (...) {
+    err << "rubble-fracture: error: unexpected failure\n";
+    return kInternal;
+  }
+}
+
+}  // namespace rubble::tool

@@ -1,0 +1,410 @@
+// Fracture benchmarks: cap triangulation, one plane slice and the fracture loop, each beside a
+// CGAL anchor on the same input. Every case checks its own output and exits non-zero when wrong,
+// so a fast wrong answer cannot pass.
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "cgal_anchor.h"
+#include "fracture/constrained_triangulator.h"
+#include "fracture/fragmenter.h"
+#include "fracture/math_utils.h"
+#include "fracture/mesh_invariants.h"
+#include "fracture/mesh_slicer.h"
+#include "fracture/mesh_volume.h"
+#include "fracture/test_meshes.h"
+#include "fracture/vector3_extensions.h"
+#include "goal.h"
+
+namespace rubble::fracture {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using rubble::bench::Goal;
+
+void Check(bool ok, const std::string& what) {
+  if (ok) return;
+  std::fprintf(stderr, "fracture benchmark check failed: %s\n", what.c_str());
+  std::fflush(stderr);
+  std::exit(1);
+}
+
+/// Mean milliseconds per iteration of each measured case, by name.
+std::map<std::string, double>& Times() {
+  static std::map<std::string, double> t;
+  return t;
+}
+
+template <typename F>
+void Measure(benchmark::State& state, const std::string& name, F&& body) {
+  double total = 0;
+  std::int64_t n = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    body();
+    total += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    ++n;
+  }
+  Times()[name] = total / static_cast<double>(n);
+  state.counters["ms"] = Times()[name];
+}
+
+void Ratio(const std::string& goal, const std::string& ours, const std::string& anchor) {
+  const auto& t = Times();
+  if (t.contains(ours) && t.contains(anchor)) Goal(goal, t.at(ours) / t.at(anchor), "x");
+}
+
+// ---------------------------------------------------------------------------------------------
+// (a) Cap triangulation.
+
+struct Outline {
+  std::vector<MeshVertex> points;            // in the z = 0 plane
+  std::vector<EdgeConstraint> constraints;   // clockwise outer loop, counter-clockwise holes
+  std::size_t holes = 0;
+  double area = 0;                           // in mesh units
+  std::vector<std::pair<double, double>> frame;  // the triangulator's 2D coordinates
+};
+
+constexpr Vec3 kCapNormal(0, 0, 1);
+
+// Adds a closed loop; clockwise (in the triangulator's frame) when outer, else counter-clockwise.
+void AddLoop(Outline& o, const std::vector<Vec2>& loop, bool outer) {
+  const std::int32_t base = static_cast<std::int32_t>(o.points.size());
+  for (Vec2 p : loop) o.points.emplace_back(Vec3(p.x, p.y, 0));
+  double a = 0;
+  for (std::size_t i = 0; i < loop.size(); ++i) {
+    const Vec2 p = loop[i], q = loop[(i + 1) % loop.size()];
+    a += static_cast<double>(p.x) * q.y - static_cast<double>(q.x) * p.y;
+  }
+  o.area += (outer ? 1 : -1) * std::fabs(a) * 0.5;
+  // Orientation is fixed below, once the frame (from points 0 and 1) is known.
+  for (std::size_t i = 0; i < loop.size(); ++i) {
+    o.constraints.emplace_back(base + static_cast<std::int32_t>(i),
+                               base + static_cast<std::int32_t>((i + 1) % loop.size()));
+  }
+  o.constraints.back().t1Edge = outer ? 1 : 2;  // marker, cleared in Finish
+}
+
+void Finish(Outline& o) {
+  const Triangulator probe(o.points, kCapNormal);
+  o.frame.reserve(o.points.size());
+  for (std::int32_t i = 0; i < probe.N; ++i) o.frame.emplace_back(probe.points[i].coords.x, probe.points[i].coords.y);
+  // Walk the loops, reversing each one to the orientation it needs.
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < o.constraints.size(); ++i) {
+    if (o.constraints[i].t1Edge == 0) continue;
+    const bool outer = o.constraints[i].t1Edge == 1;
+    double a = 0;
+    for (std::size_t k = start; k <= i; ++k) {
+      const auto& p = o.frame[static_cast<std::size_t>(o.constraints[k].v1)];
+      const auto& q = o.frame[static_cast<std::size_t>(o.constraints[k].v2)];
+      a += p.first * q.second - q.first * p.second;
+    }
+    const bool clockwise = a < 0;
+    for (std::size_t k = start; k <= i; ++k) {
+      o.constraints[k].t1Edge = 0;
+      if (clockwise != outer) std::swap(o.constraints[k].v1, o.constraints[k].v2);
+    }
+    start = i + 1;
+  }
+}
+
+// Star-shaped polygon: vertices at evenly spaced angles around the centre, each at its own
+// (pseudo-random) radius in [0.5, 1], so every vertex sees the centre.
+Outline Star(std::size_t n) {
+  Outline o;
+  std::vector<Vec2> loop;
+  std::uint32_t state = 12345;
+  for (std::size_t i = 0; i < n; ++i) {
+    state = state * 1664525u + 1013904223u;
+    const double t = 2.0 * 3.14159265358979 * static_cast<double>(i) / static_cast<double>(n);
+    const double r = 0.5 + 0.5 * static_cast<double>(state >> 8) / 16777216.0;
+    loop.push_back({static_cast<float>(r * std::cos(t)), static_cast<float>(r * std::sin(t))});
+  }
+  AddLoop(o, loop, true);
+  Finish(o);
+  return o;
+}
+
+// Five-pointed star whose radius runs linearly in angle between tips and valleys: long, nearly
+// straight concave runs of points. Reported beside the goals, not as one: the insertion order
+// (bin sort, input order inside a bin) makes such runs cost many swaps per point.
+Outline FivePointStar(std::size_t n) {
+  Outline o;
+  std::vector<Vec2> loop;
+  for (std::size_t i = 0; i < n; ++i) {
+    const double t = 2.0 * 3.14159265358979 * static_cast<double>(i) / static_cast<double>(n);
+    const double w = std::fmod(t * 5.0 / (2.0 * 3.14159265358979), 1.0);
+    const double r = 0.4 + 0.6 * std::fabs(1.0 - 2.0 * w);
+    loop.push_back({static_cast<float>(r * std::cos(t)), static_cast<float>(r * std::sin(t))});
+  }
+  AddLoop(o, loop, true);
+  Finish(o);
+  return o;
+}
+
+Outline CircleWithHoles(std::size_t n) {
+  Outline o;
+  const std::size_t outerCount = n / 2, holeCount = (n - outerCount) / 16;
+  auto circle = [](double cx, double cy, double r, std::size_t count) {
+    std::vector<Vec2> loop;
+    for (std::size_t i = 0; i < count; ++i) {
+      const double t = 2.0 * 3.14159265358979 * static_cast<double>(i) / static_cast<double>(count);
+      loop.push_back({static_cast<float>(cx + r * std::cos(t)), static_cast<float>(cy + r * std::sin(t))});
+    }
+    return loop;
+  };
+  AddLoop(o, circle(0, 0, 1, outerCount), true);
+  for (int hy = 0; hy < 4; ++hy) {
+    for (int hx = 0; hx < 4; ++hx) {
+      AddLoop(o, circle(-0.54 + 0.36 * hx, -0.54 + 0.36 * hy, 0.12, holeCount), false);
+      ++o.holes;
+    }
+  }
+  Finish(o);
+  return o;
+}
+
+void CheckCap(const Outline& o, const std::vector<std::int32_t>& tris, float scale, const std::vector<TriangulationPoint>& pts,
+              const std::string& name) {
+  const std::size_t expected = o.points.size() - 2 + 2 * o.holes;
+  Check(tris.size() == expected * 3, name + ": " + std::to_string(tris.size() / 3) + " triangles, expected " +
+                                         std::to_string(expected));
+  double area = 0;
+  for (std::size_t i = 0; i < tris.size(); i += 3) {
+    for (int k = 0; k < 3; ++k) Check(tris[i + k] >= 0 && tris[i + k] < static_cast<std::int32_t>(o.points.size()), name + ": index");
+    const Vec2 a = pts[tris[i]].coords, b = pts[tris[i + 1]].coords, c = pts[tris[i + 2]].coords;
+    area += std::fabs(static_cast<double>(MathUtils::Cross(b - a, c - a))) * 0.5;
+  }
+  area *= static_cast<double>(scale) * scale;
+  Check(std::fabs(area - o.area) < 1e-4 * o.area, name + ": area " + std::to_string(area) + " vs " + std::to_string(o.area));
+}
+
+void CdtOurs(benchmark::State& state, const Outline& o, const std::string& name) {
+  {
+    ConstrainedTriangulator t(o.points, o.constraints, kCapNormal);
+    const std::vector<std::int32_t> tris = t.Triangulate();
+    CheckCap(o, tris, t.normalizationScaleFactor, t.points, name);
+  }
+  Measure(state, name, [&] {
+    ConstrainedTriangulator t(o.points, o.constraints, kCapNormal);
+    benchmark::DoNotOptimize(t.Triangulate());
+  });
+}
+
+void CdtCgal(benchmark::State& state, const Outline& o, const std::string& name) {
+  std::vector<std::pair<std::size_t, std::size_t>> edges;
+  for (const EdgeConstraint& e : o.constraints) edges.emplace_back(e.v1, e.v2);
+  {
+    const bench::cgal::CdtResult r = bench::cgal::ConstrainedDelaunay(o.frame, edges);
+    Check(r.domainTriangles == o.points.size() - 2 + 2 * o.holes, name + ": CGAL triangle count");
+  }
+  Measure(state, name, [&] { benchmark::DoNotOptimize(bench::cgal::ConstrainedDelaunay(o.frame, edges)); });
+}
+
+enum class Shape { Star, Holes, FivePointStar };
+
+const Outline& CachedOutline(Shape shape, std::size_t n) {
+  static std::map<std::pair<Shape, std::size_t>, Outline> cache;
+  auto it = cache.find({shape, n});
+  if (it == cache.end()) {
+    it = cache.emplace(std::pair{shape, n}, shape == Shape::Holes ? CircleWithHoles(n)
+                                            : shape == Shape::Star ? Star(n) : FivePointStar(n)).first;
+  }
+  return it->second;
+}
+
+void RegisterCdt() {
+  for (Shape holes : {Shape::Star, Shape::Holes, Shape::FivePointStar}) {
+    for (std::size_t n : {1000u, 10000u, 100000u}) {
+      if (holes == Shape::FivePointStar && n == 100000u) continue;  // seconds per run, see above
+      const std::string shape = holes == Shape::Holes ? "holes" : (holes == Shape::Star ? "star" : "fivepoint");
+      const std::string size = n == 1000 ? "1e3" : (n == 10000 ? "1e4" : "1e5");
+      const std::string ours = "cdt_" + shape + "_" + size, cgal = ours + "_cgal";
+      benchmark::RegisterBenchmark(("fracture/" + ours).c_str(), [=](benchmark::State& s) {
+        CdtOurs(s, CachedOutline(holes, n), ours);
+      })->Unit(benchmark::kMillisecond)->MinTime(0.3);
+      benchmark::RegisterBenchmark(("fracture/" + cgal).c_str(), [=](benchmark::State& s) {
+        CdtCgal(s, CachedOutline(holes, n), cgal);
+        if (holes != Shape::FivePointStar) Ratio("fracture." + ours + "_vs_cgal", ours, cgal);
+      })->Unit(benchmark::kMillisecond)->MinTime(0.3);
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// (b) One plane slice of a UV sphere.
+
+const MeshData& Sphere(int triangles) {
+  static const MeshData s1e4 = testing::UvSphere(1.0f, 100, 51);    // 10,000 triangles
+  static const MeshData s1e5 = testing::UvSphere(1.0f, 400, 126);   // 100,000 triangles
+  return triangles == 10000 ? s1e4 : s1e5;
+}
+
+struct Plane {
+  Vec3 normal, origin;
+};
+
+Plane SlicePlane(const MeshData& sphere, bool throughVertices) {
+  if (throughVertices) {
+    // A ring of the sphere lies exactly in this plane.
+    const std::size_t ringStart = (sphere.positions.size() / 2 / 101) * 101;
+    return {{0, 1, 0}, sphere.positions[ringStart + 3]};
+  }
+  return {{0.31f, 0.93f, 0.17f}, {0.013f, -0.021f, 0.037f}};
+}
+
+void CheckSlice(const MeshData& source, const FragmentData& piece, const Plane& plane, const SlicedPieces& p,
+                const std::string& name) {
+  std::size_t straddling = 0;
+  const auto& tris = piece.Triangles[0];
+  for (std::size_t i = 0; i < tris.size(); i += 3) {
+    int above = 0;
+    for (int k = 0; k < 3; ++k) {
+      above += Vector3Extensions::IsAbovePlane(piece.Vertices[static_cast<std::size_t>(tris[i + k])].position,
+                                               plane.normal, plane.origin);
+    }
+    straddling += above == 1 || above == 2;
+  }
+  const std::size_t surface = (p.topSlice.Triangles[0].size() + p.bottomSlice.Triangles[0].size()) / 3;
+  Check(surface == tris.size() / 3 + 2 * straddling, name + ": surface triangle count");
+  Check(p.topSlice.Triangles[1].size() == p.bottomSlice.Triangles[1].size(), name + ": cap triangle counts differ");
+  Check(p.topSlice.Triangles[1].size() / 3 + 2 >= p.topSlice.CutVertices.size(), name + ": cap too small");
+  const std::vector<MeshData> meshes{p.topSlice.ToMesh(), p.bottomSlice.ToMesh()};
+  for (const MeshData& m : meshes) Check(CheckClosed(m).Watertight(), name + ": piece not closed");
+  Check(VolumeError(source, meshes) < 1e-4, name + ": volume not conserved");
+}
+
+void SliceOurs(benchmark::State& state, int triangles, bool throughVertices, const std::string& name) {
+  const MeshData& sphere = Sphere(triangles);
+  const FragmentData piece(sphere);
+  const Plane plane = SlicePlane(sphere, throughVertices);
+  CheckSlice(sphere, piece, plane, MeshSlicer::Slice(piece, plane.normal, plane.origin, {1, 1}, {0, 0}), name);
+  Measure(state, name, [&] {
+    benchmark::DoNotOptimize(MeshSlicer::Slice(piece, plane.normal, plane.origin, {1, 1}, {0, 0}));
+  });
+}
+
+void SliceCgal(benchmark::State& state, int triangles, bool throughVertices, const std::string& name) {
+  const MeshData& sphere = Sphere(triangles);
+  const bench::cgal::ClipMesh mesh(sphere);
+  const Plane p = SlicePlane(sphere, throughVertices);
+  const double whole = mesh.Volume();
+  const auto check = mesh.ClipBothSides(p.normal.x, p.normal.y, p.normal.z, p.origin.x, p.origin.y, p.origin.z);
+  Check(check.closed && std::fabs(check.volumeAbove + check.volumeBelow - whole) < 1e-6 * whole, name + ": CGAL clip");
+  Measure(state, name, [&] {
+    benchmark::DoNotOptimize(mesh.ClipBothSides(p.normal.x, p.normal.y, p.normal.z, p.origin.x, p.origin.y, p.origin.z));
+  });
+}
+
+void RegisterSlice() {
+  for (int triangles : {10000, 100000}) {
+    for (bool through : {false, true}) {
+      const std::string ours = std::string("slice_") + (triangles == 10000 ? "1e4" : "1e5") +
+                               (through ? "_through_vertices" : "_generic");
+      const std::string cgal = ours + "_cgal";
+      benchmark::RegisterBenchmark(("fracture/" + ours).c_str(), [=](benchmark::State& s) {
+        SliceOurs(s, triangles, through, ours);
+      })->Unit(benchmark::kMillisecond)->MinTime(0.3);
+      benchmark::RegisterBenchmark(("fracture/" + cgal).c_str(), [=](benchmark::State& s) {
+        SliceCgal(s, triangles, through, cgal);
+        if (triangles != 100000) return;
+        const auto& t = Times();
+        const std::string a = "slice_1e5_generic", b = "slice_1e5_through_vertices";
+        if (t.contains(a) && t.contains(b) && t.contains(a + "_cgal") && t.contains(b + "_cgal")) {
+          // The worse of the two planes, and both planes against both anchors.
+          Goal("fracture.slice_1e5_ms", std::max(t.at(a), t.at(b)), "ms");
+          Goal("fracture.slice_1e5_vs_cgal", (t.at(a) + t.at(b)) / (t.at(a + "_cgal") + t.at(b + "_cgal")), "x");
+        }
+      })->Unit(benchmark::kMillisecond)->MinTime(0.3);
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// (c) Fracture into 10, 50 and 200 pieces.
+
+void FractureOurs(benchmark::State& state, int triangles, int pieces, const std::string& name) {
+  const MeshData& sphere = Sphere(triangles);
+  FractureOptions options;
+  options.fragmentCount = pieces;
+  {
+    SeededRandom random(1234);
+    const std::vector<MeshData> f = Fragmenter::Fracture(sphere, options, random);
+    Check(f.size() == static_cast<std::size_t>(pieces), name + ": fragment count");
+    std::size_t surface = 0, strict = 0;
+    for (const MeshData& m : f) {
+      const ClosedReport r = CheckClosed(m);
+      Check(r.Watertight(), name + ": " + m.name + " not closed");
+      strict += r.Closed();
+      surface += m.submeshes[0].size() / 3;
+    }
+    // Pieces closed with every edge used exactly twice; the rest hold a face that lies in a cut
+    // plane under the cap laid over it (edges used four times, twice each way).
+    state.counters["two_manifold_pieces"] = static_cast<double>(strict);
+    Check(surface >= sphere.TriangleCount(), name + ": surface triangles lost");
+    Check(VolumeError(sphere, f) < 1e-4, name + ": volume not conserved");
+  }
+  Measure(state, name, [&] {
+    SeededRandom random(1234);
+    benchmark::DoNotOptimize(Fragmenter::Fracture(sphere, options, random));
+  });
+}
+
+void FractureCgal(benchmark::State& state, int triangles, int pieces, const std::string& name) {
+  const MeshData& sphere = Sphere(triangles);
+  const bench::cgal::ClipMesh mesh(sphere);
+  const double whole = mesh.Volume();
+  Measure(state, name, [&] {
+    SeededRandom random(1234);
+    int failures = 0;
+    const double volume = mesh.Fracture(
+        pieces,
+        [&](double* n) {
+          n[0] = random.Range(-1, 1);
+          n[1] = random.Range(-1, 1);
+          n[2] = random.Range(-1, 1);
+        },
+        failures);
+    Check(failures == 0 && std::fabs(volume - whole) < 1e-6 * whole, name + ": CGAL fracture");
+  });
+}
+
+void RegisterFracture() {
+  for (int triangles : {10000, 100000}) {
+    for (int pieces : {10, 50, 200}) {
+      const std::string ours =
+          std::string("frac") + std::to_string(pieces) + "_" + (triangles == 10000 ? "1e4" : "1e5");
+      benchmark::RegisterBenchmark(("fracture/" + ours).c_str(), [=](benchmark::State& s) {
+        FractureOurs(s, triangles, pieces, ours);
+        if (ours == "frac50_1e4") Goal("fracture.frac50_1e4_ms", Times().at(ours), "ms");
+        if (ours == "frac200_1e5") Goal("fracture.frac200_1e5_ms", Times().at(ours), "ms");
+      })->Unit(benchmark::kMillisecond)->MinTime(0.3);
+    }
+  }
+  // Repeated plane cuts with CGAL's clip, after ours: a cut costs it a full copy and a robust
+  // clip, so only the smaller cases are run (200 pieces take many minutes).
+  for (const auto& [triangles, pieces] : {std::pair{10000, 10}, std::pair{10000, 50}, std::pair{100000, 10}}) {
+    const std::string name = std::string("frac") + std::to_string(pieces) + "_" +
+                             (triangles == 10000 ? "1e4" : "1e5") + "_cgal_clip";
+    benchmark::RegisterBenchmark(("fracture/" + name).c_str(), [=](benchmark::State& s) {
+      FractureCgal(s, triangles, pieces, name);
+    })->Unit(benchmark::kMillisecond)->Iterations(1);
+  }
+}
+
+const bool kRegistered = [] {
+  RegisterCdt();
+  RegisterSlice();
+  RegisterFracture();
+  return true;
+}();
+
+}  // namespace
+}  // namespace rubble::fracture
+
+RUBBLE_BENCH_MAIN()

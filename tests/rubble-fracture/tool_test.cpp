@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "fracture/mesh_invariants.h"
+#include "fracture/obj_reader.h"
+#include "tool_options.h"
+#include "tool_run.h"
+
+namespace rubble::tool {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kCube =
+    "# unit cube\n"
+    "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nv 0 0 1\nv 1 0 1\nv 1 1 1\nv 0 1 1\n"
+    "f 1 2 6 5\nf 2 3 7 6\nf 3 4 8 7\nf 4 1 5 8\nf 5 6 7 8\nf 1 4 3 2\n";
+
+class ToolTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("rubble_fracture_tool_" + std::to_string(std::random_device{}()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string File(const std::string& name, const std::string& text) {
+    const fs::path p = dir_ / name;
+    std::ofstream(p, std::ios::binary) << text;
+    return p.string();
+  }
+
+  int RunWith(std::vector<std::string> args) {
+    const ParseResult parsed = ParseArguments(args);
+    EXPECT_TRUE(parsed.options.has_value()) << parsed.error;
+    out_.str({});
+    err_.str({});
+    return ::rubble::tool::Run(*parsed.options, out_, err_);
+  }
+
+  nlohmann::json Summary() const { return nlohmann::json::parse(out_.str()); }
+
+  fs::path dir_;
+  std::ostringstream out_, err_;
+};
+
+TEST(ToolOptions, ParsesEverySwitch) {
+  const ParseResult r = ParseArguments({"in.obj", "-n", "7", "--seed", "42", "--no-x", "--no-z", "--parts",
+                                        "--texture-scale", "2,3", "--texture-offset", "0.5,-1", "-o", "out",
+                                        "--single-file", "--inside-material", "rock"});
+  ASSERT_TRUE(r.options) << r.error;
+  const ToolOptions& o = *r.options;
+  EXPECT_EQ(o.input, "in.obj");
+  EXPECT_EQ(o.fracture.fragmentCount, 7);
+  EXPECT_EQ(o.seed, 42u);
+  EXPECT_FALSE(o.fracture.xAxis);
+  EXPECT_TRUE(o.fracture.yAxis);
+  EXPECT_FALSE(o.fracture.zAxis);
+  EXPECT_TRUE(o.fracture.detectFloatingFragments);
+  EXPECT_EQ(o.fracture.textureScale.x, 2.0f);
+  EXPECT_EQ(o.fracture.textureOffset.y, -1.0f);
+  EXPECT_TRUE(o.singleFile);
+  EXPECT_EQ(o.output, "out");
+  EXPECT_EQ(o.insideMaterial, "rock");
+  const ParseResult s = ParseArguments({"in.obj", "--slice", "0,1,0,0,0.5,0"});
+  ASSERT_TRUE(s.options);
+  EXPECT_TRUE(s.options->sliceNormal->ExactlyEquals({0, 1, 0}));
+  EXPECT_TRUE(s.options->sliceOrigin->ExactlyEquals({0, 0.5f, 0}));
+}
+
+TEST(ToolOptions, RejectsBadCommandLines) {
+  const std::vector<std::vector<std::string>> bad = {
+      {},
+      {"a.obj", "b.obj"},
+      {"a.obj", "--pieces"},
+      {"a.obj", "--pieces", "0"},
+      {"a.obj", "--pieces", "100001"},
+      {"a.obj", "--pieces", "3x"},
+      {"a.obj", "--seed", "-1"},
+      {"a.obj", "--texture-scale", "1"},
+      {"a.obj", "--texture-offset", "1,nan"},
+      {"a.obj", "--slice", "0,1"},
+      {"a.obj", "--inside-material", "two words"},
+      {"a.obj", "--frobnicate"},
+  };
+  for (const auto& args : bad) {
+    const ParseResult r = ParseArguments(args);
+    EXPECT_FALSE(r.options.has_value()) << ::testing::PrintToString(args);
+    EXPECT_FALSE(r.error.empty());
+  }
+}
+
+TEST_F(ToolTest, FracturesIntoClosedFilesAndSummarises) {
+  const std::string in = File("cube.obj", kCube);
+  const fs::path out = dir_ / "frags";
+  ASSERT_EQ(RunWith({in, "-n", "6", "--seed", "5", "-o", out.string()}), kOk) << err_.str();
+  const nlohmann::json s = Summary();
+  EXPECT_EQ(s["mode"], "fracture");
+  EXPECT_EQ(s["fragmentCount"], 6);
+  EXPECT_TRUE(s["allClosed"].get<bool>());
+  EXPECT_LT(s["volumeError"].get<double>(), 1e-5);
+  EXPECT_TRUE(s["source"]["generatedNormals"].get<bool>());
+  EXPECT_TRUE(s["source"]["generatedUvs"].get<bool>());
+  EXPECT_TRUE(s["milliseconds"].contains("fracture"));
+  ASSERT_EQ(s["fragments"].size(), 6u);
+  std::size_t triangles = 0;
+  for (const auto& f : s["fragments"]) {
+    const fracture::ObjReadResult back = fracture::ReadObjFile(f["file"].get<std::string>());
+    ASSERT_TRUE(back.ok) << back.error;
+    EXPECT_FALSE(back.generatedNormals);
+    EXPECT_EQ(back.mesh.TriangleCount(), f["triangles"].get<std::size_t>());
+    EXPECT_TRUE(fracture::CheckClosed(back.mesh).Closed());
+    triangles += f["triangles"].get<std::size_t>();
+  }
+  EXPECT_EQ(s["triangles"].get<std::size_t>(), triangles);
+}
+
+TEST_F(ToolTest, SameSeedSameFragments) {
+  const std::string in = File("cube.obj", kCube);
+  ASSERT_EQ(RunWith({in, "-n", "4", "--seed", "9", "--no-write"}), kOk);
+  const nlohmann::json a = Summary();
+  ASSERT_EQ(RunWith({in, "-n", "4", "--seed", "9", "--no-write"}), kOk);
+  const nlohmann::json b = Summary();
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(a["fragments"][i]["volume"], b["fragments"][i]["volume"]);
+}
+
+TEST_F(ToolTest, SlicesIntoOneFileWithGroups) {
+  const std::string in = File("cube.obj", kCube);
+  const fs::path out = dir_ / "sliced" / "both.obj";
+  ASSERT_EQ(RunWith({in, "--slice", "0,1,0,0,0.25,0", "--single-file", "-o", out.string()}), kOk) << err_.str();
+  const nlohmann::json s = Summary();
+  EXPECT_EQ(s["mode"], "slice");
+  ASSERT_EQ(s["fragmentCount"], 2);
+  EXPECT_NEAR(s["fragments"][0]["volume"].get<double>(), 0.75, 1e-6);
+  EXPECT_NEAR(s["fragments"][1]["volume"].get<double>(), 0.25, 1e-6);
+  std::ifstream file(out);
+  std::stringstream text;
+  text << file.rdbuf();
+  EXPECT_NE(text.str().find("g Fragment0"), std::string::npos);
+  EXPECT_NE(text.str().find("g Fragment1"), std::string::npos);
+  EXPECT_NE(text.str().find("usemtl inside"), std::string::npos);
+}
+
+TEST_F(ToolTest, InsideOutInputIsTurnedAround) {
+  std::string reversed = kCube;
+  // Reverse each face's corner order.
+  reversed.replace(reversed.find("f 1 2 6 5"), 9, "f 5 6 2 1");
+  reversed.replace(reversed.find("f 2 3 7 6"), 9, "f 6 7 3 2");
+  reversed.replace(reversed.find("f 3 4 8 7"), 9, "f 7 8 4 3");
+  reversed.replace(reversed.find("f 4 1 5 8"), 9, "f 8 5 1 4");
+  reversed.replace(reversed.find("f 5 6 7 8"), 9, "f 8 7 6 5");
+  reversed.replace(reversed.find("f 1 4 3 2"), 9, "f 2 3 4 1");
+  const std::string in = File("inside_out.obj", reversed);
+  ASSERT_EQ(RunWith({in, "-n", "3", "--no-write"}), kOk) << err_.str();
+  const nlohmann::json s = Summary();
+  EXPECT_TRUE(s["source"]["windingFlipped"].get<bool>());
+  EXPECT_TRUE(s["allClosed"].get<bool>());
+  EXPECT_LT(s["volumeError"].get<double>(), 1e-5);
+}
+
+TEST_F(ToolTest, BadInputsFailWithAClearMessage) {
+  struct Case {
+    std::string name;
+    std::string text;  // empty: the file is not created
+    std::string message;
+  };
+  std::string binary(512, '\0');
+  for (std::size_t i = 0; i < binary.size(); ++i) binary[i] = static_cast<char>((i * 131) % 256);
+  const std::vector<Case> cases = {
+      {"missing.obj", "", "no such file"},
+      {"letters.obj", "v 0 0 zero\n", "bad vertex coordinate"},
+      {"index.obj", "v 0 0 0\nv 1 0 0\nf 1 2 3\n", "missing vertex"},
+      {"empty.obj", "# nothing\n", "no faces"},
+      {"open.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n", "not a closed manifold mesh"},
+      {"fin.obj", std::string(kCube) + "v 2 2 2\nf 1 2 9\n", "not a closed manifold mesh"},
+      {"binary.obj", binary, "not a usable OBJ mesh"},
+  };
+  for (const Case& c : cases) {
+    const std::string path = c.text.empty() ? (dir_ / c.name).string() : File(c.name, c.text);
+    EXPECT_EQ(RunWith({path, "--no-write"}), kBadInput) << c.name;
+    EXPECT_NE(err_.str().find(c.message), std::string::npos) << c.name << ": " << err_.str();
+    EXPECT_TRUE(out_.str().empty()) << c.name;
+  }
+}
+
+TEST_F(ToolTest, OpenMeshesCanBeCutOnRequest) {
+  const std::string in = File("open.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+  EXPECT_EQ(RunWith({in, "--allow-open", "--slice", "1,0,0", "--no-write"}), kOk) << err_.str();
+}
+
+TEST_F(ToolTest, UnwritableOutputIsReported) {
+  const std::string in = File("cube.obj", kCube);
+  const std::string blocker = File("blocker", "a file where a folder should be");
+  EXPECT_EQ(RunWith({in, "-n", "2", "-o", blocker + "/sub"}), kCannotWrite);
+  EXPECT_NE(err_.str().find("cannot write"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace rubble::tool
