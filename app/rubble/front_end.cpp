@@ -13,6 +13,7 @@ namespace rubble {
 int RunWindowed(Engine& engine, Platform& platform) {
   InputSdl sdlInput(*platform.input);
   InputSdl::InstallDeviceHooks();
+  sdlInput.SetPixelScale(platform.renderer->PixelScale());
   sdlInput.SetWindowSize(platform.renderer->Width(), platform.renderer->Height());
   auto* window = static_cast<SDL_Window*>(platform.renderer->NativeWindow());
   while (!engine.QuitRequested()) {
@@ -24,8 +25,11 @@ int RunWindowed(Engine& engine, Platform& platform) {
       if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && window) {
         int w = 0, h = 0;
         SDL_GL_GetDrawableSize(window, &w, &h);
+        sdlInput.HandleEvent(e);  // first, so that the drawable size set below wins
+        sdlInput.SetPixelScale(platform.renderer->PixelScale());
         sdlInput.SetWindowSize(w, h);
         if (UiSystem* ui = UiSystem::Find()) ui->SetScreenSize(w, h);
+        continue;
       }
       sdlInput.HandleEvent(e);
     }

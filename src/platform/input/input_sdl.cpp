@@ -94,7 +94,7 @@ void InputSdl::HandleEvent(const SDL_Event& e) {
     }
     case SDL_MOUSEMOTION: {
       if (e.motion.which == SDL_TOUCH_MOUSEID) return;  // mouse events SDL made up from touches
-      const Vec2 p{static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};
+      const Vec2 p = Vec2{static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)} * pixelScale;
       input->Push(InputEvent::MouseMove(p));
       if (primaryHeld) pinch.Move(p);
       return;
@@ -104,7 +104,7 @@ void InputSdl::HandleEvent(const SDL_Event& e) {
       if (e.button.which == SDL_TOUCH_MOUSEID) return;
       const auto b = ButtonFromSdl(e.button.button);
       if (!b) return;
-      const Vec2 p{static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
+      const Vec2 p = Vec2{static_cast<float>(e.button.x), static_cast<float>(e.button.y)} * pixelScale;
       const bool down = e.type == SDL_MOUSEBUTTONDOWN;
       input->Push(down ? InputEvent::MouseDown(*b, p) : InputEvent::MouseUp(*b, p));
       if (*b == MouseButton::Primary) {
@@ -137,7 +137,8 @@ void InputSdl::HandleEvent(const SDL_Event& e) {
         primaryHeld = false;
         fingerIds.clear();
       } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-        SetWindowSize(e.window.data1, e.window.data2);
+        SetWindowSize(static_cast<int>(static_cast<float>(e.window.data1) * pixelScale),
+                      static_cast<int>(static_cast<float>(e.window.data2) * pixelScale));
       }
       return;
     default:

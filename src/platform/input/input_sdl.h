@@ -27,6 +27,8 @@ class InputSdl {
   void HandleEvent(const SDL_Event& event);
   /// Window size in pixels, for touch coordinates (set it on start and on every resize).
   void SetWindowSize(int width, int height);
+  /// Pixels per window unit (above 1 on high-DPI screens); mouse positions are scaled by it.
+  void SetPixelScale(float scale) { pixelScale = scale > 0 ? scale : 1.0f; }
   /// Device hooks through SDL: keep-awake disables the screen saver.
   static void InstallDeviceHooks();
 
@@ -37,6 +39,7 @@ class InputSdl {
   InputSystem* input;
   MousePinch pinch;
   int width = 1920, height = 1080;
+  float pixelScale = 1;
   std::map<std::pair<std::int64_t, std::int64_t>, int> fingerIds;
   bool primaryHeld = false;
 };
