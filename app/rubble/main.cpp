@@ -15,6 +15,7 @@
 #include "platform/core/log.h"
 #include "platform/render/renderer.h"
 #include "platform/services/services_commands.h"
+#include "platform/ui/ui_commands.h"
 #include "platform_setup.h"
 
 using namespace rubble;
@@ -110,6 +111,7 @@ int main(int argc, char** argv) {
   InstallGame(engine, game);
   Automation::RegisterCoreCommands(engine, o.frameTime);
   RegisterScreenshotCommand(*platform);
+  RegisterInputCommands(engine, o.frameTime);
   Automation::Register("ad_screen", AdScreenCommand);
   Automation::Register("consent_form", ConsentFormCommand);
   Automation::Register("network", NetworkCommand);

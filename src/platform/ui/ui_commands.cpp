@@ -1,0 +1,86 @@
+#include "platform/ui/ui_commands.h"
+
+#include "platform/automation/automation.h"
+#include "platform/core/engine.h"
+#include "platform/input/input_driver.h"
+#include "platform/input/key.h"
+#include "platform/ui/ui_automation.h"
+
+namespace rubble {
+namespace {
+
+double Number(const Json& r, const char* key, double fallback) {
+  const auto it = r.find(key);
+  if (it == r.end()) return fallback;
+  if (!it->is_number()) throw AutomationError{std::string("\"") + key + "\" must be a number"};
+  const double v = it->get<double>();
+  if (!(v >= 0) || v > 3600) throw AutomationError{std::string("\"") + key + "\" must be between 0 and 3600"};
+  return v;
+}
+
+Vec2 Point(const Json& r, const char* key) {
+  const auto it = r.find(key);
+  Vec2 p;
+  if (it == r.end() || !FromJson(*it, p)) throw AutomationError{std::string("\"") + key + "\" must be [x, y]"};
+  return p;
+}
+
+Vec2 XY(const Json& r) {
+  const auto x = r.find("x"), y = r.find("y");
+  if (x == r.end() || y == r.end() || !x->is_number() || !y->is_number())
+    throw AutomationError{"needs numbers \"x\" and \"y\""};
+  return {x->get<float>(), y->get<float>()};
+}
+
+std::string Path(const Json& r) {
+  const auto it = r.find("path");
+  if (it == r.end() || !it->is_string()) throw AutomationError{"missing string field \"path\""};
+  return it->get<std::string>();
+}
+
+Json Done() { return Json{{"frame", Time::FrameCount()}, {"time", Time::Now()}}; }
+
+}  // namespace
+
+void RegisterInputCommands(Engine& engine, double frameTime) {
+  Engine* e = &engine;
+  Automation::Register("tap", [e, frameTime](const Json& r) {
+    drive::Tap(*e, XY(r), frameTime);
+    return Done();
+  });
+  Automation::Register("press", [e, frameTime](const Json& r) {
+    drive::PressAndRelease(*e, XY(r), Number(r, "hold", 0.1), frameTime);
+    return Done();
+  });
+  Automation::Register("drag", [e, frameTime](const Json& r) {
+    drive::Drag(*e, Point(r, "from"), Point(r, "to"), Number(r, "seconds", 0.25), frameTime);
+    return Done();
+  });
+  Automation::Register("pinch", [e, frameTime](const Json& r) {
+    const auto from = static_cast<float>(Number(r, "from", 100)), to = static_cast<float>(Number(r, "to", 200));
+    drive::Pinch(*e, Point(r, "center"), from, to, Number(r, "seconds", 0.25), frameTime);
+    return Done();
+  });
+  Automation::Register("key", [e, frameTime](const Json& r) {
+    const auto it = r.find("name");
+    if (it == r.end() || !it->is_string()) throw AutomationError{"missing string field \"name\""};
+    const auto key = KeyFromName(it->get<std::string>());
+    if (!key) throw AutomationError{"unknown key \"" + it->get<std::string>() + "\""};
+    drive::KeyPress(*e, *key, frameTime);
+    return Done();
+  });
+  Automation::Register("press_button", [](const Json& r) {
+    const ButtonPressResult result = PressButtonAt(Path(r));
+    if (!result.pressed) throw AutomationError{result.error};
+    return Json::object();
+  });
+  Automation::Register("tap_element", [e, frameTime](const Json& r) {
+    const std::string path = Path(r);
+    const auto centre = ScreenCentreOf(path);
+    if (!centre) throw AutomationError{"\"" + path + "\" is not on screen"};
+    drive::Tap(*e, *centre, frameTime);
+    return Json{{"x", centre->x}, {"y", centre->y}};
+  });
+}
+
+}  // namespace rubble
