@@ -1,6 +1,6 @@
 #include "fracture/constrained_triangulator.h"
 
-#include <bit>
+#include <span>
 #include <utility>
 
 #include "fracture/log.h"
@@ -9,103 +9,85 @@
 namespace rubble::fracture {
 namespace {
 
-// Set of directed point pairs (open addressing over flat arrays).
+// Set of directed point pairs (a, b) with a in [0, pointCount): the b of each a side by side,
+// so a lookup scans the few outline edges leaving one point.
 class DirectedPairSet {
  public:
-  explicit DirectedPairSet(std::span<const EdgeConstraint> edges) {
-    const std::size_t cap = std::bit_ceil(edges.size() * 2 + 2);
-    keys_.assign(cap, kEmpty);
-    mask_ = cap - 1;
-    for (const EdgeConstraint& e : edges) Insert(Key(e.v1, e.v2));
-  }
-  bool Contains(std::int32_t a, std::int32_t b) const {
-    const std::uint64_t k = Key(a, b);
-    if (k == kEmpty) return hasEmptyKey_;
-    for (std::size_t i = Slot(k);; i = (i + 1) & mask_) {
-      if (keys_[i] == k) return true;
-      if (keys_[i] == kEmpty) return false;
+  DirectedPairSet(std::span<const EdgeConstraint> edges, std::int32_t pointCount)
+      : start_(static_cast<std::size_t>(pointCount) + 1, 0) {
+    const std::size_t n = static_cast<std::size_t>(pointCount);
+    for (const EdgeConstraint& e : edges) {
+      if (e.v1 >= 0 && static_cast<std::size_t>(e.v1) < n) ++start_[static_cast<std::size_t>(e.v1) + 1];
     }
+    for (std::size_t i = 0; i < n; ++i) start_[i + 1] += start_[i];
+    ends_.resize(start_[n]);
+    std::vector<std::int32_t> fill(start_.begin(), start_.end() - 1);
+    for (const EdgeConstraint& e : edges) {
+      if (e.v1 >= 0 && static_cast<std::size_t>(e.v1) < n) ends_[static_cast<std::size_t>(fill[static_cast<std::size_t>(e.v1)]++)] = e.v2;
+    }
+  }
+  /// a must lie in [0, pointCount).
+  bool Contains(std::int32_t a, std::int32_t b) const {
+    const std::size_t i = static_cast<std::size_t>(a);
+    for (std::int32_t k = start_[i]; k < start_[i + 1]; ++k) {
+      if (ends_[static_cast<std::size_t>(k)] == b) return true;
+    }
+    return false;
   }
 
  private:
-  static constexpr std::uint64_t kEmpty = ~0ull;
-  static std::uint64_t Key(std::int32_t a, std::int32_t b) {
-    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32) | static_cast<std::uint32_t>(b);
-  }
-  std::size_t Slot(std::uint64_t k) const {
-    k ^= k >> 33;
-    k *= 0xFF51AFD7ED558CCDull;
-    k ^= k >> 33;
-    return static_cast<std::size_t>(k) & mask_;
-  }
-  void Insert(std::uint64_t k) {
-    if (k == kEmpty) {
-      hasEmptyKey_ = true;
-      return;
-    }
-    for (std::size_t i = Slot(k);; i = (i + 1) & mask_) {
-      if (keys_[i] == k) return;
-      if (keys_[i] == kEmpty) {
-        keys_[i] = k;
-        return;
-      }
-    }
-  }
-  std::vector<std::uint64_t> keys_;
-  std::size_t mask_ = 0;
-  bool hasEmptyKey_ = false;
+  std::vector<std::int32_t> start_;  // per point, first entry in ends_
+  std::vector<std::int32_t> ends_;
 };
 
 }  // namespace
 
 void ConstrainedTriangulator::EdgePool::Reset(std::int32_t rowCount) {
   head_.assign(static_cast<std::size_t>(rowCount), -1);
-  touchedRows_.clear();
-  records_.clear(), alive_.clear(), stamp_.clear();
-  nodeRow_.clear(), prev_.clear(), next_.clear();
+  records_.clear(), meta_.clear(), nodes_.clear();
 }
 
 void ConstrainedTriangulator::EdgePool::Clear() {
-  for (std::int32_t r : touchedRows_) head_[static_cast<std::size_t>(r)] = -1;
-  touchedRows_.clear();
-  records_.clear(), alive_.clear(), stamp_.clear();
-  nodeRow_.clear(), prev_.clear(), next_.clear();
+  // Every non-empty list holds a linked node.
+  for (const Node& n : nodes_) {
+    if (n.row >= 0) head_[static_cast<std::size_t>(n.row)] = -1;
+  }
+  records_.clear(), meta_.clear(), nodes_.clear();
 }
 
-void ConstrainedTriangulator::EdgePool::Link(std::int32_t node, std::int32_t row) {
-  const std::size_t n = static_cast<std::size_t>(node);
+// Linking runs several times per swap: kept inline.
+[[gnu::always_inline]] inline void ConstrainedTriangulator::EdgePool::Link(std::int32_t node, std::int32_t row) {
+  Node& n = nodes_[static_cast<std::size_t>(node)];
   if (row < 0 || static_cast<std::size_t>(row) >= head_.size()) {
-    nodeRow_[n] = -1;
+    n.row = -1;
     return;
   }
   std::int32_t& h = head_[static_cast<std::size_t>(row)];
-  if (h < 0) touchedRows_.push_back(row);
-  nodeRow_[n] = row;
-  prev_[n] = -1;
-  next_[n] = h;
-  if (h >= 0) prev_[static_cast<std::size_t>(h)] = node;
+  n.row = row;
+  n.prev = -1;
+  n.next = h;
+  if (h >= 0) nodes_[static_cast<std::size_t>(h)].prev = node;
   h = node;
 }
 
-void ConstrainedTriangulator::EdgePool::Unlink(std::int32_t node) {
-  const std::size_t n = static_cast<std::size_t>(node);
-  const std::int32_t row = nodeRow_[n];
-  if (row < 0) return;
-  if (prev_[n] >= 0) {
-    next_[static_cast<std::size_t>(prev_[n])] = next_[n];
+[[gnu::always_inline]] inline void ConstrainedTriangulator::EdgePool::Unlink(std::int32_t node) {
+  Node& n = nodes_[static_cast<std::size_t>(node)];
+  if (n.row < 0) return;
+  if (n.prev >= 0) {
+    nodes_[static_cast<std::size_t>(n.prev)].next = n.next;
   } else {
-    head_[static_cast<std::size_t>(row)] = next_[n];
+    head_[static_cast<std::size_t>(n.row)] = n.next;
   }
-  if (next_[n] >= 0) prev_[static_cast<std::size_t>(next_[n])] = prev_[n];
-  nodeRow_[n] = -1;
+  if (n.next >= 0) nodes_[static_cast<std::size_t>(n.next)].prev = n.prev;
+  n.row = -1;
 }
 
 std::int32_t ConstrainedTriangulator::EdgePool::Add(const EdgeConstraint& e) {
   const std::int32_t id = static_cast<std::int32_t>(records_.size());
   records_.push_back(e);
-  alive_.push_back(1);
-  stamp_.push_back(0);
-  for (int k = 0; k < 2; ++k) nodeRow_.push_back(-1), prev_.push_back(-1), next_.push_back(-1);
+  meta_.push_back({0u, 1u});
+  nodes_.push_back({-1, -1, -1});
+  nodes_.push_back({-1, -1, -1});
   Link(2 * id, e.t1);
   Link(2 * id + 1, e.t2);
   return id;
@@ -113,8 +95,8 @@ std::int32_t ConstrainedTriangulator::EdgePool::Add(const EdgeConstraint& e) {
 
 void ConstrainedTriangulator::EdgePool::SetAlive(std::int32_t id, bool alive) {
   const std::size_t i = static_cast<std::size_t>(id);
-  if ((alive_[i] != 0) == alive) return;
-  alive_[i] = alive;
+  if ((meta_[i].alive != 0) == alive) return;
+  meta_[i].alive = alive;
   if (alive) {
     Link(2 * id, records_[i].t1);
     Link(2 * id + 1, records_[i].t2);
@@ -127,12 +109,12 @@ void ConstrainedTriangulator::EdgePool::SetAlive(std::int32_t id, bool alive) {
 void ConstrainedTriangulator::EdgePool::UpdateAfterSwap(const Quad& quad, bool everyRecord) {
   if (everyRecord) {
     for (std::size_t id = 0; id < records_.size(); ++id) {
-      if (alive_[id]) UpdateEdgeAfterSwap(records_[id], quad);
+      if (meta_[id].alive) UpdateEdgeAfterSwap(records_[id], quad);
     }
     return;
   }
   if (++epoch_ == 0) {
-    std::fill(stamp_.begin(), stamp_.end(), 0u);
+    for (Meta& m : meta_) m.stamp = 0;
     epoch_ = 1;
   }
   // Every rule needs t1 or t2 to be one of the swapped rows, so the lists of those two rows hold
@@ -140,10 +122,12 @@ void ConstrainedTriangulator::EdgePool::UpdateAfterSwap(const Quad& quad, bool e
   candidates_.clear();
   for (const std::int32_t row : {quad.t1, quad.t2}) {
     if (row < 0 || static_cast<std::size_t>(row) >= head_.size()) continue;
-    for (std::int32_t node = head_[static_cast<std::size_t>(row)]; node >= 0; node = next_[static_cast<std::size_t>(node)]) {
+    for (std::int32_t node = head_[static_cast<std::size_t>(row)]; node >= 0;
+         node = nodes_[static_cast<std::size_t>(node)].next) {
       const std::int32_t id = node >> 1;
-      if (stamp_[static_cast<std::size_t>(id)] == epoch_) continue;
-      stamp_[static_cast<std::size_t>(id)] = epoch_;
+      std::uint32_t& stamp = meta_[static_cast<std::size_t>(id)].stamp;
+      if (stamp == epoch_) continue;
+      stamp = epoch_;
       candidates_.push_back(id);
     }
   }
@@ -181,6 +165,7 @@ void ConstrainedTriangulator::ClearVisited() {
 }
 
 void ConstrainedTriangulator::ApplyConstraints() {
+  PackCoordinates();
   visitStamp_.assign(static_cast<std::size_t>(triangleCount), 0u);
   visitEpoch_ = 1;
   vertexTriangles.assign(static_cast<std::size_t>(N) + 3, 0);
@@ -353,11 +338,15 @@ void ConstrainedTriangulator::RemoveIntersectingEdges(const EdgeConstraint& cons
   std::size_t budget = 16 * crossed * crossed + 1024;
   while (!intersectingEdges.empty() && counter <= intersectingEdges.size() && budget-- > 0) {
     const std::int32_t id = intersectingEdges.pop();
-    pool_.SetAlive(id, false);  // out of the queue: later swaps leave it alone
     const EdgeConstraint e = pool_.Get(id);
     Quad quad;
-    if (FindQuadFromSharedEdge(e.t1, e.t1Edge, quad)) {
+    // A record out of the queue is left alone by later swaps. One going straight back (its quad
+    // not convex) sees no swap in between, so it simply stays live.
+    if (!FindQuadFromSharedEdge(e.t1, e.t1Edge, quad)) {
+      pool_.SetAlive(id, false);
+    } else {
       if (MathUtils::LinesIntersect(P(quad.q4), P(quad.q3), P(quad.q1), P(quad.q2))) {
+        pool_.SetAlive(id, false);
         SwapQuadDiagonal(quad);
         const EdgeConstraint newEdge(quad.q3, quad.q4, quad.t1, quad.t2, E31);
         if (MathUtils::LinesIntersect(c1, c2, P(quad.q3), P(quad.q4))) {
@@ -367,7 +356,6 @@ void ConstrainedTriangulator::RemoveIntersectingEdges(const EdgeConstraint& cons
         }
         counter = 0;
       } else {
-        pool_.SetAlive(id, true);
         intersectingEdges.push(id);
       }
     }
@@ -391,8 +379,8 @@ void ConstrainedTriangulator::RestoreConstrainedDelauneyTriangulation(const Edge
       Quad quad;
       if (!FindQuadFromSharedEdge(e.t1, e.t1Edge, quad)) continue;
       if (SwapTest(P(quad.q1), P(quad.q2), P(quad.q3), P(quad.q4))) {
+        pool_.SetAlive(newEdges[i], false);  // replaced below: no need to keep it up to date
         SwapQuadDiagonal(quad);
-        pool_.SetAlive(newEdges[i], false);
         newEdges[i] = pool_.Add(EdgeConstraint(quad.q3, quad.q4, quad.t1, quad.t2, E31));
         swapped = true;
       }
@@ -402,7 +390,7 @@ void ConstrainedTriangulator::RestoreConstrainedDelauneyTriangulation(const Edge
 
 void ConstrainedTriangulator::DiscardTrianglesViolatingConstraints() {
   std::fill(skipTriangle.begin(), skipTriangle.end(), std::uint8_t{1});
-  const DirectedPairSet outline(constraints);
+  const DirectedPairSet outline(constraints, N + 3);
   if (visitStamp_.size() != static_cast<std::size_t>(triangleCount)) {
     visitStamp_.assign(static_cast<std::size_t>(triangleCount), 0u);
     visitEpoch_ = 1;

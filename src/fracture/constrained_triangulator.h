@@ -64,13 +64,18 @@ class ConstrainedTriangulator : public Triangulator {
     // Node 2 * id + k links record id into the list of the row in its t1 (k = 0) or t2 (k = 1).
     void Link(std::int32_t node, std::int32_t row);
     void Unlink(std::int32_t node);
+    struct Node {
+      std::int32_t row, prev, next;  // row -1: not linked
+    };
+    struct Meta {
+      std::uint32_t stamp;
+      std::uint32_t alive;
+    };
     std::vector<EdgeConstraint> records_;
-    std::vector<std::uint8_t> alive_;
-    std::vector<std::uint32_t> stamp_;
+    std::vector<Meta> meta_;
     std::uint32_t epoch_ = 0;
     std::vector<std::int32_t> head_;  // per row, first node or -1
-    std::vector<std::int32_t> nodeRow_, prev_, next_;
-    std::vector<std::int32_t> touchedRows_;
+    std::vector<Node> nodes_;
     std::vector<std::int32_t> candidates_;
   };
 

@@ -121,8 +121,15 @@ std::vector<TriangulationPoint> Triangulator::SortPointsIntoBins() {
   return BinSort::Sort(points, N, n * n);
 }
 
+void Triangulator::PackCoordinates() {
+  coords_.resize(points.size());
+  for (std::size_t i = 0; i < points.size(); ++i) coords_[i] = points[i].coords;
+}
+
 bool Triangulator::ComputeTriangulation() {
   const std::vector<TriangulationPoint> sorted = SortPointsIntoBins();
+  PackCoordinates();
+  swapStack_.reserve(64);
   std::int32_t t = 0;
   std::int32_t last = 0;
   for (std::int32_t k = 0; k < N; ++k) {
@@ -200,11 +207,53 @@ void Triangulator::InsertPointIntoTriangle(std::int32_t p, std::int32_t t, std::
   RestoreDelauneyTriangulation(p, t, r1, r2);
 }
 
+namespace {
+
+// In row t of the table tri, replaces the first neighbour link to tOld (E12, E23, E31) by tNew.
+inline void ReplaceNeighbour(std::int32_t* tri, std::int32_t t, std::int32_t tOld, std::int32_t tNew) {
+  if (t == Triangulator::OUT_OF_BOUNDS) return;
+  std::int32_t* row = tri + static_cast<std::size_t>(t) * 6;
+  const std::int32_t col = row[Triangulator::E12] == tOld ? Triangulator::E12
+                           : (row[Triangulator::E23] == tOld ? Triangulator::E23 : Triangulator::E31);
+  if (row[col] == tOld) row[col] = tNew;
+}
+
+// The swap step of the insertion on the raw table: t1 holds p at V1 and t2 lies across t1's E23.
+// Kept inline so the insertion loop holds the table, the coordinates and p's position in
+// registers across all its swaps.
+[[gnu::always_inline]] inline bool SwapIfNeeded(std::int32_t* tri, const Vec2* xy, std::int32_t p, Vec2 pp,
+                                                std::int32_t t1, std::int32_t t2, std::int32_t& t3, std::int32_t& t4) {
+  using T = Triangulator;
+  // The edge of t2 shared with t1 (E12, then E23, else E31) as a rotation k of t2's columns, so
+  // the corners and neighbours are read without branching on it.
+  const std::int32_t* row = tri + static_cast<std::size_t>(t2) * 6;
+  const std::int32_t k = row[T::E12] == t1 ? 0 : (row[T::E23] == t1 ? 1 : 2);
+  static constexpr std::int32_t kNext[5] = {1, 2, 0, 1, 2};
+  const std::int32_t k1 = kNext[k], k2 = kNext[k + 1];
+  const std::int32_t a = row[k], b = row[k1], c = row[k2];
+  t3 = row[T::E12 + k1], t4 = row[T::E12 + k2];
+  if (!T::SwapTest(xy[b], xy[a], xy[c], pp)) return false;
+
+  std::int32_t* r1 = tri + static_cast<std::size_t>(t1) * 6;
+  std::int32_t* r2 = tri + static_cast<std::size_t>(t2) * 6;
+  const std::int32_t t1E31 = r1[T::E31];
+  ReplaceNeighbour(tri, t3, t2, t1);
+  ReplaceNeighbour(tri, t1E31, t1, t2);
+  r1[T::V1] = p, r1[T::V2] = b, r1[T::V3] = c, r1[T::E23] = t3, r1[T::E31] = t2;
+  r2[T::V1] = p, r2[T::V2] = c, r2[T::V3] = a, r2[T::E12] = t1, r2[T::E23] = t4, r2[T::E31] = t1E31;
+  return true;
+}
+
+}  // namespace
+
 void Triangulator::RestoreDelauneyTriangulation(std::int32_t p, std::int32_t t1, std::int32_t t2, std::int32_t t3) {
+  std::int32_t* tri = triangulation.data();
+  const Vec2* xy = coords_.data();
+  const Vec2 pp = xy[p];
   swapStack_.clear();
-  swapStack_.push_back({t1, T(t1, E23)});
-  swapStack_.push_back({t2, T(t2, E23)});
-  swapStack_.push_back({t3, T(t3, E23)});
+  swapStack_.push_back({t1, tri[static_cast<std::size_t>(t1) * 6 + E23]});
+  swapStack_.push_back({t2, tri[static_cast<std::size_t>(t2) * 6 + E23]});
+  swapStack_.push_back({t3, tri[static_cast<std::size_t>(t3) * 6 + E23]});
   // In exact arithmetic the swaps of one insertion are bounded by the row count; the limit only
   // stops rounding from cycling forever.
   std::int64_t budget = 4 * static_cast<std::int64_t>(triangleCount) + 64;
@@ -213,7 +262,7 @@ void Triangulator::RestoreDelauneyTriangulation(std::int32_t p, std::int32_t t1,
     swapStack_.pop_back();
     if (pair.u == OUT_OF_BOUNDS) continue;
     std::int32_t t3Out = 0, t4Out = 0;
-    if (SwapQuadDiagonalIfNeeded(p, pair.t, pair.u, t3Out, t4Out)) {
+    if (SwapIfNeeded(tri, xy, p, pp, pair.t, pair.u, t3Out, t4Out)) {
       if (--budget < 0) break;
       swapStack_.push_back({pair.t, t3Out});
       swapStack_.push_back({pair.u, t4Out});
@@ -223,28 +272,7 @@ void Triangulator::RestoreDelauneyTriangulation(std::int32_t p, std::int32_t t1,
 
 bool Triangulator::SwapQuadDiagonalIfNeeded(std::int32_t p, std::int32_t t1, std::int32_t t2, std::int32_t& t3,
                                             std::int32_t& t4) {
-  std::int32_t a, b, c;
-  if (T(t2, E12) == t1) {
-    a = T(t2, V1), b = T(t2, V2), c = T(t2, V3);
-    t3 = T(t2, E23), t4 = T(t2, E31);
-  } else if (T(t2, E23) == t1) {
-    a = T(t2, V2), b = T(t2, V3), c = T(t2, V1);
-    t3 = T(t2, E31), t4 = T(t2, E12);
-  } else {
-    a = T(t2, V3), b = T(t2, V1), c = T(t2, V2);
-    t3 = T(t2, E12), t4 = T(t2, E23);
-  }
-  if (!SwapTest(P(b), P(a), P(c), P(p))) return false;
-
-  const std::int32_t t1E31 = T(t1, E31);
-  UpdateAdjacency(t3, t2, t1);
-  UpdateAdjacency(t1E31, t1, t2);
-
-  std::int32_t* r1 = &T(t1, 0);
-  r1[V1] = p, r1[V2] = b, r1[V3] = c, r1[E23] = t3, r1[E31] = t2;
-  std::int32_t* r2 = &T(t2, 0);
-  r2[V1] = p, r2[V2] = c, r2[V3] = a, r2[E12] = t1, r2[E23] = t4, r2[E31] = t1E31;
-  return true;
+  return SwapIfNeeded(triangulation.data(), coords_.data(), p, P(p), t1, t2, t3, t4);
 }
 
 void Triangulator::DiscardTrianglesWithSuperTriangleVertices() {

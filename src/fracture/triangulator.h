@@ -59,15 +59,21 @@ class Triangulator {
   static bool SwapTest(Vec2 v1, Vec2 v2, Vec2 v3, Vec2 v4) {
     const float cosA = (v1.x - v3.x) * (v2.x - v3.x) + (v1.y - v3.y) * (v2.y - v3.y);
     const float cosB = (v2.x - v4.x) * (v1.x - v4.x) + (v2.y - v4.y) * (v1.y - v4.y);
-    if (cosA >= 0.0f && cosB >= 0.0f) return false;
-    if (cosA < 0.0f && cosB < 0.0f) return true;
     const float sinA = (v1.x - v3.x) * (v2.y - v3.y) - (v2.x - v3.x) * (v1.y - v3.y);
     const float sinB = (v2.x - v4.x) * (v1.y - v4.y) - (v1.x - v4.x) * (v2.y - v4.y);
-    return sinA * cosB + cosA * sinB < 0.0f;
+    // Both angles acute: keep; both obtuse: swap; else the sign of sin(A + B) decides. Written
+    // with non-short-circuit operators: the outcome is hard to predict and the insertion runs
+    // this test for every candidate edge.
+    const bool bothAcute = (cosA >= 0.0f) & (cosB >= 0.0f);
+    const bool bothObtuse = (cosA < 0.0f) & (cosB < 0.0f);
+    return (!bothAcute) & (bothObtuse | (sinA * cosB + cosA * sinB < 0.0f));
   }
 
  protected:
-  Vec2 P(std::int32_t pointIndex) const { return points[static_cast<std::size_t>(pointIndex)].coords; }
+  Vec2 P(std::int32_t pointIndex) const { return coords_[static_cast<std::size_t>(pointIndex)]; }
+  /// Copies the coordinates of points into the packed array P reads; called before each phase
+  /// that reads coordinates, since the steps are public and points may be set in between.
+  void PackCoordinates();
   bool TriangleContainsPoint(std::int32_t t, std::int32_t p) const {
     return T(t, V1) == p || T(t, V2) == p || T(t, V3) == p;
   }
@@ -78,8 +84,11 @@ class Triangulator {
   void RestoreDelauneyTriangulation(std::int32_t p, std::int32_t t1, std::int32_t t2, std::int32_t t3);
   bool SwapQuadDiagonalIfNeeded(std::int32_t p, std::int32_t t1, std::int32_t t2, std::int32_t& t3, std::int32_t& t4);
   void UpdateAdjacency(std::int32_t t, std::int32_t tOld, std::int32_t tNew) {
-    std::int32_t edge = 0;
-    if (t != OUT_OF_BOUNDS && FindSharedEdge(t, tOld, edge)) T(t, edge) = tNew;
+    if (t == OUT_OF_BOUNDS) return;
+    std::int32_t* row = &triangulation[static_cast<std::size_t>(t) * 6];
+    // First of E12, E23, E31 that holds tOld, picked without branches.
+    const std::int32_t col = row[E12] == tOld ? E12 : (row[E23] == tOld ? E23 : E31);
+    if (row[col] == tOld) row[col] = tNew;
   }
   bool FindSharedEdge(std::int32_t tOrigin, std::int32_t tAdjacent, std::int32_t& edgeIndex) const {
     edgeIndex = 0;
@@ -99,6 +108,7 @@ class Triangulator {
     std::int32_t t, u;
   };
   std::vector<RowPair> swapStack_;  // reused by every insertion
+  std::vector<Vec2> coords_;        // coordinates of points, packed for the hot loops
 };
 
 }  // namespace rubble::fracture
