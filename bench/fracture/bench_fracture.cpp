@@ -17,6 +17,7 @@
 #include "fracture/mesh_slicer.h"
 #include "fracture/mesh_volume.h"
 #include "fracture/test_meshes.h"
+#include "fracture/test_outlines.h"
 #include "fracture/vector3_extensions.h"
 #include "goal.h"
 
@@ -117,15 +118,7 @@ void Finish(Outline& o) {
 // (pseudo-random) radius in [0.5, 1], so every vertex sees the centre.
 Outline Star(std::size_t n) {
   Outline o;
-  std::vector<Vec2> loop;
-  std::uint32_t state = 12345;
-  for (std::size_t i = 0; i < n; ++i) {
-    state = state * 1664525u + 1013904223u;
-    const double t = 2.0 * 3.14159265358979 * static_cast<double>(i) / static_cast<double>(n);
-    const double r = 0.5 + 0.5 * static_cast<double>(state >> 8) / 16777216.0;
-    loop.push_back({static_cast<float>(r * std::cos(t)), static_cast<float>(r * std::sin(t))});
-  }
-  AddLoop(o, loop, true);
+  AddLoop(o, test::StarLoop(n), true);
   Finish(o);
   return o;
 }
@@ -135,36 +128,17 @@ Outline Star(std::size_t n) {
 // (bin sort, input order inside a bin) makes such runs cost many swaps per point.
 Outline FivePointStar(std::size_t n) {
   Outline o;
-  std::vector<Vec2> loop;
-  for (std::size_t i = 0; i < n; ++i) {
-    const double t = 2.0 * 3.14159265358979 * static_cast<double>(i) / static_cast<double>(n);
-    const double w = std::fmod(t * 5.0 / (2.0 * 3.14159265358979), 1.0);
-    const double r = 0.4 + 0.6 * std::fabs(1.0 - 2.0 * w);
-    loop.push_back({static_cast<float>(r * std::cos(t)), static_cast<float>(r * std::sin(t))});
-  }
-  AddLoop(o, loop, true);
+  AddLoop(o, test::FivePointStarLoop(n), true);
   Finish(o);
   return o;
 }
 
 Outline CircleWithHoles(std::size_t n) {
   Outline o;
-  const std::size_t outerCount = n / 2, holeCount = (n - outerCount) / 16;
-  auto circle = [](double cx, double cy, double r, std::size_t count) {
-    std::vector<Vec2> loop;
-    for (std::size_t i = 0; i < count; ++i) {
-      const double t = 2.0 * 3.14159265358979 * static_cast<double>(i) / static_cast<double>(count);
-      loop.push_back({static_cast<float>(cx + r * std::cos(t)), static_cast<float>(cy + r * std::sin(t))});
-    }
-    return loop;
-  };
-  AddLoop(o, circle(0, 0, 1, outerCount), true);
-  for (int hy = 0; hy < 4; ++hy) {
-    for (int hx = 0; hx < 4; ++hx) {
-      AddLoop(o, circle(-0.54 + 0.36 * hx, -0.54 + 0.36 * hy, 0.12, holeCount), false);
-      ++o.holes;
-    }
-  }
+  test::CircleWithHolesLoops(n, [&](const std::vector<Vec2>& loop, bool outer) {
+    AddLoop(o, loop, outer);
+    if (!outer) ++o.holes;
+  });
   Finish(o);
   return o;
 }

@@ -15,6 +15,7 @@
 #include "fracture/fragmenter.h"
 #include "fracture/random_source.h"
 #include "fracture/test_meshes.h"
+#include "fracture/test_outlines.h"
 
 namespace rubble::fracture {
 namespace {
@@ -69,51 +70,22 @@ void AddLoop(Outline& o, const std::vector<Vec2>& loop, bool outer) {
   }
 }
 
-// Star-shaped polygon with a pseudo-random radius in [0.5, 1] per vertex (thin spikes).
 Outline Star(std::size_t n, std::uint32_t state) {
   Outline o;
-  std::vector<Vec2> loop;
-  for (std::size_t i = 0; i < n; ++i) {
-    state = state * 1664525u + 1013904223u;
-    const double t = 2.0 * 3.14159265358979 * static_cast<double>(i) / static_cast<double>(n);
-    const double r = 0.5 + 0.5 * static_cast<double>(state >> 8) / 16777216.0;
-    loop.push_back({static_cast<float>(r * std::cos(t)), static_cast<float>(r * std::sin(t))});
-  }
-  AddLoop(o, loop, true);
+  AddLoop(o, test::StarLoop(n, state), true);
   return o;
 }
 
-// Five points whose radius runs linearly between tips and valleys: long near-collinear runs.
 Outline FivePointStar(std::size_t n) {
   Outline o;
-  std::vector<Vec2> loop;
-  for (std::size_t i = 0; i < n; ++i) {
-    const double t = 2.0 * 3.14159265358979 * static_cast<double>(i) / static_cast<double>(n);
-    const double w = std::fmod(t * 5.0 / (2.0 * 3.14159265358979), 1.0);
-    const double r = 0.4 + 0.6 * std::fabs(1.0 - 2.0 * w);
-    loop.push_back({static_cast<float>(r * std::cos(t)), static_cast<float>(r * std::sin(t))});
-  }
-  AddLoop(o, loop, true);
+  AddLoop(o, test::FivePointStarLoop(n), true);
   return o;
-}
-
-std::vector<Vec2> Circle(double cx, double cy, double r, std::size_t count) {
-  std::vector<Vec2> loop;
-  for (std::size_t i = 0; i < count; ++i) {
-    const double t = 2.0 * 3.14159265358979 * static_cast<double>(i) / static_cast<double>(count);
-    loop.push_back({static_cast<float>(cx + r * std::cos(t)), static_cast<float>(cy + r * std::sin(t))});
-  }
-  return loop;
 }
 
 // A disc with a 4 x 4 grid of round holes; half the points on the outer circle.
 Outline CircleWithHoles(std::size_t n) {
   Outline o;
-  const std::size_t outer = n / 2, perHole = (n - outer) / 16;
-  AddLoop(o, Circle(0, 0, 1, outer), true);
-  for (int hy = 0; hy < 4; ++hy) {
-    for (int hx = 0; hx < 4; ++hx) AddLoop(o, Circle(-0.54 + 0.36 * hx, -0.54 + 0.36 * hy, 0.12, perHole), false);
-  }
+  test::CircleWithHolesLoops(n, [&](const std::vector<Vec2>& loop, bool outer) { AddLoop(o, loop, outer); });
   return o;
 }
 
