@@ -205,7 +205,6 @@ bool ParseAttackSet(const std::string& text, AttackSet& out, std::string& error)
     }
     const Json& ts = Need(doc, "templates", "file");
     if (!ts.is_array() || ts.empty()) throw DataError{"\"templates\" must be a non-empty list"};
-    bool seenMeteor = false;
     for (std::size_t i = 0; i < ts.size(); ++i) {
       const Json& t = ts[i];
       const std::string w = "template " + std::to_string(i + 1);
@@ -218,7 +217,6 @@ bool ParseAttackSet(const std::string& text, AttackSet& out, std::string& error)
       m.meteor = kind == "meteor";
       // Type buttons 0..5 are missiles and 6 on meteors; the order in the file is that order.
       if (m.meteor != (i >= 6)) throw DataError{w + ": the first six templates must be missiles and the rest meteors"};
-      seenMeteor = seenMeteor || m.meteor;
       m.damage = Number(t, "damage", w, m.damage, 0, 100000);
       m.damageRadius = Number(t, "damageRadius", w, m.damageRadius, 0, 1000);
       m.lifeTime = Number(t, "lifeTime", w, m.lifeTime, 0.1f, 600);
@@ -232,7 +230,6 @@ bool ParseAttackSet(const std::string& text, AttackSet& out, std::string& error)
       m.trailWidth = Number(t, "trailWidth", w, m.trailWidth, 0, 50);
       set.templates.push_back(std::move(m));
     }
-    (void)seenMeteor;
     out = std::move(set);
     return true;
   } catch (const DataError& e) {
