@@ -14,6 +14,7 @@
 #include "game/core/attack_type.h"
 #include "game/core/bgm_loop.h"
 #include "game/core/demolished_buildings.h"
+#include "game/core/game_fixture.h"
 #include "game/core/game_play_btns.h"
 #include "game/core/game_play_manager.h"
 #include "game/core/game_play_references.h"
@@ -51,23 +52,13 @@
 namespace rubble {
 namespace {
 
+// The game core's class-wide state, plus what the city's cameras and touch surface keep.
 void ResetStatics() {
-  Timer::timeRemaining = 0;
-  Timer::timerIsRunning = false;
-  AttackType::selectedAttackType = -1;
-  GamePlayBtns::showWeaponCursor = false;
-  DemolishedBuildings::spawnBuildings.Reset();
-  GamePlayManager::instance.Reset();
-  GamePlayReferences::Instance.Reset();
-  ManageCoins::instance.Reset();
-  SoundController::instance.Reset();
-  BGMLoop::BGM.Reset();
+  test::ResetGameStatics();
   CameraEffect::cameraShaker.Reset();
   CameraShake::cameraController.Reset();
   Touchpad::fire.Clear();
   Touchpad::isBeingDrag = false;
-  AudioListener::SetPause(false);
-  Device::Reset();
   Time::SetScale(1);
 }
 
