@@ -4,6 +4,7 @@
 #include "game/camera/register.h"
 #include "game/core/register.h"
 #include "game/destruction/register.h"
+#include "game/fracture/register.h"
 #include "game/scenes/demo_scene.h"
 #include "game/scenes/gameplay/gameplay_hud.h"
 #include "game/scenes/gameplay/gameplay_test_scene.h"
@@ -25,6 +26,7 @@ void RegisterGameTypes() {
   RegisterGameplayHudTypes();
   RegisterGameplayTestTypes();
   RegisterDestructionTypes();
+  RegisterFractureTypes();
   RegisterTouchTypes();
   RegisterCameraTypes();
   RegisterAttacksTypes();
