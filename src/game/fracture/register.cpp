@@ -2,6 +2,7 @@
 
 #include "game/destruction/show_hide_ui.h"
 #include "game/fracture/fracture.h"
+#include "game/fracture/fragment_batch.h"
 #include "game/fracture/plane_slicer.h"
 #include "game/fracture/prefracture.h"
 #include "game/fracture/projectile.h"
@@ -179,6 +180,10 @@ void RegisterFractureTypes() {
       .Field("FireKey", &Projectile::FireKey)
       .Op("Fire", &Projectile::Fire);
   Reflection::Register<UniqueMaterial>("UniqueMaterial");
+  Reflection::Register<FragmentBatch>("FragmentBatch")
+      .Field("checkInterval", &FragmentBatch::checkInterval)
+      .Value("mergedCount", [](const FragmentBatch& b) { return Json(b.MergedCount()); })
+      .Op("Refresh", &FragmentBatch::Refresh);
   Reflection::Register<ToggleText>("ToggleText")
       .Field("toggleKey", &ToggleText::toggleKey)
       .Field("textObject", &ToggleText::textObject)

@@ -12,6 +12,7 @@
 #include "game/camera/camera_controller.h"
 #include "game/camera/camera_shaker.h"
 #include "game/core/player_store.h"
+#include "game/fracture/landmark_setup.h"
 #include "game/scenes/gameplay/gameplay_hud.h"
 #include "game/scenes/toon/toon_behaviours.h"
 #include "game/scenes/toon/toon_city.h"
@@ -164,6 +165,9 @@ void BuildToonEnv(Engine& engine) {
   BuildCityFloor(engine, cityLayout, level, city);
   const auto pads = BuildLaunchPads(engine, cityLayout, city);
   BuildTraffic(engine, cityLayout, city, 0x5EEDu + static_cast<std::uint32_t>(level.level));
+  std::vector<Vec3> squares;
+  for (const auto& p : cityLayout.parks) squares.push_back(cityLayout.BlockCenter(p[0], p[1]) + Vec3(0, 0.3f, 0));
+  AddFractureLandmarks(engine, city, LandmarkSpotsFor(squares));
 
   SceneObject& templates = engine.CreateObject("Templates");
   templates.SetActive(false);
