@@ -1,5 +1,8 @@
 #include "game/fracture/fragment_batch.h"
 
+#include <algorithm>
+
+#include "game/fracture/settled_fragment.h"
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
 #include "platform/physics/rigid_body.h"
@@ -10,8 +13,12 @@
 namespace rubble {
 namespace {
 
-bool Resting(const RigidBody* body) {
-  return !body || body->IsKinematic() || body->Constraints() == Freeze::All || body->IsSleeping();
+// Slower than this (m/s, rad/s) at two looks in a row counts as lying still.
+constexpr float kStillSpeed = 0.15f, kStillSpin = 0.3f;
+
+bool Still(const RigidBody& body) {
+  return body.Velocity().SqrLength() < kStillSpeed * kStillSpeed &&
+         body.AngularVelocity().SqrLength() < kStillSpin * kStillSpin;
 }
 
 }  // namespace
@@ -25,13 +32,31 @@ void FragmentBatch::OnFrame() {
 
 void FragmentBatch::Refresh() {
   std::vector<MeshRenderer*> resting, moving;
+  std::vector<Handle<RigidBody>> still;
   for (SceneObject* child : Object().Children()) {
     if (child == batch.Get() || !child->ActiveInHierarchy()) continue;
     auto* renderer = child->GetComponent<MeshRenderer>();
     auto* filter = child->GetComponent<MeshFilter>();
     if (!renderer || !filter || !filter->SharedMesh()) continue;
-    (Resting(child->GetComponent<RigidBody>()) ? resting : moving).push_back(renderer);
+    RigidBody* body = child->GetComponent<RigidBody>();
+    bool rests = !body || body->IsKinematic() || body->Constraints() == Freeze::All || body->IsSleeping();
+    if (!rests && Still(*body)) {
+      // Still at the last look too: it settles. Frozen, it costs the physics world nothing (a
+      // frozen body is solved like a kinematic one, and those are not paired with each other or
+      // with the ground); a hard hit frees it again.
+      const Handle<RigidBody> h(*body);
+      if (std::find(stillLastTime.begin(), stillLastTime.end(), h) != stillLastTime.end()) {
+        SettledFragment* settled = child->GetComponent<SettledFragment>();
+        if (!settled) settled = &child->AddComponent<SettledFragment>();
+        settled->Settle();
+        rests = true;
+      } else {
+        still.push_back(h);
+      }
+    }
+    (rests ? resting : moving).push_back(renderer);
   }
+  stillLastTime = std::move(still);
   std::vector<MeshRenderer*> was;
   for (const auto& h : merged) {
     if (MeshRenderer* r = h.Get()) was.push_back(r);

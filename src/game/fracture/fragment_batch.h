@@ -2,7 +2,8 @@
 // Draws the resting fragments under its object as one merged mesh (one draw per material)
 // instead of one draw per fragment: a fracture leaves hundreds of small unique meshes that the
 // renderer cannot instance. A fragment counts as resting while its body sleeps, is kinematic or
-// is frozen on every axis; it is drawn on its own again as soon as it moves.
+// is frozen on every axis, or has been slow at two looks in a row: then it settles (see
+// SettledFragment). It is drawn on its own again as soon as it moves.
 #include <vector>
 
 #include "platform/core/component.h"
@@ -11,6 +12,7 @@
 namespace rubble {
 
 class MeshRenderer;
+class RigidBody;
 class SceneObject;
 
 struct FragmentBatch : ComponentOf<FragmentBatch> {
@@ -27,6 +29,7 @@ struct FragmentBatch : ComponentOf<FragmentBatch> {
   float timer = 0;
   Handle<SceneObject> batch;  // child drawing the merged mesh
   std::vector<Handle<MeshRenderer>> merged;
+  std::vector<Handle<RigidBody>> stillLastTime;  // moving bodies that were slow at the last look
 };
 
 }  // namespace rubble

@@ -44,6 +44,10 @@ SceneObject& MakeBreakable(Engine& engine, SceneObject& holder, const LandmarkSp
   auto& body = o.AddComponent<RigidBody>();
   body.SetMass(options.mass);
   body.SetKinematic(true);
+  // Fragments take these: round pieces of towers and domes would otherwise roll on forever
+  // (the contacts have no rolling friction).
+  body.SetAngularDrag(1.0f);
+  body.SetDrag(0.05f);
   return o;
 }
 

@@ -5,6 +5,7 @@
 #include "game/fracture/fragment_batch.h"
 #include "game/fracture/plane_slicer.h"
 #include "game/fracture/prefracture.h"
+#include "game/fracture/settled_fragment.h"
 #include "game/fracture/projectile.h"
 #include "game/fracture/slice.h"
 #include "game/fracture/toggle_text.h"
@@ -180,6 +181,10 @@ void RegisterFractureTypes() {
       .Field("FireKey", &Projectile::FireKey)
       .Op("Fire", &Projectile::Fire);
   Reflection::Register<UniqueMaterial>("UniqueMaterial");
+  Reflection::Register<SettledFragment>("SettledFragment")
+      .Field("releaseWeights", &SettledFragment::releaseWeights)
+      .Field("settled", &SettledFragment::settled)
+      .Op("Release", &SettledFragment::Release);
   Reflection::Register<FragmentBatch>("FragmentBatch")
       .Field("checkInterval", &FragmentBatch::checkInterval)
       .Value("mergedCount", [](const FragmentBatch& b) { return Json(b.MergedCount()); })

@@ -4,6 +4,8 @@
 #include "fracture/mesh_volume.h"
 #include "game/fracture/fracture.h"
 #include "game/fracture/fracture_fixture.h"
+#include "game/fracture/fragment_batch.h"
+#include "game/fracture/settled_fragment.h"
 #include "game/fracture/landmark_setup.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/sphere_collider.h"
@@ -67,6 +69,54 @@ TEST_F(LandmarkTest, AnAttackThatHitsItBreaksItAndThePiecesFall) {
   float after = 0;
   for (SceneObject* f : root->Children()) after += f->GetTransform().Position().y;
   EXPECT_LT(after, before) << "the pieces fall";
+}
+
+}  // namespace
+}  // namespace rubble::test
+
+namespace rubble::test {
+namespace {
+
+// Fragments that lie still are drawn as one mesh per material and frozen; a hit frees the one
+// it hits, which is drawn on its own again.
+TEST_F(LandmarkTest, RestingFragmentsAreDrawnMergedAndAHitFreesThem) {
+  SceneObject& ground = engine.CreateObject("Ground");
+  ground.GetTransform().SetPosition({0, -0.5f, 0});
+  ground.AddComponent<BoxCollider>().SetSize({100, 1, 100});
+  SceneObject& city = engine.CreateObject("City");
+  LandmarkOptions options;
+  options.fragmentCount = 6;
+  SceneObject* landmark = AddFractureLandmarks(engine, city, {{content::LandmarkKind::Statue, {0, 0, 0}, 0}}, options)[0];
+  Fracture* f = landmark->GetComponent<Fracture>();
+  f->fractureOptions.asynchronous = false;
+  f->CauseFracture();
+  SceneObject* root = f->fragmentRoot.Get();
+  ASSERT_NE(root, nullptr);
+  auto* batch = root->GetComponent<FragmentBatch>();
+  ASSERT_NE(batch, nullptr);
+  for (int i = 0; i < 600 && batch->MergedCount() < 6; ++i) Frame();
+  ASSERT_EQ(batch->MergedCount(), 6) << "all pieces came to rest";
+  SceneObject* merged = root->FindChild("MergedFragments");
+  ASSERT_NE(merged, nullptr);
+  EXPECT_EQ(merged->GetComponent<MeshRenderer>()->SharedMaterials().size(), 2u);
+  for (SceneObject* c : root->Children()) {
+    if (c == merged) continue;
+    EXPECT_FALSE(c->GetComponent<MeshRenderer>()->Enabled()) << c->Name();
+    EXPECT_EQ(c->GetComponent<RigidBody>()->Constraints(), Freeze::All) << c->Name();
+  }
+  SettledFragment* hit = root->Child(0)->GetComponent<SettledFragment>();
+  ASSERT_NE(hit, nullptr);
+  Collider& other = Hitter("Destroyer");
+  const float weight = root->Child(0)->GetComponent<RigidBody>()->Mass() * 9.81f;
+  hit->OnContactBegin(ContactWith(other, {weight * 0.02f, 0, 0}));
+  EXPECT_TRUE(hit->settled) << "a push of its own weight does not free it";
+  hit->OnContactBegin(ContactWith(other, {weight * 0.02f * 25, 0, 0}));
+  EXPECT_FALSE(hit->settled);
+  EXPECT_EQ(root->Child(0)->GetComponent<RigidBody>()->Constraints(), Freeze::None);
+  EXPECT_TRUE(root->Child(1)->GetComponent<SettledFragment>()->settled) << "only the hit piece goes";
+  batch->Refresh();
+  EXPECT_TRUE(root->Child(0)->GetComponent<MeshRenderer>()->Enabled());
+  EXPECT_EQ(batch->MergedCount(), 5);
 }
 
 }  // namespace
