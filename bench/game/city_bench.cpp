@@ -2,8 +2,6 @@
 // null backend): all buildings standing, then during bursts of 10 of the heaviest meteors (each
 // hit breaks a building, whose pieces then fall as free bodies).
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -135,15 +133,6 @@ std::vector<SceneObject*> RestingFragments(Engine& engine, Vec3 around, int fram
     if (f->fragmentRoot) roots.push_back(f->fragmentRoot.Get());
   }
   engine.RunFrames(frames);
-  if (std::getenv("RUBBLE_BENCH_DIAG")) {
-    for (SceneObject* r : roots) {
-      for (RigidBody* b : r->GetComponentsInChildren<RigidBody>()) {
-        if (b->IsSleeping()) continue;
-        const Vec3 p = b->Position();
-        std::fprintf(stderr, "%s y %.2f v %.3f w %.3f\n", b->Object().Path().c_str(), p.y, b->Velocity().Length(), b->AngularVelocity().Length());
-      }
-    }
-  }
   for (SceneObject* r : roots) {
     if (auto* b = r->GetComponent<FragmentBatch>()) b->Refresh();
   }

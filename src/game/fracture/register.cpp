@@ -11,6 +11,8 @@
 #include "game/fracture/toggle_text.h"
 #include "game/fracture/unfreeze_fragment.h"
 #include "game/fracture/unique_material.h"
+#include "fracture/log.h"
+#include "platform/core/log.h"
 #include "platform/core/reflection.h"
 #include "platform/render/material.h"
 
@@ -131,6 +133,13 @@ TypeBuilder<C>& Record(TypeBuilder<C>& b, const char* name, R C::*member) {
 }  // namespace
 
 void RegisterFractureTypes() {
+  // The library's warnings (a cap outline it could not follow) go to the game's log.
+  fracture::SetLogHandler([](fracture::LogLevel level, std::string_view text) {
+    Log::Write(level == fracture::LogLevel::Info ? LogLevel::Info
+               : level == fracture::LogLevel::Warning ? LogLevel::Warning
+                                                      : LogLevel::Error,
+               text);
+  });
   {
     auto b = Reflection::Register<Fracture>("Fracture");
     Record(b, "triggerOptions", &Fracture::triggerOptions);
