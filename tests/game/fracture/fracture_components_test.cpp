@@ -6,8 +6,12 @@
 #include "game/fracture/fracture.h"
 #include "game/fracture/fracture_fixture.h"
 #include "game/fracture/fragmenter.h"
+#include "game/destruction/show_hide_ui.h"
 #include "game/fracture/plane_slicer.h"
 #include "game/fracture/prefracture.h"
+#include "game/fracture/projectile.h"
+#include "game/fracture/toggle_text.h"
+#include "game/fracture/unique_material.h"
 #include "game/fracture/register.h"
 #include "game/fracture/slice.h"
 #include "game/fracture/unfreeze_fragment.h"
@@ -330,6 +334,71 @@ TEST_F(FractureTest, ComponentsAreReachableByAutomation) {
                            "ToggleText", "ShowHideUi"}) {
     EXPECT_NE(Reflection::Find(name), nullptr) << name;
   }
+}
+
+}  // namespace
+}  // namespace rubble::test
+
+namespace rubble::test {
+namespace {
+
+using CompanionTest = FractureFixture;
+
+// The key-driven companions: each acts on the frame its key goes down, and only then.
+TEST_F(CompanionTest, KeysToggleTextsAndContainersAndFireProjectiles) {
+  SceneObject& text = engine.CreateObject("Help");
+  SceneObject& panel = engine.CreateObject("Panel");
+  SceneObject& holder = engine.CreateObject("Keys");
+  ToggleText& t = holder.AddComponent<ToggleText>();
+  t.toggleKey = Key::H;
+  t.textObject = text;
+  ShowHideUi& u = holder.AddComponent<ShowHideUi>();
+  u.keyCode = Key::U;
+  u.container = panel;
+  SceneObject& shotTemplate = engine.CreateObject("Shot");
+  shotTemplate.SetTag("Projectile");
+  shotTemplate.AddComponent<BoxCollider>();
+  shotTemplate.AddComponent<RigidBody>().SetUseGravity(false);
+  shotTemplate.SetActive(false);
+  SceneObject& gun = engine.CreateObject("Gun");
+  gun.GetTransform().SetPosition({0, 100, 0});
+  Projectile& p = gun.AddComponent<Projectile>();
+  p.projectile = shotTemplate;
+  p.initialVelocity = 12;
+  p.FireKey = Key::Space;
+  Frame();
+
+  InputSystem::Ensure().Push(InputEvent::KeyDown(Key::H));
+  Frame();
+  EXPECT_FALSE(text.ActiveSelf());
+  EXPECT_TRUE(panel.ActiveSelf());
+  Frame();
+  EXPECT_FALSE(text.ActiveSelf()) << "holding the key does not toggle again";
+  InputSystem::Ensure().Push(InputEvent::KeyUp(Key::H));
+  InputSystem::Ensure().Push(InputEvent::KeyDown(Key::U));
+  Frame();
+  EXPECT_FALSE(panel.ActiveSelf());
+
+  InputSystem::Ensure().Push(InputEvent::KeyDown(Key::Space));
+  Frame();
+  std::vector<SceneObject*> shots = engine.FindAllWithTag("Projectile");
+  ASSERT_EQ(shots.size(), 1u);
+  EXPECT_NEAR(shots[0]->GetComponent<RigidBody>()->Velocity().z, 12.0f, 1e-3f);
+  InputSystem::Ensure().Push(InputEvent::KeyUp(Key::Space));
+  Frame();
+  InputSystem::Ensure().Push(InputEvent::KeyDown(Key::Space));
+  Frame();
+  Frame();  // the earlier shot is destroyed at the end of the frame it is replaced in
+  EXPECT_EQ(engine.FindAllWithTag("Projectile").size(), 1u) << "a new shot replaces the old one";
+}
+
+TEST_F(CompanionTest, UniqueMaterialGivesTheObjectItsOwnCopy) {
+  SceneObject& a = MakeBreakable("A", {1, 1, 1}, 1);
+  SceneObject& b = MakeBreakable("B", {1, 1, 1}, 1);
+  a.AddComponent<UniqueMaterial>();
+  Frame();
+  EXPECT_NE(a.GetComponent<MeshRenderer>()->SharedMaterial(), b.GetComponent<MeshRenderer>()->SharedMaterial());
+  EXPECT_EQ(b.GetComponent<MeshRenderer>()->SharedMaterial(), DefaultMaterial());
 }
 
 }  // namespace
