@@ -7,8 +7,8 @@
 #include "game/scenes/demo_scene.h"
 #include "game/scenes/gameplay/gameplay_hud.h"
 #include "game/scenes/gameplay/gameplay_test_scene.h"
-#include "game/scenes/toon/toon_commands.h"
-#include "game/scenes/toon/toon_env.h"
+#include "game/scenes/city/city_builder.h"
+#include "game/scenes/city/city_commands.h"
 #include "game/services/analytics_commands.h"
 #include "game/services/register.h"
 #include "game/services/store_commands.h"
@@ -28,20 +28,20 @@ void RegisterGameTypes() {
   RegisterTouchTypes();
   RegisterCameraTypes();
   RegisterAttacksTypes();
-  RegisterToonTypes();
+  RegisterCityTypes();
   RegisterDemoTypes();
 }
 
 void InstallGame(Engine& engine, const GameOptions& options) {
   // Build order: the first city opens at start (index 0) until the menu scenes exist.
-  RegisterToonEnvScene(engine.Scenes());
+  RegisterCityScenes(engine.Scenes());
   RegisterGameplayTestScene(engine.Scenes());
   engine.Scenes().Register("Demo", BuildDemoScene);
-  SetToonDemo(options.demo, options.outDir);
+  SetCityDemo(options.demo, options.outDir);
 
   RegisterStoreCommands();
   RegisterAnalyticsCommands();
-  RegisterToonCommands();
+  RegisterCityCommands();
 }
 
 }  // namespace rubble

@@ -26,10 +26,10 @@
 #include "game/core/timer.h"
 #include "game/destruction/car_health.h"
 #include "game/destruction/destruction.h"
-#include "game/scenes/toon/toon_behaviours.h"
-#include "game/scenes/toon/toon_city.h"
-#include "game/scenes/toon/toon_commands.h"
-#include "game/scenes/toon/toon_demo.h"
+#include "game/scenes/city/city_behaviours.h"
+#include "game/scenes/city/city_pieces.h"
+#include "game/scenes/city/city_commands.h"
+#include "game/scenes/city/city_demo.h"
 #include "game/scenes/toon/toon_env.h"
 #include "game/touch/touchpad.h"
 #include "platform/audio/audio_listener.h"
@@ -73,12 +73,12 @@ class ToonTest : public ::testing::Test {
     AnalyticsSdk::Reset();
     RegisterCoreTypes();
     RegisterAttacksTypes();
-    RegisterToonTypes();
+    RegisterCityTypes();
     engine.AddSystem(std::make_unique<AudioSystem>(std::make_unique<NullAudioDevice>(8000)));
     levels = LoadLevelSet(DataDir() / "levels" / "toon_levels.json");
   }
   ~ToonTest() override {
-    SetToonDemo(false);
+    SetCityDemo(false);
     ResetStatics();
     AnalyticsSdk::Reset();
     Log::SetConsoleEcho(true);
@@ -223,7 +223,7 @@ TEST_F(ToonTest, SceneHasCityTrafficPadsCameraAndTheLevelsBuildings) {
 
 TEST_F(ToonTest, TapCommandsLaunchAtTheScreenPointOfAnObjectOrAWorldPoint) {
   Automation::Clear();
-  RegisterToonCommands();
+  RegisterCityCommands();
   BuildToonEnv(engine);
   engine.RunFrames(2, kDt);
   auto* attacks = engine.FindFirst<AttackType>();
@@ -259,10 +259,10 @@ TEST_F(ToonTest, TapCommandsLaunchAtTheScreenPointOfAnObjectOrAWorldPoint) {
 }
 
 TEST_F(ToonTest, DemoWinsLevelOneWithTheFirstMissileType) {
-  SetToonDemo(true, "");
+  SetCityDemo(true, "");
   BuildToonEnv(engine);
   engine.Tick(kDt);
-  ToonDemo* demo = engine.FindFirst<ToonDemo>();
+  CityDemo* demo = engine.FindFirst<CityDemo>();
   ASSERT_NE(demo, nullptr);
   for (int i = 0; i < 60 * 120 && !demo->finished; ++i) engine.Tick(kDt);
   ASSERT_TRUE(demo->finished) << "taps: " << demo->taps;

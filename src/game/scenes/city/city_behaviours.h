@@ -1,5 +1,5 @@
 #pragma once
-// Small scene behaviours of the toon city.
+// Small scene behaviours of the cities.
 #include <vector>
 
 #include "platform/core/component.h"

@@ -1,4 +1,4 @@
-#include "game/scenes/toon/toon_commands.h"
+#include "game/scenes/city/city_commands.h"
 
 #include <string>
 
@@ -44,7 +44,7 @@ Json TapAt(Vec3 world, const Json& request) {
 
 }  // namespace
 
-void RegisterToonCommands() {
+void RegisterCityCommands() {
   Automation::Register("tap_object", [](const Json& r) -> Json {
     SceneObject* o = nullptr;
     if (r.contains("path")) {

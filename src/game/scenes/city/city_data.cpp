@@ -1,4 +1,4 @@
-#include "game/scenes/toon/toon_data.h"
+#include "game/scenes/city/city_data.h"
 
 #include <algorithm>
 #include <cstdlib>

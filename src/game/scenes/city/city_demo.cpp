@@ -1,4 +1,4 @@
-#include "game/scenes/toon/toon_demo.h"
+#include "game/scenes/city/city_demo.h"
 
 #include <filesystem>
 
@@ -6,7 +6,7 @@
 #include "game/core/attack_type.h"
 #include "game/core/game_play_manager.h"
 #include "game/destruction/destruction.h"
-#include "game/scenes/toon/toon_env.h"
+#include "game/scenes/city/missile_attack.h"
 #include "game/touch/touchpad.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -24,9 +24,9 @@ bool LevelWon() {
 
 }  // namespace
 
-void ToonDemo::OnStart() { StartRoutine(Play()); }
+void CityDemo::OnStart() { StartRoutine(Play()); }
 
-bool ToonDemo::NextTarget(Vec2& screen) const {
+bool CityDemo::NextTarget(Vec2& screen) const {
   Engine& engine = Engine::Current();
   Camera* camera = Camera::Main();
   if (!camera) return false;
@@ -59,13 +59,13 @@ bool ToonDemo::NextTarget(Vec2& screen) const {
   return false;
 }
 
-Routine ToonDemo::Play() {
+Routine CityDemo::Play() {
   co_await WaitSeconds(startDelay);
-  Screenshot("toon_before.png");
+  Screenshot(shotPrefix + "_before.png");
   if (AttackType* attacks = Engine::Current().FindFirst<AttackType>(); attacks && AttackType::selectedAttackType != kMissileAttack)
     attacks->SelectAttackType(kMissileAttack);
   co_await NextFrame();
-  if (MissileLauncher* launcher = FindToonLauncher(); launcher && launcher->SelectedMissile != missileType)
+  if (MissileLauncher* launcher = FindCityLauncher(); launcher && launcher->SelectedMissile != missileType)
     launcher->SelectMissile(missileType);
 
   while (!LevelWon()) {
@@ -79,12 +79,12 @@ Routine ToonDemo::Play() {
     co_await WaitUntil([next] { return LevelWon() || Time::Now() >= next; });
   }
   co_await WaitRealSeconds(1.0);
-  Screenshot("toon_after.png");
+  Screenshot(shotPrefix + "_after.png");
   finished = true;
-  Log::Info("ToonDemo: level won after " + std::to_string(taps) + " taps");
+  Log::Info("CityDemo: level won after " + std::to_string(taps) + " taps");
 }
 
-void ToonDemo::Screenshot(const std::string& name) const {
+void CityDemo::Screenshot(const std::string& name) const {
   if (screenshotDir.empty()) return;
   Renderer* renderer = Renderer::Current();
   if (!renderer || renderer->IsNull()) return;

@@ -1,4 +1,4 @@
-#include "game/scenes/toon/toon_city.h"
+#include "game/scenes/city/city_pieces.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,11 +7,12 @@
 
 #include "content/city_meshes.h"
 #include "content/effects.h"
+#include "content/city_kit.h"
 #include "content/toon_assets.h"
 #include "content/toon_sounds.h"
 #include "game/destruction/car_health.h"
 #include "game/destruction/destruction.h"
-#include "game/scenes/toon/toon_behaviours.h"
+#include "game/scenes/city/city_behaviours.h"
 #include "platform/audio/sound_source.h"
 #include "platform/core/engine.h"
 #include "platform/physics/box_collider.h"
@@ -23,7 +24,7 @@
 namespace rubble {
 
 using content::PieceShape;
-using content::ToonAssets;
+using content::CityKit;
 
 namespace {
 
@@ -102,13 +103,13 @@ std::vector<PieceCell> BuildingCells(const BuildingPlan& b) {
 }
 
 SceneObject& BuildBuilding(Engine& engine, const CityLayout& city, const BuildingPlan& plan, int index,
-                           SceneObject* parent) {
-  const ToonAssets& assets = ToonAssets::Get();
+                           SceneObject* parent, const CityStyle& style) {
+  const CityKit& kit = style.kit();
   SceneObject& root = engine.CreateObject("Building" + std::to_string(index), parent);
   root.GetTransform().SetLocalPosition(city.LotCenter(plan.blockX, plan.blockZ, plan.slot));
 
   const float ps = city.pieceSize, fh = city.floorHeight;
-  const auto& wall = assets.walls[static_cast<std::size_t>(plan.color % ToonAssets::kWallColours)];
+  const auto& wall = kit.Wall(plan.color);
   int n = 0;
   for (const PieceCell& c : BuildingCells(plan)) {
     SceneObject& piece = engine.CreateObject("Piece" + std::to_string(n++), &root);
@@ -120,7 +121,7 @@ SceneObject& BuildBuilding(Engine& engine, const CityLayout& city, const Buildin
                         (static_cast<float>(c.z) - static_cast<float>(plan.depth - 1) * 0.5f) * ps});
     t.SetLocalScale({ps, fh, ps});
     const auto shape = static_cast<PieceShape>(c.shape);
-    Draw(piece, assets.pieces[static_cast<std::size_t>(c.shape)], {wall, assets.Accent(shape)});
+    Draw(piece, kit.pieces[static_cast<std::size_t>(c.shape)], {wall, kit.Accent(shape)});
     RigidBody& body = piece.AddComponent<RigidBody>();
     body.SetKinematic(true);
     body.SetMass(2);
@@ -154,17 +155,18 @@ SceneObject& BuildBuilding(Engine& engine, const CityLayout& city, const Buildin
   return root;
 }
 
-SceneObject& BuildBuildingSet(Engine& engine, const LevelSet& set, const LevelPlan& level) {
+SceneObject& BuildBuildingSet(Engine& engine, const LevelSet& set, const LevelPlan& level, const CityStyle& style) {
   SceneObject& root = engine.CreateObject("Buildings_Level" + std::to_string(level.level));
   // Inactive before its children exist, so that nothing of the template registers anywhere.
   root.SetActive(false);
   int i = 0;
-  for (const BuildingPlan& b : level.buildings) BuildBuilding(engine, set.city, b, i++, &root);
+  for (const BuildingPlan& b : level.buildings) BuildBuilding(engine, set.city, b, i++, &root, style);
   return root;
 }
 
-void BuildCityFloor(Engine& engine, const CityLayout& city, const LevelPlan& level, SceneObject& parent) {
-  const ToonAssets& assets = ToonAssets::Get();
+void BuildCityFloor(Engine& engine, const CityLayout& city, const LevelPlan& level, SceneObject& parent,
+                    const CityStyle& style) {
+  const CityKit& kit = style.kit();
   const float ex = city.ExtentX() * 0.5f, ez = city.ExtentZ() * 0.5f;
   const float margin = 220;
 
@@ -220,7 +222,7 @@ void BuildCityFloor(Engine& engine, const CityLayout& city, const LevelPlan& lev
   }
   SceneObject& floor = engine.CreateObject("CityFloor", &parent);
   auto floorMesh = Mesh::Create(content::CityFloorMesh(rects, 5));
-  Draw(floor, floorMesh, {assets.grass, assets.road, assets.sidewalk, assets.roadLine, assets.plaza}).castShadows = false;
+  Draw(floor, floorMesh, {kit.floor.begin(), kit.floor.end()}).castShadows = false;
 
   // Trees: groves in the parks and a ring around the outskirts.
   SceneObject& trees = engine.CreateObject("Trees", &parent);
@@ -232,9 +234,12 @@ void BuildCityFloor(Engine& engine, const CityLayout& city, const LevelPlan& lev
     t.GetTransform().SetLocalPosition(at);
     t.GetTransform().SetLocalScale({scale, scale, scale});
     t.GetTransform().SetLocalEulerAngles({0, dice.Range(0, 360), 0});
-    Draw(t, assets.trees[static_cast<std::size_t>(v)], {assets.trunk, assets.leaves[static_cast<std::size_t>((n++ + v) % 2)]});
+    Draw(t, kit.trees[static_cast<std::size_t>(v) % kit.trees.size()],
+         {kit.trunk, kit.leaves[static_cast<std::size_t>(n++ + v) % kit.leaves.size()]});
   };
+  if (kit.trees.empty()) return;
   for (const auto& p : city.parks) {
+    if (!style.parkTrees) break;
     const Vec3 c = city.BlockCenter(p[0], p[1]);
     const float h = city.blockSize * 0.5f - 5;
     for (int i = 0; i < 4; ++i)
@@ -245,11 +250,12 @@ void BuildCityFloor(Engine& engine, const CityLayout& city, const LevelPlan& lev
       }
   }
   for (const Vec3& lawn : lawns) {
+    if (!style.lawnTrees) break;
     const int count = 1 + dice.Below(3);
     for (int i = 0; i < count; ++i)
       tree(lawn + Vec3{dice.Range(-5, 5), 0, dice.Range(-5, 5)}, dice.Range(0.8f, 1.3f));
   }
-  for (int side = 0; side < 4; ++side) {
+  for (int side = 0; side < 4 && style.outskirtTrees; ++side) {
     const float len = side % 2 == 0 ? ex : ez;
     for (float s = -len; s <= len; s += 9) {
       for (int row = 0; row < 2; ++row) {
@@ -263,20 +269,20 @@ void BuildCityFloor(Engine& engine, const CityLayout& city, const LevelPlan& lev
   }
 }
 
-SceneObject& BuildCar(Engine& engine, int paint, SceneObject* parent) {
-  const ToonAssets& assets = ToonAssets::Get();
+SceneObject& BuildCar(Engine& engine, int paint, SceneObject* parent, const CityStyle& style) {
+  const CityKit& kit = style.kit();
   SceneObject& car = engine.CreateObject("TrafficCar", parent);
   car.SetTag("TrafficCar");
   RigidBody& body = car.AddComponent<RigidBody>();
   body.SetMass(800);
+  body.SetUseGravity(!style.carsFly);
   body.SetConstraints(Freeze::RotationX | Freeze::RotationZ);
   BoxCollider& box = car.AddComponent<BoxCollider>();
   box.SetSize({1.8f, 1.4f, 4.2f});
   box.SetCenter({0, 0.76f, 0});
-  static std::array<std::shared_ptr<Material>, 6> paints;
-  auto& paintMat = paints[static_cast<std::size_t>(((paint % 6) + 6) % 6)];
-  if (!paintMat) paintMat = content::MakeLit("car_paint" + std::to_string(paint % 6), content::CarPaint(paint));
-  MeshRenderer& renderer = Draw(car, assets.car, {paintMat, assets.carGlass, assets.tyre, assets.carLight});
+  std::vector<std::shared_ptr<Material>> materials{kit.CarPaint(paint)};
+  materials.insert(materials.end(), kit.carParts.begin(), kit.carParts.end());
+  MeshRenderer& renderer = Draw(car, kit.car, std::move(materials));
 
   SceneObject& fire = engine.CreateObject("Fire", &car);
   fire.GetTransform().SetLocalPosition({0, 1.2f, 0.8f});
@@ -298,7 +304,7 @@ SceneObject& BuildCar(Engine& engine, int paint, SceneObject* parent) {
 }
 
 std::vector<Handle<SceneObject>> BuildTraffic(Engine& engine, const CityLayout& city, SceneObject& parent,
-                                              std::uint32_t seed) {
+                                              std::uint32_t seed, const CityStyle& style) {
   std::vector<Handle<SceneObject>> cars;
   Dice dice{seed | 1u};
   const float ex = city.ExtentX() * 0.5f, ez = city.ExtentZ() * 0.5f;
@@ -316,9 +322,9 @@ std::vector<Handle<SceneObject>> BuildTraffic(Engine& engine, const CityLayout& 
     const float zc = -ez + city.roadWidth * 0.5f + step * static_cast<float>(road);
     const float z = zc + (side == 0 ? -1 : 1) * (city.roadWidth * 0.5f - 1.4f);
     const float x = -ex + city.roadWidth + step * static_cast<float>(block) + 4 + static_cast<float>(spot) * 7.5f;
-    SceneObject& car = BuildCar(engine, paint++, &traffic);
+    SceneObject& car = BuildCar(engine, paint++, &traffic, style);
     car.SetName("ParkedCar" + std::to_string(i));
-    car.GetTransform().SetPosition({x, 0.05f, z});
+    car.GetTransform().SetPosition({x, style.carHeight, z});
     car.GetTransform().SetEulerAngles({0, side == 0 ? 90.0f : 270.0f, 0});
     cars.emplace_back(&car);
   }
@@ -329,24 +335,25 @@ std::vector<Handle<SceneObject>> BuildTraffic(Engine& engine, const CityLayout& 
     const float r = city.blockSize * 0.5f + city.roadWidth * 0.5f - city.roadWidth * 0.22f;
     std::vector<Vec3> loop = {{c.x - r, 0, c.z - r}, {c.x - r, 0, c.z + r}, {c.x + r, 0, c.z + r}, {c.x + r, 0, c.z - r}};
     const int start = dice.Below(4);
-    SceneObject& car = BuildCar(engine, paint++, &traffic);
+    SceneObject& car = BuildCar(engine, paint++, &traffic, style);
     car.SetName("DrivingCar" + std::to_string(i));
     const Vec3 a = loop[static_cast<std::size_t>(start)], b = loop[static_cast<std::size_t>((start + 1) % 4)];
     const Vec3 at = Vec3::Lerp(a, b, dice.Range(0.2f, 0.7f));
-    car.GetTransform().SetPosition({at.x, 0.05f, at.z});
+    car.GetTransform().SetPosition({at.x, style.carHeight, at.z});
     car.GetTransform().SetRotation(Quat::LookRotation((b - a).Normalized(), Vec3::Up()));
     car.AddConfigured<TrafficDriver>([&](TrafficDriver& d) {
       d.waypoints = loop;
       d.nextWaypoint = (start + 1) % 4;
-      d.speed = dice.Range(6, 10);
+      d.speed = dice.Range(style.carSpeedMin, style.carSpeedMax);
     });
     cars.emplace_back(&car);
   }
   return cars;
 }
 
-std::vector<Handle<SceneObject>> BuildLaunchPads(Engine& engine, const CityLayout& city, SceneObject& parent) {
-  const ToonAssets& assets = ToonAssets::Get();
+std::vector<Handle<SceneObject>> BuildLaunchPads(Engine& engine, const CityLayout& city, SceneObject& parent,
+                                                 const CityStyle& style) {
+  const CityKit& kit = style.kit();
   std::vector<Handle<SceneObject>> pads;
   SceneObject& root = engine.CreateObject("LaunchPads", &parent);
   const float rx = city.ExtentX() * 0.5f + 14, rz = city.ExtentZ() * 0.5f + 14;
@@ -360,7 +367,7 @@ std::vector<Handle<SceneObject>> BuildLaunchPads(Engine& engine, const CityLayou
     pad.GetTransform().SetRotation(Quat::LookRotation(Vec3{-cx, 0, -cz}.Normalized(), Vec3::Up()));
     SceneObject& base = engine.CreateObject("Base", &pad);
     base.GetTransform().SetLocalPosition({0, -3.0f, 0});
-    Draw(base, assets.launchPad, {assets.padBase, assets.padLight});
+    Draw(base, kit.launchPad, kit.padMaterials);
     pads.emplace_back(&pad);
   }
   return pads;

@@ -9,6 +9,6 @@ namespace rubble {
 /// "via":"input" (the default when an input system exists) a touch goes down and up through the
 /// input layer on the next frames; with "via":"fire" Touchpad::fire is raised at once.
 /// Answer: {"ok":true,"screen":[x,y],"via":"..."}; off-screen or behind the camera is an error.
-void RegisterToonCommands();
+void RegisterCityCommands();
 
 }  // namespace rubble

@@ -1,6 +1,6 @@
 #pragma once
-// Designer data of the toon city: the city layout and the ten levels' building sets
-// (data/levels/toon_levels.json), and the missile and meteor templates
+// Designer data of the cities: the city layout and the ten levels' building sets of each city
+// (data/levels/<city>_levels.json), and the missile and meteor templates
 // (data/attacks/missiles.json). A missing or bad file logs an error line naming the file and the
 // problem, and the built-in values are used so the game keeps running.
 #include <array>

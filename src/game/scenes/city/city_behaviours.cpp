@@ -1,4 +1,4 @@
-#include "game/scenes/toon/toon_behaviours.h"
+#include "game/scenes/city/city_behaviours.h"
 
 #include "game/destruction/car_health.h"
 #include "game/destruction/destruction.h"
