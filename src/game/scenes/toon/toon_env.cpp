@@ -306,7 +306,7 @@ void RegisterToonEnvScene(SceneManager& scenes) { scenes.Register(kToonEnvScene,
 void RegisterToonTypes() {
   Reflection::Register<TrafficDriver>("TrafficDriver")
       .Field("speed", &TrafficDriver::speed)
-      .Field("nextWaypoint", &TrafficDriver::nextWaypoint)
+      .Field("nextWaypoint", &TrafficDriver::nextWaypoint, {0, 1023})
       .Field("arriveRadius", &TrafficDriver::arriveRadius);
   Reflection::Register<BuildingCollapse>("BuildingCollapse")
       .Field("push", &BuildingCollapse::push)
@@ -316,7 +316,7 @@ void RegisterToonTypes() {
   Reflection::Register<ToonDemo>("ToonDemo")
       .Field("startDelay", &ToonDemo::startDelay)
       .Field("tapInterval", &ToonDemo::tapInterval)
-      .Field("missileType", &ToonDemo::missileType)
+      .Field("missileType", &ToonDemo::missileType, {-1, 63})
       .Field("screenshotDir", &ToonDemo::screenshotDir)
       .Field("taps", &ToonDemo::taps)
       .Field("finished", &ToonDemo::finished);
