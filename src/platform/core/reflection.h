@@ -8,6 +8,7 @@
 //       .Op("LevelComplete", &GamePlayManager::LevelComplete);
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -59,7 +60,8 @@ Json ToJson(const std::vector<T>& v) {
   return a;
 }
 
-/// Returns false when the value has the wrong shape.
+/// Returns false when the value has the wrong shape or does not fit the type (integers out of
+/// range, numbers that are not finite in single precision); v is then unchanged.
 bool FromJson(const Json& j, bool& v);
 bool FromJson(const Json& j, int& v);
 bool FromJson(const Json& j, float& v);
@@ -70,10 +72,17 @@ bool FromJson(const Json& j, Vec3& v);
 bool FromJson(const Json& j, Color& v);
 template <class T, class = std::enable_if_t<std::is_enum_v<T>>>
 bool FromJson(const Json& j, T& v) {
-  if (!j.is_number_integer()) return false;
-  v = static_cast<T>(j.get<int>());
+  int i = 0;
+  if (!FromJson(j, i)) return false;
+  v = static_cast<T>(i);
   return true;
 }
+
+/// Inclusive bounds of a numeric field written through automation.
+struct FieldRange {
+  double min;
+  double max;
+};
 
 // ---- tables ------------------------------------------------------------------------------
 
@@ -81,6 +90,7 @@ struct FieldInfo {
   std::string name;
   std::function<Json(const Component&)> get;
   std::function<bool(Component&, const Json&)> set;  ///< empty for read-only fields
+  std::optional<FieldRange> range;                   ///< the values set accepts, when bounded
 };
 
 struct OperationInfo {
@@ -112,6 +122,23 @@ class TypeBuilder {
       f.set = [member](Component& c, const Json& j) { return FromJson(j, static_cast<T&>(c).*member); };
     }
     info->fields.push_back(std::move(f));
+    return *this;
+  }
+  /// A numeric designer field that automation may only set within range (sizes, counts and
+  /// indexes that would otherwise let a script allocate without bound or overflow).
+  template <class V>
+    requires std::is_arithmetic_v<V>
+  TypeBuilder& Field(std::string name, V T::*member, FieldRange range) {
+    Field(std::move(name), member);
+    FieldInfo& f = info->fields.back();
+    f.range = range;
+    f.set = [member, range](Component& c, const Json& j) {
+      V v{};
+      if (!FromJson(j, v)) return false;
+      if (static_cast<double>(v) < range.min || static_cast<double>(v) > range.max) return false;
+      static_cast<T&>(c).*member = v;
+      return true;
+    };
     return *this;
   }
   /// A class-wide field (a static).

@@ -64,6 +64,16 @@ TEST_F(StoreCommands, BadRequestsAreRefusedWithAReason) {
   EXPECT_EQ(store.Size(), 0u);
 }
 
+// A store file written by anything else may hold bytes that are not UTF-8; the answer must still
+// be one JSON line (the bad bytes replaced), not an abort.
+TEST_F(StoreCommands, NonUtf8StoredStringIsAnsweredWithReplacementCharacters) {
+  store.SetString("Name", std::string("ab\xff\xfe") + "c");
+  const std::string line = Automation::HandleLine(R"({"cmd":"store_get","key":"Name"})");
+  const Json got = Json::parse(line);
+  EXPECT_TRUE(got["ok"].get<bool>());
+  EXPECT_EQ(got["value"], "ab\xef\xbf\xbd\xef\xbf\xbd" "c");
+}
+
 TEST_F(StoreCommands, DeleteAndClearForgetValues) {
   store.SetInt("Coins", 5);
   store.SetInt("Level", 3);

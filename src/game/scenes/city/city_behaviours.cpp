@@ -14,11 +14,14 @@ void TrafficDriver::OnFixedStep() {
   if (!body || body->IsKinematic()) return;
   if (auto* health = Object().GetComponent<CarHealth>(); health && health->isDetroyed) return;
   Transform& t = GetTransform();
-  const Vec3 target = waypoints[static_cast<std::size_t>(nextWaypoint) % waypoints.size()];
+  // Wrapped first, so that any index a designer or a script sets stays a valid waypoint.
+  const int count = static_cast<int>(waypoints.size());
+  nextWaypoint = (nextWaypoint % count + count) % count;
+  const Vec3 target = waypoints[static_cast<std::size_t>(nextWaypoint)];
   Vec3 to = target - t.Position();
   to.y = 0;
   if (to.Length() < arriveRadius) {
-    nextWaypoint = (nextWaypoint + 1) % static_cast<int>(waypoints.size());
+    nextWaypoint = (nextWaypoint + 1) % count;
     return;
   }
   const Vec3 dir = to.Normalized();

@@ -180,7 +180,7 @@ void RegisterCityScenes(SceneManager& scenes) {
 void RegisterCityTypes() {
   Reflection::Register<TrafficDriver>("TrafficDriver")
       .Field("speed", &TrafficDriver::speed)
-      .Field("nextWaypoint", &TrafficDriver::nextWaypoint)
+      .Field("nextWaypoint", &TrafficDriver::nextWaypoint, {0, 1023})
       .Field("arriveRadius", &TrafficDriver::arriveRadius);
   Reflection::Register<BuildingCollapse>("BuildingCollapse")
       .Field("push", &BuildingCollapse::push)
@@ -190,7 +190,7 @@ void RegisterCityTypes() {
   Reflection::Register<CityDemo>("CityDemo")
       .Field("startDelay", &CityDemo::startDelay)
       .Field("tapInterval", &CityDemo::tapInterval)
-      .Field("missileType", &CityDemo::missileType)
+      .Field("missileType", &CityDemo::missileType, {-1, 63})
       .Field("shotPrefix", &CityDemo::shotPrefix)
       .Field("screenshotDir", &CityDemo::screenshotDir)
       .Field("taps", &CityDemo::taps)
