@@ -303,7 +303,7 @@ class ToonHits : public ToonTest, public ::testing::WithParamInterface<HitCase> 
 TEST_P(ToonHits, TapKnocksOutTheStruckPieceAndItsNeighboursAroundTheTouchPoint) {
   const HitCase hit = GetParam();
   Automation::Clear();
-  RegisterToonCommands();
+  RegisterCityCommands();
   PlayerStore::SetCurrentLevelNumber(1);
   BuildToonEnv(engine);
   UiSystem::Ensure();
