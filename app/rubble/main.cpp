@@ -105,6 +105,8 @@ int main(int argc, char** argv) {
     o.headless = true;
   }
   if (o.demo && o.seconds < 0 && o.frames < 0) o.seconds = 5;
+  // The demo plays the first city; a plain run starts at the first scene (boot).
+  if (o.demo && o.scene.empty()) o.scene = "ToonEnv";
   // Headless runs use the driven clock; a window runs on the real one. Automation answers go
   // to standard output, so the log keeps to standard error.
   Engine engine(o.headless ? nullptr : std::make_unique<SystemClock>());

@@ -4,6 +4,12 @@
 #include "game/camera/register.h"
 #include "game/core/register.h"
 #include "game/destruction/register.h"
+#include "game/frontend/register.h"
+#include "game/frontend/service_screens.h"
+#include "game/scenes/boot/boot_scene.h"
+#include "game/scenes/menu/main_menu_scene.h"
+#include "game/scenes/mode_selection/mode_selection_scene.h"
+#include "game/scenes/placeholder_city.h"
 #include "game/scenes/demo_scene.h"
 #include "game/scenes/gameplay/gameplay_hud.h"
 #include "game/scenes/gameplay/gameplay_test_scene.h"
@@ -30,11 +36,17 @@ void RegisterGameTypes() {
   RegisterAttacksTypes();
   RegisterCityTypes();
   RegisterDemoTypes();
+  RegisterFrontendTypes();
+  RegisterPlaceholderTypes();
 }
 
 void InstallGame(Engine& engine, const GameOptions& options) {
-  // Build order: the first city opens at start (index 0) until the menu scenes exist.
+  // Build order: boot (0), main menu (1), environment screen, the three cities, test scenes.
+  RegisterBootScene(engine.Scenes());
+  RegisterMainMenuScene(engine.Scenes());
+  RegisterModeSelectionScene(engine.Scenes());
   RegisterCityScenes(engine.Scenes());
+  RegisterPlaceholderCities(engine.Scenes());
   RegisterGameplayTestScene(engine.Scenes());
   engine.Scenes().Register("Demo", BuildDemoScene);
   SetCityDemo(options.demo, options.outDir);
@@ -42,6 +54,8 @@ void InstallGame(Engine& engine, const GameOptions& options) {
   RegisterStoreCommands();
   RegisterAnalyticsCommands();
   RegisterCityCommands();
+  // Ads, banners, the consent form and the rate dialog are drawn over whatever scene runs.
+  InstallServiceScreens(engine);
 }
 
 }  // namespace rubble
