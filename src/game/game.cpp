@@ -13,6 +13,7 @@
 #include "game/services/register.h"
 #include "game/services/store_commands.h"
 #include "game/touch/register.h"
+#include "game/world/register.h"
 #include "platform/core/engine.h"
 #include "platform/ui/ui_automation.h"
 
@@ -29,6 +30,7 @@ void RegisterGameTypes() {
   RegisterCameraTypes();
   RegisterAttacksTypes();
   RegisterCityTypes();
+  RegisterWorldTypes();
   RegisterDemoTypes();
 }
 
