@@ -1,8 +1,10 @@
 #include "content/city_kit.h"
 
+#include <algorithm>
 #include <string>
 
 #include "content/toon_assets.h"
+#include "platform/render/renderer.h"
 
 namespace rubble::content {
 
@@ -25,6 +27,19 @@ const CityKit& ToonKit() {
     return k;
   }();
   return kit;
+}
+
+void UploadKitPictures(const CityKit& kit) {
+  // Renderers come and go (tests make one per case): remember which one holds the pictures.
+  static std::vector<std::pair<const CityKit*, const Renderer*>> uploaded;
+  Renderer* renderer = Renderer::Current();
+  if (!renderer || kit.pictures.empty()) return;
+  auto it = std::find_if(uploaded.begin(), uploaded.end(), [&](const auto& e) { return e.first == &kit; });
+  if (it != uploaded.end() && it->second == renderer) return;
+  if (it == uploaded.end()) it = uploaded.insert(uploaded.end(), {&kit, nullptr});
+  it->second = renderer;
+  for (const auto& p : kit.pictures)
+    p.material->SetMainTexture(renderer->CreateTexture(p.picture.size, p.picture.size, p.picture.rgba.data()));
 }
 
 }  // namespace rubble::content

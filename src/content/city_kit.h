@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "content/city_meshes.h"
+#include "content/city_textures.h"
 #include "platform/math/color.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
@@ -48,6 +49,13 @@ struct CityKit {
   std::shared_ptr<Mesh> lightPool;
   std::shared_ptr<Material> lightPoolMaterial;
 
+  /// Materials that show a generated picture; UploadKitPictures hands them to the renderer.
+  struct Pictured {
+    std::shared_ptr<Material> material;
+    Picture picture;
+  };
+  std::vector<Pictured> pictures;
+
   const std::shared_ptr<Material>& Wall(int colour) const {
     const int n = static_cast<int>(walls.size());
     return walls[static_cast<std::size_t>(((colour % n) + n) % n)];
@@ -61,5 +69,14 @@ struct CityKit {
 
 /// The toon city: bright, flat-shaded, lawns and round trees.
 const CityKit& ToonKit();
+/// The future city: metal and glass towers with neon trims, landing pads, hover cars.
+const CityKit& RobotKit();
+/// The realistic city: brick, concrete and glass walls with generated pictures, asphalt with
+/// white lanes, lamp posts, sedans and leafy trees.
+const CityKit& RealKit();
+
+/// Gives the kit's pictures to the current renderer (once per renderer; nothing without one)
+/// and sets them as the materials' main texture.
+void UploadKitPictures(const CityKit& kit);
 
 }  // namespace rubble::content

@@ -19,6 +19,7 @@
 #include "game/services/register.h"
 #include "game/services/store_commands.h"
 #include "game/touch/register.h"
+#include "game/world/register.h"
 #include "platform/core/engine.h"
 #include "platform/ui/ui_automation.h"
 
@@ -35,6 +36,7 @@ void RegisterGameTypes() {
   RegisterCameraTypes();
   RegisterAttacksTypes();
   RegisterCityTypes();
+  RegisterWorldTypes();
   RegisterDemoTypes();
   RegisterFrontendTypes();
   RegisterPlaceholderTypes();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "content/city_kit.h"
 #include "game/camera/camera_controller.h"
 #include "game/camera/camera_shaker.h"
 #include "game/core/player_store.h"
@@ -10,11 +11,14 @@
 #include "game/scenes/city/city_behaviours.h"
 #include "game/scenes/city/city_data.h"
 #include "game/scenes/city/city_demo.h"
+#include "game/scenes/city/city_fly_over.h"
+#include "game/scenes/city/night_lights.h"
 #include "game/scenes/city/city_pieces.h"
 #include "game/scenes/city/city_style.h"
 #include "game/scenes/gameplay/gameplay_hud.h"
 #include "game/services/analytics.h"
 #include "game/touch/touchpad.h"
+#include "game/world/change_sky_box.h"
 #include "platform/core/engine.h"
 #include "platform/core/reflection.h"
 #include "platform/physics/physics_world.h"
@@ -33,7 +37,7 @@ namespace {
 bool demoOn = false;
 std::filesystem::path demoDir = ".";
 
-void SetUpSky(SceneObject& sunObject, const CitySky& look) {
+Light& SetUpSky(SceneObject& sunObject, const CitySky& look) {
   RenderSettings& rs = RenderSettings::Current();
   rs.ambientLight = look.ambient;
   rs.fog = true;
@@ -56,6 +60,7 @@ void SetUpSky(SceneObject& sunObject, const CitySky& look) {
   sun.shadows = LightShadows::Soft;
   sun.shadowStrength = look.shadowStrength;
   rs.sun = sun;
+  return sun;
 }
 
 }  // namespace
@@ -74,12 +79,33 @@ void BuildCity(Engine& engine, const CityStyle& style) {
   const LevelPlan& level = levels.Level(PlayerStore::GetCurrentLevelNumber());
   const CityLayout& cityLayout = levels.city;
 
-  SetUpSky(engine.CreateObject("Sun"), style.sky);
+  content::UploadKitPictures(style.kit());
+  SceneObject& sunObject = engine.CreateObject("Sun");
+  Light& sun = SetUpSky(sunObject, style.sky);
 
   SceneObject& city = engine.CreateObject("City");
   BuildCityFloor(engine, cityLayout, level, city, style);
   const auto pads = BuildLaunchPads(engine, cityLayout, city, style);
   BuildTraffic(engine, cityLayout, city, 0x5EEDu + static_cast<std::uint32_t>(level.level), style);
+  BuildStreetLamps(engine, cityLayout, city, style);
+
+  if (style.dayNight) {
+    // The sky and sun cycle; the city's lights follow the sky.
+    sunObject.AddConfigured<ChangeSkyBox>([&](ChangeSkyBox& c) {
+      c.skyBox = RenderSettings::Current().skybox;
+      c.dirLight = sun;
+      c.timeDelay = style.dayNightSeconds;
+    });
+    city.AddConfigured<NightLights>([&](NightLights& n) {
+      n.sky = RenderSettings::Current().skybox;
+      n.windows = style.kit().nightGlow;
+      n.lampPool = style.kit().lightPoolMaterial;
+      n.dayAmbient = style.sky.ambient;
+      n.nightAmbient = style.sky.nightAmbient;
+      n.dayFog = style.sky.fog;
+      n.nightFog = style.sky.nightFog;
+    });
+  }
 
   SceneObject& templates = engine.CreateObject("Templates");
   templates.SetActive(false);
@@ -163,6 +189,15 @@ void BuildCity(Engine& engine, const CityStyle& style) {
     t.VerticalAxisName = "Mouse Y";
   });
 
+  if (style.flyOver) {
+    cameraObject.AddConfigured<CityFlyOver>([&](CityFlyOver& f) {
+      f.center = {0, 0, 0};
+      f.radius = std::max(cityLayout.ExtentX(), cityLayout.ExtentZ()) * 0.6f;
+      f.height = height + 40;
+      f.resumeCountdown = options.startCountdown;
+    });
+  }
+
   if (demoOn) {
     engine.CreateObject("Demo").AddConfigured<CityDemo>([&](CityDemo& d) {
       d.screenshotDir = demoDir.string();
@@ -172,7 +207,7 @@ void BuildCity(Engine& engine, const CityStyle& style) {
 }
 
 void RegisterCityScenes(SceneManager& scenes) {
-  for (const CityStyle* style : {&ToonStyle()}) {
+  for (const CityStyle* style : {&ToonStyle(), &RobotStyle(), &RealStyle()}) {
     scenes.Register(style->scene, [style](Engine& engine) { BuildCity(engine, *style); });
   }
 }
@@ -187,6 +222,18 @@ void RegisterCityTypes() {
       .Field("spin", &BuildingCollapse::spin)
       .Field("collapsed", &BuildingCollapse::collapsed);
   Reflection::Register<AutoDeactivate>("AutoDeactivate").Field("seconds", &AutoDeactivate::seconds);
+  Reflection::Register<NightLights>("NightLights")
+      .Field("windowNight", &NightLights::windowNight)
+      .Field("lampPoolAlpha", &NightLights::lampPoolAlpha)
+      .Field("night", &NightLights::night);
+  Reflection::Register<CityFlyOver>("CityFlyOver")
+      .Field("duration", &CityFlyOver::duration)
+      .Field("radius", &CityFlyOver::radius)
+      .Field("height", &CityFlyOver::height)
+      .Field("sweepDegrees", &CityFlyOver::sweepDegrees)
+      .Field("flying", &CityFlyOver::flying)
+      .Field("skipped", &CityFlyOver::skipped)
+      .Op("Skip", &CityFlyOver::Skip);
   Reflection::Register<CityDemo>("CityDemo")
       .Field("startDelay", &CityDemo::startDelay)
       .Field("tapInterval", &CityDemo::tapInterval)

@@ -351,6 +351,39 @@ std::vector<Handle<SceneObject>> BuildTraffic(Engine& engine, const CityLayout& 
   return cars;
 }
 
+std::vector<Handle<SceneObject>> BuildStreetLamps(Engine& engine, const CityLayout& city, SceneObject& parent,
+                                                  const CityStyle& style) {
+  const CityKit& kit = style.kit();
+  std::vector<Handle<SceneObject>> lamps;
+  if (!style.streetLamps || !kit.lamp) return lamps;
+  SceneObject& root = engine.CreateObject("StreetLamps", &parent);
+  const float h = city.blockSize * 0.5f - 1.2f;  // on the pavement, just inside the kerb
+  // Corners and side middles of a block; the arm reaches out over the road.
+  struct Spot {
+    float x, z, yaw;
+  };
+  const Spot spots[] = {{-h, -h, 225}, {h, -h, 135}, {h, h, 45}, {-h, h, 315}, {0, -h, 180}, {h, 0, 90}, {0, h, 0}, {-h, 0, 270}};
+  int n = 0;
+  for (int bz = 0; bz < city.blocksZ; ++bz) {
+    for (int bx = 0; bx < city.blocksX; ++bx) {
+      const Vec3 c = city.BlockCenter(bx, bz);
+      for (const Spot& s : spots) {
+        SceneObject& lamp = engine.CreateObject("Lamp" + std::to_string(n++), &root);
+        lamp.GetTransform().SetPosition({c.x + s.x, 0.25f, c.z + s.z});
+        lamp.GetTransform().SetEulerAngles({0, s.yaw, 0});
+        Draw(lamp, kit.lamp, kit.lampMaterials).castShadows = false;
+        if (kit.lightPool && kit.lightPoolMaterial) {
+          SceneObject& pool = engine.CreateObject("LightPool", &lamp);
+          pool.GetTransform().SetLocalPosition({0, -0.17f, 1.7f});
+          Draw(pool, kit.lightPool, {kit.lightPoolMaterial}).castShadows = false;
+        }
+        lamps.emplace_back(&lamp);
+      }
+    }
+  }
+  return lamps;
+}
+
 std::vector<Handle<SceneObject>> BuildLaunchPads(Engine& engine, const CityLayout& city, SceneObject& parent,
                                                  const CityStyle& style) {
   const CityKit& kit = style.kit();

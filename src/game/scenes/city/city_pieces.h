@@ -46,6 +46,11 @@ SceneObject& BuildCar(Engine& engine, int paint, SceneObject* parent, const City
 std::vector<Handle<SceneObject>> BuildTraffic(Engine& engine, const CityLayout& city, SceneObject& parent,
                                               std::uint32_t seed, const CityStyle& style = ToonStyle());
 
+/// Street lamps on the pavements (block corners and the middle of each side), each with its
+/// pool of light on the road; nothing when the style has no lamps. Returns the lamps.
+std::vector<Handle<SceneObject>> BuildStreetLamps(Engine& engine, const CityLayout& city, SceneObject& parent,
+                                                  const CityStyle& style = ToonStyle());
+
 /// Launch pads around the city's edge, each turned to face the centre.
 std::vector<Handle<SceneObject>> BuildLaunchPads(Engine& engine, const CityLayout& city, SceneObject& parent,
                                                  const CityStyle& style = ToonStyle());

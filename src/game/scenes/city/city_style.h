@@ -53,5 +53,9 @@ struct CityStyle {
 
 /// The toon city "ToonEnv".
 const CityStyle& ToonStyle();
+/// The future city "RobotEnv".
+const CityStyle& RobotStyle();
+/// The realistic city "RealEnv".
+const CityStyle& RealStyle();
 
 }  // namespace rubble
