@@ -10,6 +10,7 @@
 #include "game/scenes/toon/toon_commands.h"
 #include "game/scenes/toon/toon_env.h"
 #include "game/services/analytics_commands.h"
+#include "game/services/counts_command.h"
 #include "game/services/register.h"
 #include "game/services/store_commands.h"
 #include "game/touch/register.h"
@@ -42,6 +43,7 @@ void InstallGame(Engine& engine, const GameOptions& options) {
   RegisterStoreCommands();
   RegisterAnalyticsCommands();
   RegisterToonCommands();
+  RegisterCountsCommand();
 }
 
 }  // namespace rubble
