@@ -7,6 +7,7 @@
 #include "game/scenes/demo_scene.h"
 #include "game/scenes/gameplay/gameplay_hud.h"
 #include "game/scenes/gameplay/gameplay_test_scene.h"
+#include "game/scenes/sandbox/sandbox_scene.h"
 #include "game/scenes/toon/toon_commands.h"
 #include "game/scenes/toon/toon_env.h"
 #include "game/services/analytics_commands.h"
@@ -14,6 +15,7 @@
 #include "game/services/register.h"
 #include "game/services/store_commands.h"
 #include "game/touch/register.h"
+#include "game/weapons/register.h"
 #include "platform/core/engine.h"
 #include "platform/ui/ui_automation.h"
 
@@ -31,6 +33,8 @@ void RegisterGameTypes() {
   RegisterAttacksTypes();
   RegisterToonTypes();
   RegisterDemoTypes();
+  RegisterWeaponsTypes();
+  RegisterSandboxTypes();
 }
 
 void InstallGame(Engine& engine, const GameOptions& options) {
@@ -38,6 +42,7 @@ void InstallGame(Engine& engine, const GameOptions& options) {
   RegisterToonEnvScene(engine.Scenes());
   RegisterGameplayTestScene(engine.Scenes());
   engine.Scenes().Register("Demo", BuildDemoScene);
+  RegisterSandboxScene(engine.Scenes());
   SetToonDemo(options.demo, options.outDir);
 
   RegisterStoreCommands();
