@@ -15,10 +15,13 @@
 #include "game/scenes/gameplay/gameplay_test_scene.h"
 #include "game/scenes/city/city_builder.h"
 #include "game/scenes/city/city_commands.h"
+#include "game/scenes/sandbox/sandbox_scene.h"
 #include "game/services/analytics_commands.h"
+#include "game/services/counts_command.h"
 #include "game/services/register.h"
 #include "game/services/store_commands.h"
 #include "game/touch/register.h"
+#include "game/weapons/register.h"
 #include "game/world/register.h"
 #include "platform/core/engine.h"
 #include "platform/ui/ui_automation.h"
@@ -40,6 +43,8 @@ void RegisterGameTypes() {
   RegisterDemoTypes();
   RegisterFrontendTypes();
   RegisterPlaceholderTypes();
+  RegisterWeaponsTypes();
+  RegisterSandboxTypes();
 }
 
 void InstallGame(Engine& engine, const GameOptions& options) {
@@ -49,6 +54,7 @@ void InstallGame(Engine& engine, const GameOptions& options) {
   RegisterModeSelectionScene(engine.Scenes());
   RegisterCityScenes(engine.Scenes());
   RegisterPlaceholderCities(engine.Scenes());
+  RegisterSandboxScene(engine.Scenes());
   RegisterGameplayTestScene(engine.Scenes());
   engine.Scenes().Register("Demo", BuildDemoScene);
   SetCityDemo(options.demo, options.outDir);
@@ -56,6 +62,7 @@ void InstallGame(Engine& engine, const GameOptions& options) {
   RegisterStoreCommands();
   RegisterAnalyticsCommands();
   RegisterCityCommands();
+  RegisterCountsCommand();
   // Ads, banners, the consent form and the rate dialog are drawn over whatever scene runs.
   InstallServiceScreens(engine);
 }
