@@ -47,8 +47,11 @@ int RunChecked(const ToolOptions& o, std::ostream& out, std::ostream& err) {
 
   const auto t0 = Clock::now();
   std::error_code ec;
-  if (!fs::is_regular_file(o.input, ec)) {
-    err << "rubble-fracture: error: cannot read '" << o.input << "': no such file\n";
+  if (const fs::file_status st = fs::status(o.input, ec); !fs::is_regular_file(st)) {
+    const char* what = !fs::exists(st)        ? "no such file"
+                       : fs::is_directory(st) ? "is a directory, not a mesh file"
+                                              : "is not a regular file";
+    err << "rubble-fracture: error: cannot read '" << o.input << "': " << what << "\n";
     return kBadInput;
   }
   fracture::ObjReadResult read = fracture::ReadObjFile(o.input);
@@ -160,7 +163,8 @@ int RunChecked(const ToolOptions& o, std::ostream& out, std::ostream& err) {
       {"milliseconds", {{"read", Ms(t0, t1)}, {"fracture", Ms(t1, t2)}, {"write", Ms(t2, t3)}}}};
   if (o.write) summary["files"] = files;
   if (!o.sliceNormal) summary["seed"] = o.seed;
-  out << summary.dump(2) << "\n";
+  // File and fragment names may hold bytes that are not UTF-8; the summary stays valid JSON.
+  out << summary.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
   return kOk;
 }
 

@@ -2,6 +2,8 @@
 // a level played to its win by the demo driver, headless.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <memory>
 
 #include "content/city_meshes.h"
@@ -168,6 +170,10 @@ TEST_F(ToonTest, DrivingCarFollowsItsLoopAndAWreckStops) {
   engine.RunSeconds(3.0, kDt);
   EXPECT_GT(car.GetTransform().Position().z, 15.0f);
   EXPECT_EQ(driver.nextWaypoint, 1) << "turned toward the second corner";
+  // Any index a script or a designer sets is a waypoint (2147483647 once overflowed on arrival).
+  driver.nextWaypoint = 2147483647;
+  engine.RunSeconds(0.1, kDt);
+  EXPECT_EQ(driver.nextWaypoint, 2147483647 % 4);
   auto* health = car.GetComponent<CarHealth>();
   health->RecieveDamage(35);  // down to 5: wrecked, frozen
   const Vec3 at = car.GetTransform().Position();
@@ -255,6 +261,18 @@ TEST_F(ToonTest, TapCommandsLaunchAtTheScreenPointOfAnObjectOrAWorldPoint) {
   EXPECT_FALSE(behind["ok"].get<bool>());
   const Json bad = Automation::Handle({{"cmd", "tap_world"}, {"point", "centre"}});
   EXPECT_FALSE(bad["ok"].get<bool>());
+  // Absurd points once left not-a-number in the camera for the rest of the scene.
+  const Vec3 cameraAt = Camera::Main()->GetTransform().Position();
+  for (const Json& point : {Json{1e308, 1e308, 1e308}, Json{1e30, 1e30, 1e30}, Json{0, 2e6, 0}}) {
+    const Json far = Automation::Handle({{"cmd", "tap_world"}, {"point", point}});
+    EXPECT_FALSE(far["ok"].get<bool>()) << point;
+  }
+  engine.RunFrames(3, kDt);
+  const Vec3 now = Camera::Main()->GetTransform().Position();
+  EXPECT_TRUE(std::isfinite(now.x) && std::isfinite(now.y) && std::isfinite(now.z));
+  EXPECT_LT(Vec3::Distance(now, cameraAt), 1.0f) << "only the shake of the earlier hits moves it";
+  const Json again = Automation::Handle({{"cmd", "tap_world"}, {"point", {0, -0.1, 0}}, {"via", "fire"}});
+  EXPECT_TRUE(again["screen"][0].is_number()) << again.dump();
   const Json none = Automation::Handle({{"cmd", "tap_object"}, {"name", "NoSuchThing"}});
   EXPECT_FALSE(none["ok"].get<bool>());
   Automation::Clear();

@@ -1,5 +1,6 @@
 #include "game/scenes/city/city_commands.h"
 
+#include <cmath>
 #include <string>
 
 #include "game/touch/touchpad.h"
@@ -16,10 +17,17 @@ namespace {
 // A finger id the player's own fingers do not use in automated runs.
 constexpr int kTapFinger = 7;
 
+// World points further out than this are no place in any city; they only overflow the camera maths.
+constexpr float kMaxWorldCoordinate = 1e6f;
+
 Json TapAt(Vec3 world, const Json& request) {
+  if (!(std::fabs(world.x) <= kMaxWorldCoordinate && std::fabs(world.y) <= kMaxWorldCoordinate &&
+        std::fabs(world.z) <= kMaxWorldCoordinate))
+    throw AutomationError{"the point must be within +-1000000 world units"};
   Camera* camera = Camera::Main();
   if (!camera) throw AutomationError{"no main camera"};
   const Vec3 s = camera->WorldToScreenPoint(world);
+  if (!std::isfinite(s.x) || !std::isfinite(s.y) || !std::isfinite(s.z)) throw AutomationError{"the point has no place on screen"};
   if (s.z <= 0) throw AutomationError{"the point is behind the camera"};
   if (s.x < 0 || s.y < 0 || s.x >= static_cast<float>(camera->pixelWidth) || s.y >= static_cast<float>(camera->pixelHeight))
     throw AutomationError{"the point is off screen at (" + std::to_string(s.x) + ", " + std::to_string(s.y) + ")"};

@@ -1,12 +1,12 @@
 #include "game/scenes/city/city_data.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/data_file.h"
 #include "platform/core/log.h"
 
 #ifndef RUBBLE_DATA_DIR
@@ -62,21 +62,42 @@ float Number(const Json& o, const char* key, const std::string& where, float fal
   return f;
 }
 
+// The whole number of a JSON value, when it is one within [lo, hi]; never wrapped.
+bool WholeNumber(const Json& v, long long lo, long long hi, long long& out) {
+  if (!v.is_number_integer()) return false;
+  if (v.is_number_unsigned() && v.get<unsigned long long>() > static_cast<unsigned long long>(hi)) return false;
+  out = v.get<long long>();
+  return out >= lo && out <= hi;
+}
+
 int Integer(const Json& o, const char* key, const std::string& where, int fallback, int lo, int hi) {
   if (!o.contains(key)) return fallback;
   const Json& v = o.at(key);
   if (!v.is_number_integer()) throw DataError{where + ": \"" + key + "\" must be a whole number"};
-  const int i = v.get<int>();
-  if (i < lo || i > hi)
-    throw DataError{where + ": \"" + key + "\" = " + std::to_string(i) + " is outside " + std::to_string(lo) + ".." + std::to_string(hi)};
-  return i;
+  long long i = 0;
+  if (!WholeNumber(v, lo, hi, i))
+    throw DataError{where + ": \"" + key + "\" = " + v.dump() + " is outside " + std::to_string(lo) + ".." + std::to_string(hi)};
+  return static_cast<int>(i);
+}
+
+// A part of the file that must be an object (a section, a level, a building, a template).
+const Json& Section(const Json& v, const std::string& where) {
+  if (!v.is_object()) throw DataError{where + " must be an object, not " + std::string(v.type_name())};
+  return v;
+}
+
+// A part of the file that must be a list.
+const Json& List(const Json& v, const std::string& where) {
+  if (!v.is_array()) throw DataError{where + " must be a list, not " + std::string(v.type_name())};
+  return v;
 }
 
 Vec3 Vector(const Json& o, const char* key, const std::string& where, Vec3 fallback) {
   if (!o.contains(key)) return fallback;
   const Json& v = o.at(key);
-  if (!v.is_array() || v.size() != 3 || !std::all_of(v.begin(), v.end(), [](const Json& e) { return e.is_number(); }))
-    throw DataError{where + ": \"" + key + "\" must be three numbers"};
+  auto finite = [](const Json& e) { return e.is_number() && std::fabs(e.get<double>()) <= 1e6; };
+  if (!v.is_array() || v.size() != 3 || !std::all_of(v.begin(), v.end(), finite))
+    throw DataError{where + ": \"" + key + "\" must be three numbers (each within +-1000000)"};
   return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
 }
 
@@ -98,16 +119,8 @@ BuildingShape ShapeNamed(const std::string& name, const std::string& where) {
 Json ParseText(const std::string& text) {
   Json doc = Json::parse(text, nullptr, false);
   if (doc.is_discarded()) throw DataError{"not valid JSON"};
+  Section(doc, "the file");
   return doc;
-}
-
-std::string ReadFile(const std::filesystem::path& file, bool& ok) {
-  std::ifstream in(file, std::ios::binary);
-  ok = static_cast<bool>(in);
-  if (!ok) return {};
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 }  // namespace
@@ -117,8 +130,8 @@ bool ParseLevelSet(const std::string& text, LevelSet& out, std::string& error) {
     const Json doc = ParseText(text);
     LevelSet set;
     if (doc.contains("city")) {
-      const Json& c = doc.at("city");
       const std::string w = "city";
+      const Json& c = Section(doc.at("city"), w);
       CityLayout& city = set.city;
       city.blocksX = Integer(c, "blocksX", w, city.blocksX, 1, 12);
       city.blocksZ = Integer(c, "blocksZ", w, city.blocksZ, 1, 12);
@@ -130,18 +143,19 @@ bool ParseLevelSet(const std::string& text, LevelSet& out, std::string& error) {
       city.drivingCars = Integer(c, "drivingCars", w, city.drivingCars, 0, 100);
       city.launchPads = Integer(c, "launchPads", w, city.launchPads, 1, 32);
       if (c.contains("parks")) {
-        for (const Json& p : c.at("parks")) {
-          if (!p.is_array() || p.size() != 2 || !p[0].is_number_integer() || !p[1].is_number_integer())
-            throw DataError{"city: each park must be [blockX, blockZ]"};
-          city.parks.push_back({p[0].get<int>(), p[1].get<int>()});
+        for (const Json& p : List(c.at("parks"), "city: \"parks\"")) {
+          long long bx = 0, bz = 0;
+          if (!p.is_array() || p.size() != 2 || !WholeNumber(p[0], 0, 11, bx) || !WholeNumber(p[1], 0, 11, bz))
+            throw DataError{"city: each park must be [blockX, blockZ] within the city"};
+          city.parks.push_back({static_cast<int>(bx), static_cast<int>(bz)});
         }
       }
     }
     const Json& levels = Need(doc, "levels", "file");
     if (!levels.is_array() || levels.empty()) throw DataError{"\"levels\" must be a non-empty list"};
     for (std::size_t i = 0; i < levels.size(); ++i) {
-      const Json& l = levels[i];
       const std::string w = "level " + std::to_string(i + 1);
+      const Json& l = Section(levels[i], w);
       LevelPlan plan;
       plan.level = Integer(l, "level", w, static_cast<int>(i) + 1, 1, 1000);
       if (plan.level != static_cast<int>(i) + 1) throw DataError{w + ": levels must be numbered 1, 2, ... in order"};
@@ -150,18 +164,21 @@ bool ParseLevelSet(const std::string& text, LevelSet& out, std::string& error) {
       const Json& bs = Need(l, "buildings", w);
       if (!bs.is_array() || bs.empty()) throw DataError{w + ": \"buildings\" must be a non-empty list"};
       for (std::size_t k = 0; k < bs.size(); ++k) {
-        const Json& b = bs[k];
         const std::string bw = w + ", building " + std::to_string(k + 1);
+        const Json& b = Section(bs[k], bw);
         BuildingPlan s;
         const Json& shape = Need(b, "shape", bw);
         if (!shape.is_string()) throw DataError{bw + ": \"shape\" must be a name"};
         s.shape = ShapeNamed(shape.get<std::string>(), bw);
         const Json& lot = Need(b, "lot", bw);
+        long long lx = 0, lz = 0, ls = 0;
         if (!lot.is_array() || lot.size() != 3 || !std::all_of(lot.begin(), lot.end(), [](const Json& e) { return e.is_number_integer(); }))
           throw DataError{bw + ": \"lot\" must be [blockX, blockZ, slot]"};
-        s.blockX = lot[0].get<int>();
-        s.blockZ = lot[1].get<int>();
-        s.slot = lot[2].get<int>();
+        if (!WholeNumber(lot[0], 0, 11, lx) || !WholeNumber(lot[1], 0, 11, lz) || !WholeNumber(lot[2], 0, 3, ls))
+          throw DataError{bw + ": lot " + lot.dump() + " is outside the city"};
+        s.blockX = static_cast<int>(lx);
+        s.blockZ = static_cast<int>(lz);
+        s.slot = static_cast<int>(ls);
         if (s.blockX < 0 || s.blockX >= set.city.blocksX || s.blockZ < 0 || s.blockZ >= set.city.blocksZ || s.slot < 0 || s.slot > 3)
           throw DataError{bw + ": lot " + lot.dump() + " is outside the city"};
         if (set.city.IsPark(s.blockX, s.blockZ)) throw DataError{bw + ": lot " + lot.dump() + " is in a park"};
@@ -196,8 +213,8 @@ bool ParseAttackSet(const std::string& text, AttackSet& out, std::string& error)
     const Json doc = ParseText(text);
     AttackSet set;
     if (doc.contains("launcher")) {
-      const Json& l = doc.at("launcher");
       const std::string w = "launcher";
+      const Json& l = Section(doc.at("launcher"), w);
       set.launcher.velocity = Number(l, "velocity", w, set.launcher.velocity, 0, 100000);
       set.launcher.poolSize = Integer(l, "poolSize", w, set.launcher.poolSize, 1, 200);
       set.launcher.fireRate = Number(l, "fireRate", w, set.launcher.fireRate, 0, 60);
@@ -206,8 +223,8 @@ bool ParseAttackSet(const std::string& text, AttackSet& out, std::string& error)
     const Json& ts = Need(doc, "templates", "file");
     if (!ts.is_array() || ts.empty()) throw DataError{"\"templates\" must be a non-empty list"};
     for (std::size_t i = 0; i < ts.size(); ++i) {
-      const Json& t = ts[i];
       const std::string w = "template " + std::to_string(i + 1);
+      const Json& t = Section(ts[i], w);
       MissileTemplateData m;
       const Json& name = Need(t, "name", w);
       if (!name.is_string() || name.get<std::string>().empty()) throw DataError{w + ": \"name\" must be a text"};
@@ -300,9 +317,8 @@ namespace {
 
 template <class Set, class Parse, class Fallback>
 Set LoadWith(const std::filesystem::path& file, Parse parse, Fallback fallback, const char* what) {
-  bool ok = false;
-  const std::string text = ReadFile(file, ok);
-  std::string error = ok ? "" : "cannot be read";
+  std::string text, error;
+  const bool ok = ReadDataFile(file, text, error);
   Set set;
   if (ok && parse(text, set, error)) return set;
   Log::Error(file.string() + ": " + error + "; using the built-in " + what);
