@@ -9,6 +9,7 @@
 #include "content/toon_sounds.h"
 #include "game/attacks/destroyer.h"
 #include "game/attacks/missile_launcher.h"
+#include "game/attacks/strike_setup.h"
 #include "game/camera/camera_controller.h"
 #include "game/camera/camera_shaker.h"
 #include "game/core/player_store.h"
@@ -224,13 +225,15 @@ void BuildToonEnv(Engine& engine) {
   });
 
   HudOptions options;
-  options.attackNames = {"Missile", "Rockets", "Heavy", "Meteors", "Spaceship", "Helicopter", "Lightning", "Tank", "Aircraft"};
-  options.lockCovers = {1, 2, 3, 4, 5, 6, 7};
+  options.attackNames = {"Missile", "Rockets", "Heavy", "Meteors", "Spaceship", "Helicopter", "Lightning", "Tank", "Aircraft", "Dragon"};
+  options.lockCovers = {1, 2, 3, 4, 5, 6, 7, 9};
   options.launchers.assign(4, Handle<SceneObject>(&launcherObject));
   options.buildingSet = buildingSet;
   options.spawnPoint = spawnPoint;
   options.totallBuildings = level.totallBuildings;
-  const GameplayHud hud = BuildGameplayHud(engine, options);
+  GameplayHud hud = BuildGameplayHud(engine, options);
+  StrikeScene strike{&engine, &templates, &rig, &city, {}, &hud, shine, select};
+  AddStrikeAttacks(strike, LoadStrikeSet(DataDir() / "attacks" / "strike.json"));
 
   // Type buttons above each attack of the missile family, shown while that attack is selected.
   launcher.attackButtons.assign(prefabs.size(), {});
