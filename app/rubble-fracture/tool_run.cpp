@@ -218,7 +218,7 @@ int RunChecked(const ToolOptions& o, std::ostream& out, std::ostream& err) {
                                   {"mass", o.mass * share}});
     }
     std::ofstream file(fs::path(o.output) / "prefractured.json", std::ios::trunc);
-    if (!(file << set.dump(2) << "\n")) {
+    if (!(file << set.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n")) {
       err << "rubble-fracture: error: cannot write to '" << o.output << "'\n";
       return kCannotWrite;
     }

@@ -5,6 +5,8 @@
 // right and y down — the same convention as pointer positions from input and the UI overlay.
 // pixelWidth/pixelHeight follow the renderer's output size (the renderer updates them each
 // frame; tests may set them).
+#include <cstdint>
+
 #include "platform/core/component.h"
 #include "platform/math/mat4.h"
 #include "platform/math/ray.h"
@@ -23,8 +25,9 @@ class Camera : public ComponentOf<Camera>, public detail::Registered<Camera> {
   float farClipPlane = 1000.0f;  ///< world units
   CameraClear clearFlags = CameraClear::Skybox;
   Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
-  /// Higher depth draws later; the renderer draws the main camera (or the deepest camera when
-  /// there is no main one).
+  /// The renderer draws the deepest live camera; at equal depth the main camera, then the one
+  /// that went live first. A view that should replace the main one while it is live (a unit's
+  /// follow camera) sits deeper than the main camera.
   float depth = 0.0f;
   int pixelWidth = 1280;
   int pixelHeight = 720;
@@ -46,9 +49,19 @@ class Camera : public ComponentOf<Camera>, public detail::Registered<Camera> {
   /// World point at distance z in front of the camera under a pixel (top-left origin).
   Vec3 ScreenToWorldPoint(Vec3 pixelAndDepth) const;
 
-  void OnEnable() override { Register(); }
+  /// Rises each time a camera goes live: which of two equal cameras went live first.
+  std::uint64_t LiveOrder() const { return liveOrder; }
+
+  void OnEnable() override {
+    liveOrder = ++liveCounter;
+    Register();
+  }
   void OnDisable() override { Unregister(); }
   void OnDestroy() override { Unregister(); }
+
+ private:
+  static inline std::uint64_t liveCounter = 0;
+  std::uint64_t liveOrder = 0;
 };
 
 }  // namespace rubble

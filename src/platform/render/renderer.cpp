@@ -196,14 +196,25 @@ void Renderer::SubmitOverlay(std::vector<OverlayBatch> batches) { overlay = std:
 
 // ---- frame -------------------------------------------------------------------------------
 
+// The deepest live camera is drawn, so a scene shows a second view (a unit's follow camera) by
+// switching on a camera deeper than its main one, and back by switching it off. At equal
+// depth the main camera wins, then the camera that went live first.
 Camera* Renderer::RenderCamera() {
   Camera* best = nullptr;
+  std::uint64_t bestOrder = 0;
   for (Camera* c : Camera::All()) {
     if (!c->IsActiveAndEnabled()) continue;
-    if (c->Object().CompareTag("MainCamera")) {
-      if (!best || !best->Object().CompareTag("MainCamera") || c->depth > best->depth) best = c;
-    } else if (!best || (!best->Object().CompareTag("MainCamera") && c->depth > best->depth)) {
+    const std::uint64_t order = c->LiveOrder();
+    if (!best || c->depth > best->depth) {
       best = c;
+      bestOrder = order;
+      continue;
+    }
+    if (c->depth < best->depth) continue;
+    const bool main = c->Object().CompareTag("MainCamera"), bestMain = best->Object().CompareTag("MainCamera");
+    if ((main && !bestMain) || (main == bestMain && order < bestOrder)) {
+      best = c;
+      bestOrder = order;
     }
   }
   return best;

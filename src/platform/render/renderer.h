@@ -106,7 +106,8 @@ class Renderer : public EngineSystem {
   /// Texels per side of the sun's shadow map (set from the options).
   int shadowMapSize = 2048;
 
-  /// The camera the renderer draws with: the main camera, else the deepest enabled camera.
+  /// The camera the renderer draws with: the deepest live camera; at equal depth the main
+  /// camera, then the one that went live first.
   static Camera* RenderCamera();
 
  private:

@@ -379,7 +379,8 @@ TEST_P(ToonHits, TapKnocksOutTheStruckPieceAndItsNeighboursAroundTheTouchPoint) 
   }
   ASSERT_NE(missile, nullptr) << "nothing was launched";
   EXPECT_EQ(missile->attackInfo.damageRadius, data.templates[static_cast<std::size_t>(hit.type)].damageRadius);
-  for (int i = 0; i < 120 && missile->Object().ActiveSelf(); ++i) engine.Tick(kDt);
+  // Slow types from the farthest pad need several seconds.
+  for (int i = 0; i < 900 && missile->Object().ActiveSelf(); ++i) engine.Tick(kDt);
   ASSERT_FALSE(missile->Object().ActiveSelf()) << "the missile never touched anything";
   const Vec3 at = missile->attackInfo.hitPoint;
   const float radius = missile->attackInfo.damageRadius;

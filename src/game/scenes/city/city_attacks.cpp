@@ -1,6 +1,7 @@
 #include "game/scenes/city/city_attacks.h"
 
 #include "game/scenes/city/missile_attack.h"
+#include "game/scenes/city/strike_attack.h"
 #include "game/scenes/gameplay/gameplay_hud.h"
 #include "platform/core/scene_object.h"
 
@@ -12,6 +13,7 @@ void InstallCityAttacksBeforeHud(CityAttackContext& ctx) {
 
 void InstallCityAttacksAfterHud(CityAttackContext& ctx) {
   AddMissileTypeButtons(ctx);
+  AddCityStrikeAttacks(ctx);
 }
 
 void SetHudLauncher(HudOptions& options, int attackIndex, SceneObject& launcher) {

@@ -34,8 +34,10 @@ struct CityAttackContext {
   std::vector<Handle<SceneObject>> spawnPoints;
   /// Before the screen is built: launchers go into hudOptions->launchers at their attack index.
   HudOptions* hudOptions = nullptr;
-  /// After the screen is built (null before).
-  const GameplayHud* hud = nullptr;
+  /// After the screen is built (null before); attacks that join the bar late take their slot in it.
+  GameplayHud* hud = nullptr;
+  /// Parent of the city's fixed props (pads, landmarks).
+  SceneObject* cityRoot = nullptr;
 };
 
 /// Builds every attack's launchers and templates; fills ctx.hudOptions.

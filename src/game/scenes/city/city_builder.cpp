@@ -141,8 +141,8 @@ void BuildCity(Engine& engine, const CityStyle& style) {
   cameraObject.AddConfigured<CameraShaker>([](CameraShaker& s) { s.maxDistance = 250; });
 
   HudOptions options;
-  options.attackNames = {"Missile", "Rockets", "Heavy", "Meteors", "Spaceship", "Helicopter", "Lightning", "Tank", "Aircraft"};
-  options.lockCovers = {1, 2, 3, 4, 5, 6, 7};
+  options.attackNames = {"Missile", "Rockets", "Heavy", "Meteors", "Spaceship", "Helicopter", "Lightning", "Tank", "Aircraft", "Dragon"};
+  options.lockCovers = {1, 2, 3, 4, 5, 6, 7, 9};
   options.buildingSet = buildingSet;
   options.spawnPoint = spawnPoint;
   options.totallBuildings = level.totallBuildings;
@@ -151,9 +151,10 @@ void BuildCity(Engine& engine, const CityStyle& style) {
   CityAttackContext attackContext{engine, style, cityLayout, level, templates, rig, cameraObject};
   attackContext.launchPads = pads;
   attackContext.spawnPoints = {Handle<SceneObject>(&spawnPoint)};
+  attackContext.cityRoot = &city;
   attackContext.hudOptions = &options;
   InstallCityAttacksBeforeHud(attackContext);
-  const GameplayHud hud = BuildGameplayHud(engine, options);
+  GameplayHud hud = BuildGameplayHud(engine, options);
   attackContext.hudOptions = nullptr;
   attackContext.hud = &hud;
   InstallCityAttacksAfterHud(attackContext);
