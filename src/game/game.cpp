@@ -13,6 +13,7 @@
 #include "game/services/register.h"
 #include "game/services/store_commands.h"
 #include "game/touch/register.h"
+#include "game/vehicles/register.h"
 #include "platform/core/engine.h"
 #include "platform/ui/ui_automation.h"
 
@@ -28,6 +29,7 @@ void RegisterGameTypes() {
   RegisterTouchTypes();
   RegisterCameraTypes();
   RegisterAttacksTypes();
+  RegisterVehicleTypes();
   RegisterToonTypes();
   RegisterDemoTypes();
 }

@@ -19,6 +19,7 @@
 #include "game/scenes/toon/toon_demo.h"
 #include "game/services/analytics.h"
 #include "game/touch/touchpad.h"
+#include "game/vehicles/tank_setup.h"
 #include "platform/audio/sound_source.h"
 #include "platform/core/engine.h"
 #include "platform/core/reflection.h"
@@ -132,6 +133,20 @@ SceneObject& BuildMissileTemplate(Engine& engine, const MissileTemplateData& m, 
   return root;
 }
 
+// Road crossings of the city nearest to a point: where the tank mode places its vehicles.
+std::vector<Vec3> RoadCrossingsNear(const CityLayout& city, Vec3 focus, std::size_t count) {
+  std::vector<Vec3> crossings;
+  const float pitch = city.blockSize + city.roadWidth;
+  for (int i = 1; i < city.blocksX; ++i)
+    for (int j = 1; j < city.blocksZ; ++j)
+      crossings.push_back({-city.ExtentX() * 0.5f + city.roadWidth * 0.5f + pitch * static_cast<float>(i), 0.3f,
+                           -city.ExtentZ() * 0.5f + city.roadWidth * 0.5f + pitch * static_cast<float>(j)});
+  std::sort(crossings.begin(), crossings.end(),
+            [&](Vec3 a, Vec3 b) { return Vec3::Distance(a, focus) < Vec3::Distance(b, focus); });
+  if (crossings.size() > count) crossings.resize(count);
+  return crossings;
+}
+
 std::string ShortName(const std::string& name) {
   const auto at = name.find('_');
   return at == std::string::npos ? name : name.substr(at + 1);
@@ -227,10 +242,16 @@ void BuildToonEnv(Engine& engine) {
   options.attackNames = {"Missile", "Rockets", "Heavy", "Meteors", "Spaceship", "Helicopter", "Lightning", "Tank", "Aircraft"};
   options.lockCovers = {1, 2, 3, 4, 5, 6, 7};
   options.launchers.assign(4, Handle<SceneObject>(&launcherObject));
+  SceneObject& tankLauncher = CreateTankLauncher(engine);
+  options.launchers.resize(kTankAttackIndex + 1);
+  options.launchers[kTankAttackIndex] = tankLauncher;
   options.buildingSet = buildingSet;
   options.spawnPoint = spawnPoint;
   options.totallBuildings = level.totallBuildings;
   const GameplayHud hud = BuildGameplayHud(engine, options);
+
+  BuildTankAttack(engine, {tankLauncher, templates, rig,
+                           MakeSpawnPoints(engine, city, RoadCrossingsNear(cityLayout, middle, 4), middle), hud});
 
   // Type buttons above each attack of the missile family, shown while that attack is selected.
   launcher.attackButtons.assign(prefabs.size(), {});
