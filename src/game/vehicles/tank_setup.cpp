@@ -275,7 +275,7 @@ SceneObject& BuildTankTemplate(Engine& engine, const MachineSpec& machine, Scene
   RigidBody& rb = body.AddComponent<RigidBody>();
   rb.SetMass(2000);
   rb.SetDrag(0.05f);
-  rb.SetAngularDrag(4);
+  rb.SetAngularDrag(0.5f);
   rb.SetConstraints(Freeze::RotationX | Freeze::RotationZ);
   BoxCollider& box = body.AddComponent<BoxCollider>();
   box.SetSize(frame.hullSize);
@@ -327,7 +327,7 @@ SceneObject& BuildSoldierTemplate(Engine& engine, SceneObject& parent, LayerMask
   body.GetTransform().SetLocalPosition({0, 0.05f, 0});
   RigidBody& rb = body.AddComponent<RigidBody>();
   rb.SetMass(90);
-  rb.SetAngularDrag(6);
+  rb.SetAngularDrag(0.5f);
   rb.SetConstraints(Freeze::RotationX | Freeze::RotationZ);
   CapsuleCollider& capsule = body.AddComponent<CapsuleCollider>();
   capsule.SetRadius(0.35f);

@@ -14,11 +14,6 @@ SoundController* Sounds() { return SoundController::instance.Get(); }
 
 }  // namespace
 
-void TankandRPG::OnStart() {
-  // A type chosen before the first frame has already made its copies; keep them.
-  if (selectedAttack == -1 && attacks.empty()) attacks.clear();
-}
-
 void TankandRPG::Show(const Handle<SceneObject>& o, bool on) {
   if (SceneObject* s = o.Get()) s->SetActive(on);
 }

@@ -33,7 +33,9 @@ struct TankandRPG : ComponentOf<TankandRPG> {
   Handle<SoundSource> selectSound;
   Handle<SceneObject> tankController;           ///< on-screen controls of the tank
   Handle<SceneObject> rpgController;            ///< on-screen controls of the soldier
-  std::vector<Handle<SceneObject>> attacks;     ///< one copy per template, made at the first choice
+  /// One copy per template, made at the first choice (empty until then: a choice made before
+  /// the launcher's first frame keeps its copies).
+  std::vector<Handle<SceneObject>> attacks;
   int selectedAttack = -1;                      ///< -1 for none
 
   /// Type button handler (0 or 1); -1 (the exit buttons) or the selected type leaves.
@@ -45,7 +47,6 @@ struct TankandRPG : ComponentOf<TankandRPG> {
   /// The selected type's copy when it is not shown yet, else nullptr.
   SceneObject* GetAttack();
 
-  void OnStart() override;
   void OnDisable() override;
 
  private:

@@ -22,6 +22,11 @@ Vec3 Heading(const Transform& t) {
   return f.SqrLength() > 1e-8f ? f.Normalized() : Vec3::Forward();
 }
 
+float Repeat360(float degrees) {
+  const float r = std::fmod(degrees, 360.0f);
+  return r < 0 ? r + 360.0f : r;
+}
+
 }  // namespace
 
 void VehicleDrive::OnCreate() {
@@ -32,6 +37,7 @@ void VehicleDrive::OnCreate() {
 
 void VehicleDrive::OnDisable() {
   throttle = steer = 0;
+  headingSet = false;
   GetTransform().SetLocalPosition(startLocalPosition);
   GetTransform().SetLocalRotation(startLocalRotation);
   if (RigidBody* rb = body.Get()) {
@@ -52,15 +58,25 @@ void VehicleDrive::OnFixedStep() {
   steer = AxisInput(horizontalAxis);
   const float dt = Time::FixedDelta();
 
-  const Vec3 heading = Heading(GetTransform());
+  const Vec3 heading3 = Heading(GetTransform());
   const Vec3 v = rb->Velocity();
   const float target = throttle * maxSpeed * (throttle < 0 ? reverseFactor : 1.0f);
-  const float along = MoveTowards(Vec3::Dot(v, heading), target, acceleration * dt);
-  rb->SetVelocity(heading * along + Vec3(0, v.y, 0));
+  const float along = MoveTowards(Vec3::Dot(v, heading3), target, acceleration * dt);
+  rb->SetVelocity(heading3 * along + Vec3(0, v.y, 0));
 
+  const float yaw = std::atan2(heading3.x, heading3.z) * kRadToDeg;
+  if (!headingSet) {
+    heading = yaw;
+    headingSet = true;
+  }
   // Backing up turns the other way round, as a driver expects from a steering wheel.
   const float direction = along < -0.1f ? -1.0f : 1.0f;
-  rb->SetAngularVelocity({0, steer * direction * turnSpeed * kDegToRad, 0});
+  heading = Repeat360(heading + steer * direction * turnSpeed * dt);
+  // Turn toward the wanted heading within a step, but never faster than three times the
+  // steering rate (a shove by a wall is undone gently).
+  const float limit = 3 * turnSpeed;
+  const float rate = Clamp(DeltaAngle(yaw, heading) / dt, -limit, limit);
+  rb->SetAngularVelocity({0, rate * kDegToRad, 0});
 }
 
 }  // namespace rubble

@@ -5,7 +5,9 @@
 //
 // Speed changes toward the throttle's target by `acceleration`, starting from the body's real
 // speed along its heading, so a vehicle held by a wall does not build up speed it never had.
-// Sideways sliding is taken out each step (tracks and feet grip). While the object is hidden
+// Sideways sliding is taken out each step (tracks and feet grip), and the heading is held:
+// steering moves a wanted heading, and the body is turned toward it each step, so contact
+// friction cannot make it wander while the stick is straight. While the object is hidden
 // its body goes back to where the template put it, so every launch starts in the same spot
 // relative to the copy's root.
 #include <string>
@@ -28,6 +30,8 @@ struct VehicleDrive : ComponentOf<VehicleDrive> {
   float turnSpeed = 70;       ///< degrees per second at full steering
   float throttle = 0;         ///< last step's throttle input
   float steer = 0;            ///< last step's steering input
+  float heading = 0;          ///< wanted yaw, degrees about the world up
+  bool headingSet = false;    ///< heading taken from the body (at the first step after a show)
   Handle<RigidBody> body;     ///< own rigid body, taken at creation
   Vec3 startLocalPosition;    ///< taken at creation
   Quat startLocalRotation;    ///< taken at creation
