@@ -21,6 +21,7 @@
 #include "game/services/register.h"
 #include "game/services/store_commands.h"
 #include "game/touch/register.h"
+#include "game/vehicles/register.h"
 #include "game/weapons/register.h"
 #include "game/world/register.h"
 #include "platform/core/engine.h"
@@ -38,6 +39,7 @@ void RegisterGameTypes() {
   RegisterTouchTypes();
   RegisterCameraTypes();
   RegisterAttacksTypes();
+  RegisterVehicleTypes();
   RegisterCityTypes();
   RegisterWorldTypes();
   RegisterDemoTypes();

@@ -2,6 +2,7 @@
 
 #include "game/scenes/city/missile_attack.h"
 #include "game/scenes/city/strike_attack.h"
+#include "game/scenes/city/tank_attack.h"
 #include "game/scenes/gameplay/gameplay_hud.h"
 #include "platform/core/scene_object.h"
 
@@ -9,11 +10,13 @@ namespace rubble {
 
 void InstallCityAttacksBeforeHud(CityAttackContext& ctx) {
   AddMissileAttack(ctx);
+  AddCityTankLauncher(ctx);
 }
 
 void InstallCityAttacksAfterHud(CityAttackContext& ctx) {
   AddMissileTypeButtons(ctx);
   AddCityStrikeAttacks(ctx);
+  AddCityTankAttack(ctx);
 }
 
 void SetHudLauncher(HudOptions& options, int attackIndex, SceneObject& launcher) {
