@@ -1,5 +1,5 @@
 #pragma once
-// A perspective camera looking along its object's forward (+z) axis.
+// A perspective (or orthographic) camera looking along its object's forward (+z) axis.
 //
 // Screen coordinates are pixels with the origin at the TOP-LEFT corner of the output, x to the
 // right and y down — the same convention as pointer positions from input and the UI overlay.
@@ -11,6 +11,8 @@
 #include "platform/math/vec2.h"
 #include "platform/math/color.h"
 #include "platform/render/registry.h"
+
+#include "platform/render/texture.h"
 
 namespace rubble {
 
@@ -24,10 +26,17 @@ class Camera : public ComponentOf<Camera>, public detail::Registered<Camera> {
   CameraClear clearFlags = CameraClear::Skybox;
   Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
   /// Higher depth draws later; the renderer draws the main camera (or the deepest camera when
-  /// there is no main one).
+  /// there is no main one) to the screen; cameras with a target texture draw into it.
   float depth = 0.0f;
   int pixelWidth = 1280;
   int pixelHeight = 720;
+  /// Orthographic: a box of orthographicSize half-height (world units) instead of a frustum.
+  bool orthographic = false;
+  float orthographicSize = 50.0f;
+  /// A render texture (Renderer::CreateRenderTexture) this camera draws into each
+  /// `targetInterval` frames, instead of the screen; 0 draws to the screen.
+  TextureHandle targetTexture = 0;
+  int targetInterval = 1;
 
   /// First active, enabled camera on an object tagged "MainCamera"; null when there is none.
   static Camera* Main();
