@@ -12,6 +12,7 @@
 #include "game/scenes/city/city_data.h"
 #include "game/scenes/city/city_demo.h"
 #include "game/scenes/city/city_fly_over.h"
+#include "game/scenes/city/mini_map.h"
 #include "game/scenes/city/night_lights.h"
 #include "game/scenes/city/city_pieces.h"
 #include "game/scenes/city/city_style.h"
@@ -159,6 +160,14 @@ void BuildCity(Engine& engine, const CityStyle& style) {
   attackContext.hud = &hud;
   InstallCityAttacksAfterHud(attackContext);
 
+  // The live mini map of the whole city, on the screen's map frame.
+  if (SceneObject* miniMapRoot = hud.miniMap ? &hud.miniMap->Object() : nullptr) {
+    if (SceneObject* frame = miniMapRoot->FindChild("Frame")) {
+      const float half = std::max(cityLayout.ExtentX(), cityLayout.ExtentZ()) * 0.5f + 6;
+      BuildMiniMap(engine, *frame, {0, 0, 0}, half);
+    }
+  }
+
   // Frame-rate readout of the free camera.
   Handle<Text> fps;
   if (SceneObject* canvas = hud.canvas.Get()) {
@@ -235,6 +244,10 @@ void RegisterCityTypes() {
       .Field("flying", &CityFlyOver::flying)
       .Field("skipped", &CityFlyOver::skipped)
       .Op("Skip", &CityFlyOver::Skip);
+  Reflection::Register<MiniMap>("MiniMap")
+      .Field("halfExtent", &MiniMap::halfExtent)
+      .Field("markerSize", &MiniMap::markerSize)
+      .Field("standing", &MiniMap::standing);
   Reflection::Register<CityDemo>("CityDemo")
       .Field("startDelay", &CityDemo::startDelay)
       .Field("tapInterval", &CityDemo::tapInterval)
