@@ -13,6 +13,7 @@
 #include "game/services/register.h"
 #include "game/services/store_commands.h"
 #include "game/touch/register.h"
+#include "platform/automation/engine_types.h"
 #include "platform/core/engine.h"
 #include "platform/ui/ui_automation.h"
 
@@ -20,6 +21,7 @@ namespace rubble {
 
 void RegisterGameTypes() {
   RegisterUiTypes();
+  RegisterEngineTypes();
   RegisterCoreTypes();
   RegisterServicesTypes();
   RegisterGameplayHudTypes();
