@@ -12,6 +12,7 @@
 
 #include "game/game.h"
 #include "platform/automation/automation.h"
+#include "platform/automation/engine_types.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/services/services_commands.h"
@@ -63,6 +64,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   Automation::Register("ad_screen", AdScreenCommand);
   Automation::Register("consent_form", ConsentFormCommand);
   Automation::Register("network", NetworkCommand);
+  RegisterDeviceCommand();
   Automation::Register("quit", [](const Json&) { return Json::object(); });  // the run goes on
   game->engine.Scenes().Load(0);
   game->engine.Tick(kFrame);

@@ -12,6 +12,7 @@
 #include "game/game.h"
 #include "options.h"
 #include "platform/automation/automation.h"
+#include "platform/automation/engine_types.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/render/renderer.h"
@@ -124,6 +125,7 @@ int main(int argc, char** argv) {
   Automation::Register("ad_screen", AdScreenCommand);
   Automation::Register("consent_form", ConsentFormCommand);
   Automation::Register("network", NetworkCommand);
+  RegisterDeviceCommand();
 
   const bool loaded = o.scene.empty() ? engine.Scenes().Load(0) : engine.Scenes().Load(o.scene);
   if (!loaded) return 2;

@@ -24,6 +24,7 @@
 #include "game/vehicles/register.h"
 #include "game/weapons/register.h"
 #include "game/world/register.h"
+#include "platform/automation/engine_types.h"
 #include "platform/core/engine.h"
 #include "platform/ui/ui_automation.h"
 
@@ -31,6 +32,7 @@ namespace rubble {
 
 void RegisterGameTypes() {
   RegisterUiTypes();
+  RegisterEngineTypes();
   RegisterCoreTypes();
   RegisterServicesTypes();
   RegisterGameplayHudTypes();

@@ -5,6 +5,7 @@
 #include <map>
 #include <sstream>
 
+#include "platform/automation/object_parts.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 
@@ -114,6 +115,24 @@ std::string Automation::HandleLine(std::string_view line) {
   return print(Handle(request));
 }
 
+namespace {
+
+// The object part ("Transform", "Object") a request names, or nullptr for a component type.
+const std::vector<ObjectFieldInfo>* ObjectPartOf(const Json& request) {
+  const auto it = request.find("component");
+  if (it == request.end() || !it->is_string()) return nullptr;
+  return Reflection::FindObjectPart(it->get<std::string>());
+}
+
+const ObjectFieldInfo* FindPartField(const std::vector<ObjectFieldInfo>& part, const std::string& partName,
+                                     const std::string& field) {
+  for (const ObjectFieldInfo& f : part)
+    if (f.name == field) return &f;
+  throw AutomationError{partName + " has no field \"" + field + "\""};
+}
+
+}  // namespace
+
 SceneObject& RequireObject(const Json& request) {
   const std::string path = RequireString(request, "path");
   SceneObject* o = Engine::Current().FindByPath(path);
@@ -132,6 +151,7 @@ Component& RequireComponent(const Json& request) {
 
 void Automation::RegisterCoreCommands(Engine& engine, double frameTime) {
   Engine* e = &engine;
+  RegisterObjectParts();
   Register("advance", [e, frameTime](const Json& r) {
     long long frames = 0;
     const auto maxFrames = static_cast<long long>(kMaxAdvanceSeconds / frameTime + 0.5);
@@ -174,17 +194,31 @@ void Automation::RegisterCoreCommands(Engine& engine, double frameTime) {
     return Json{{"objects", std::move(list)}};
   });
   Register("get", [](const Json& r) {
+    const std::string field = RequireString(r, "field");
+    if (const auto* part = ObjectPartOf(r)) {
+      const ObjectFieldInfo* f = FindPartField(*part, RequireString(r, "component"), field);
+      return Json{{"value", f->get(RequireObject(r))}};
+    }
     Component& c = RequireComponent(r);
     const TypeInfo* t = Reflection::Of(c);
-    const std::string field = RequireString(r, "field");
     const FieldInfo* f = t->FindField(field);
+    // Every component can be switched on and off; types need not list that themselves.
+    if (!f && field == "enabled") return Json{{"value", c.Enabled()}};
     if (!f) throw AutomationError{t->name + " has no field \"" + field + "\""};
     return Json{{"value", f->get(c)}};
   });
   Register("set", [](const Json& r) {
+    const std::string field = RequireString(r, "field");
+    if (const auto* part = ObjectPartOf(r)) {
+      const std::string name = RequireString(r, "component");
+      const ObjectFieldInfo* f = FindPartField(*part, name, field);
+      if (!f->set) throw AutomationError{name + "." + field + " is read-only"};
+      SceneObject& o = RequireObject(r);
+      if (!r.contains("value") || !f->set(o, r["value"])) throw AutomationError{"value does not fit " + name + "." + field};
+      return Json{{"value", f->get(o)}};
+    }
     Component& c = RequireComponent(r);
     const TypeInfo* t = Reflection::Of(c);
-    const std::string field = RequireString(r, "field");
     const FieldInfo* f = t->FindField(field);
     if (!f) throw AutomationError{t->name + " has no field \"" + field + "\""};
     if (!f->set) throw AutomationError{t->name + "." + field + " is read-only"};
@@ -198,6 +232,24 @@ void Automation::RegisterCoreCommands(Engine& engine, double frameTime) {
       throw AutomationError{message};
     }
     return Json{{"value", f->get(c)}};
+  });
+  Register("fields", [](const Json& r) {
+    const std::string name = RequireString(r, "component");
+    Json list = Json::array();
+    if (const auto* part = Reflection::FindObjectPart(name)) {
+      for (const ObjectFieldInfo& f : *part) list.push_back({{"name", f.name}, {"writable", static_cast<bool>(f.set)}});
+      return Json{{"fields", std::move(list)}, {"operations", Json::array()}};
+    }
+    const TypeInfo* t = Reflection::Find(name);
+    if (!t) throw AutomationError{"unknown component type \"" + name + "\""};
+    for (const FieldInfo& f : t->fields) {
+      Json entry{{"name", f.name}, {"writable", static_cast<bool>(f.set)}};
+      if (f.range) entry["range"] = Json::array({f.range->min, f.range->max});
+      list.push_back(std::move(entry));
+    }
+    Json ops = Json::array();
+    for (const OperationInfo& o : t->operations) ops.push_back(o.name);
+    return Json{{"fields", std::move(list)}, {"operations", std::move(ops)}};
   });
   Register("call", [](const Json& r) {
     Component& c = RequireComponent(r);

@@ -10,7 +10,26 @@ std::deque<TypeInfo>& Types() {
   static std::deque<TypeInfo> types;  // deque: builders keep pointers while others register
   return types;
 }
+std::deque<std::pair<std::string, std::vector<ObjectFieldInfo>>>& Parts() {
+  static std::deque<std::pair<std::string, std::vector<ObjectFieldInfo>>> parts;
+  return parts;
+}
 }  // namespace
+
+void Reflection::RegisterObjectPart(std::string name, std::vector<ObjectFieldInfo> fields) {
+  for (auto& [n, f] : Parts())
+    if (n == name) {
+      f = std::move(fields);
+      return;
+    }
+  Parts().emplace_back(std::move(name), std::move(fields));
+}
+
+const std::vector<ObjectFieldInfo>* Reflection::FindObjectPart(std::string_view name) {
+  for (const auto& [n, f] : Parts())
+    if (n == name) return &f;
+  return nullptr;
+}
 
 bool FromJson(const Json& j, bool& v) {
   if (!j.is_boolean()) return false;

@@ -56,7 +56,9 @@ TEST_F(StoreCommands, BadRequestsAreRefusedWithAReason) {
   for (const char* line : {R"({"cmd":"store_get"})", R"({"cmd":"store_get","key":""})", R"({"cmd":"store_get","key":"a\nb"})",
                            R"({"cmd":"store_set","key":"Coins"})", R"({"cmd":"store_set","key":"Coins","value":1.5,"type":"int"})",
                            R"({"cmd":"store_set","key":"Coins","value":[1]})", R"({"cmd":"store_set","key":"Coins","value":1,"type":"bool"})",
-                           R"({"cmd":"store_set","key":"Coins","value":99999999999})"}) {
+                           R"({"cmd":"store_set","key":"Coins","value":99999999999})",
+                           R"({"cmd":"store_set","key":"Coins","value":18446744073709551615})",
+                           R"({"cmd":"store_set","key":"Sound","value":1e39,"type":"float"})"}) {
     const Json answer = Send(line);
     EXPECT_FALSE(answer["ok"].get<bool>()) << line;
     EXPECT_TRUE(answer["error"].is_string()) << line;
