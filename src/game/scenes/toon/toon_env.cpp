@@ -274,6 +274,7 @@ void BuildToonEnv(Engine& engine) {
     t.fontSize = 28;
     t.alignment = TextAlign::MiddleRight;
     t.wrap = false;
+    o.SetSiblingIndex(0);  // under the panels and loading screens
     fps = t;
   }
   rig.AddConfigured<CameraController>([&](CameraController& c) {
