@@ -40,8 +40,8 @@ Vec2 AnchorOf(AdPosition p) {
 const char* KindText(FullScreenAdKind k) {
   switch (k) {
     case FullScreenAdKind::Interstitial: return "ADVERTISEMENT";
-    case FullScreenAdKind::Rewarded: return "ADVERTISEMENT - WATCH TO THE END FOR YOUR REWARD";
-    case FullScreenAdKind::AppOpen: return "ADVERTISEMENT - WELCOME BACK";
+    case FullScreenAdKind::Rewarded: return "ADVERTISEMENT - REWARD AT THE END";
+    case FullScreenAdKind::AppOpen: return "ADVERTISEMENT - THE GAME GOES ON AFTER IT";
     case FullScreenAdKind::Placement: return "ADVERTISEMENT";
   }
   return "ADVERTISEMENT";
@@ -132,9 +132,9 @@ void InstallServiceScreens(Engine& engine) {
   SceneObject& consent = kit.Dialog("ConsentForm", root, "This game shows ads. May our partners use your data to personalise them?",
                                     {1300, 600});
   SceneObject& consentCard = *consent.FindChild("Card");
-  kit.ButtonAt("AgreeButton", consentCard, {0.5f, 0.78f}, {420, 120}, {-240, 0}, "CONSENT", root, kSelf, "ConsentAgree",
+  kit.ButtonAt("AgreeButton", consentCard, {0.5f, 0.78f}, {500, 120}, {-280, 0}, "CONSENT", root, kSelf, "ConsentAgree",
                ui_kit::kAccept);
-  kit.ButtonAt("DeclineButton", consentCard, {0.5f, 0.78f}, {420, 120}, {240, 0}, "DO NOT CONSENT", root, kSelf,
+  kit.ButtonAt("DeclineButton", consentCard, {0.5f, 0.78f}, {500, 120}, {280, 0}, "DO NOT CONSENT", root, kSelf,
                "ConsentDecline");
 
   SceneObject& rate = kit.Dialog("RateDialog", root, "Enjoying the game? Rate it in the store!", {1300, 560});

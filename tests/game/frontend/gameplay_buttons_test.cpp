@@ -9,6 +9,7 @@
 #include "game/core/timer.h"
 #include "platform/input/device.h"
 #include "platform/services/full_screen_ad_screen.h"
+#include "platform/services/rate_prompt.h"
 
 namespace rubble {
 namespace {
@@ -175,6 +176,55 @@ TEST_F(ButtonsTest, AnOpenPopUpKeepsTapsFromWhatLiesUnderIt) {
   SceneObject* bar = ui.Raycast(ui.ScreenRect(*engine.FindByPath("Canvas/AttackBar/Attack4")).Center());
   ASSERT_NE(bar, nullptr);
   EXPECT_TRUE(bar->IsChildOf(*engine.FindByPath("Canvas/PausePanel"))) << bar->Path();
+}
+
+TEST_F(ButtonsTest, AFullScreenAdTakesEveryTap) {
+  Start();
+  Press("Canvas/PauseButton");
+  engine.RunFrames(2, kDt);  // the pause interstitial is up
+  ASSERT_TRUE(FullScreenAdScreen::IsShowing());
+  UiSystem& ui = UiSystem::Ensure();
+  ui.Layout();
+  for (const Vec2 p : {Vec2{640, 360}, Vec2{60, 700}, Vec2{1200, 700}}) {
+    SceneObject* hit = ui.Raycast(p);
+    ASSERT_NE(hit, nullptr);
+    EXPECT_TRUE(hit->IsChildOf(*engine.FindByPath("ServiceScreens/FullScreenAd"))) << hit->Path();
+  }
+  Press("ServiceScreens/FullScreenAd/CloseButton");
+  engine.RunFrames(2, kDt);
+  EXPECT_FALSE(Shown("ServiceScreens/FullScreenAd"));
+}
+
+TEST_F(ButtonsTest, RatePanelAnswersThePromptWhenItsConditionsHold) {
+  struct Case {
+    const char* button;
+    int rateKey;  // the "Rate" store key afterwards (-1: absent)
+    bool timerRunning;
+  };
+  // Later first: rating ends the prompt for good.
+  for (const Case c : {Case{"LaterButton", -1, false}, Case{"RateButton", 1, true}}) {
+    SCOPED_TRACE(c.button);
+    RatePromptConfig config;
+    config.eventsBeforePrompt = 0;
+    config.daysBeforeReminding = 0;
+    RatePrompt prompt(config, store, [] { return 0.0; });
+    if (engine.Scenes().SceneCount() == 0) Start();
+    else {
+      engine.Scenes().Load("GameplayTest");
+      engine.RunFrames(3, kDt);
+    }
+    store.SetInt("Rate", -1);
+    Timer::timerIsRunning = true;
+    ASSERT_TRUE(prompt.ShowIfConditionsMet());
+    EXPECT_TRUE(Shown("Canvas/RatePanel"));
+    engine.RunFrames(1, kDt);
+    EXPECT_FALSE(Shown("ServiceScreens/RateDialog")) << "the gameplay scene asks through its own panel";
+    Press("Canvas/RatePanel/Card/" + std::string(c.button));
+    EXPECT_FALSE(Shown("Canvas/RatePanel"));
+    EXPECT_FALSE(prompt.IsShowing());
+    EXPECT_EQ(store.GetInt("Rate", -1), c.rateKey);
+    EXPECT_EQ(Timer::timerIsRunning, c.timerRunning);
+  }
 }
 
 }  // namespace

@@ -112,5 +112,18 @@ TEST_F(LoadingTest, ASecondScreenWhileLoadingChangesNothing) {
   EXPECT_EQ(Scene(), "To");
 }
 
+TEST_F(FrontEndTest, BootPictureFollowsTheNetwork) {
+  for (const bool online : {true, false}) {
+    SCOPED_TRACE(online);
+    Device::SetReachable(online);
+    if (engine.Scenes().SceneCount() == 0) Install();
+    engine.Scenes().Load(0);
+    engine.RunFrames(2, kDt);
+    ASSERT_EQ(Scene(), "Boot");
+    EXPECT_EQ(engine.FindByPath("Canvas/LoadingAd")->ActiveSelf(), online);
+    EXPECT_EQ(engine.FindByPath("Canvas/Loading")->ActiveSelf(), !online);
+  }
+}
+
 }  // namespace
 }  // namespace rubble

@@ -177,6 +177,7 @@ void BuildCity(Engine& engine, const CityStyle& style) {
     t.fontSize = 28;
     t.alignment = TextAlign::MiddleRight;
     t.wrap = false;
+    o.SetSiblingIndex(0);  // under the panels and loading screens
     fps = t;
   }
   rig.AddConfigured<CameraController>([&](CameraController& c) {
