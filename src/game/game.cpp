@@ -3,6 +3,7 @@
 #include "game/attacks/register.h"
 #include "game/camera/register.h"
 #include "game/core/register.h"
+#include "game/destruction/mesh_damage_register.h"
 #include "game/destruction/register.h"
 #include "game/scenes/demo_scene.h"
 #include "game/scenes/gameplay/gameplay_hud.h"
@@ -35,6 +36,7 @@ void RegisterGameTypes() {
   RegisterDemoTypes();
   RegisterWeaponsTypes();
   RegisterSandboxTypes();
+  RegisterMeshDamageTypes();
 }
 
 void InstallGame(Engine& engine, const GameOptions& options) {
