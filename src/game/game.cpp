@@ -17,6 +17,7 @@
 #include "game/services/store_commands.h"
 #include "game/touch/register.h"
 #include "game/weapons/register.h"
+#include "game/world/register.h"
 #include "platform/core/engine.h"
 #include "platform/ui/ui_automation.h"
 
@@ -37,6 +38,7 @@ void RegisterGameTypes() {
   RegisterWeaponsTypes();
   RegisterSandboxTypes();
   RegisterMeshDamageTypes();
+  RegisterWorldTypes();
 }
 
 void InstallGame(Engine& engine, const GameOptions& options) {
