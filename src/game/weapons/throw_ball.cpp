@@ -23,7 +23,8 @@ void ThrowBall::OnFrame() {
   const float wheel = Input::GetAxis("Mouse ScrollWheel");
   if (wheel > 0) forceMultiplier += forceMultiplier / 100;
   else if (wheel < 0) forceMultiplier -= forceMultiplier / 100;
-  if (Input::GetButtonDown("Fire1")) Throw(Input::MousePosition());
+  // "Fire1" is the primary button or the first finger: throw through whichever pressed.
+  if (Input::GetButtonDown("Fire1")) Throw(Input::TouchCount() > 0 ? Input::GetTouch(0).position : Input::MousePosition());
 }
 
 void ThrowBall::Throw(Vec2 screenPoint) {
