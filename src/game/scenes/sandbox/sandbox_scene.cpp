@@ -19,6 +19,7 @@
 #include "game/weapons/fire_gun.h"
 #include "game/weapons/fire_gun_alt.h"
 #include "game/weapons/throw_ball.h"
+#include "game/weapons/touch_drag.h"
 #include "game/world/check_points.h"
 #include "game/world/de_activate.h"
 #include "game/world/disable_cut_scene.h"
@@ -316,11 +317,12 @@ void SandboxTools::ToggleSlowMotion() {
   if (SceneObject* s = slowMotion.Get()) {
     Engine::Current().DestroyImmediate(s);  // normal speed returns with it
     slowMotion.Reset();
-    return;
+  } else {
+    SceneObject& o = Engine::Current().CreateObject("SlowMotion");
+    o.AddConfigured<SlowMotion>([](SlowMotion& m) { m.slowTime = kSlowTime; });
+    slowMotion = o;
   }
-  SceneObject& s = Engine::Current().CreateObject("SlowMotion");
-  s.AddConfigured<SlowMotion>([](SlowMotion& m) { m.slowTime = kSlowTime; });
-  slowMotion = s;
+  if (SceneObject* mark = slowMark.Get()) mark->SetActive(SlowMotionOn());
 }
 
 void SandboxTools::Reset() { Engine::Current().Scenes().Load(kSandboxScene); }
@@ -462,7 +464,22 @@ void BuildSandbox(Engine& engine) {
     mark.AddComponent<Image>().color = {1, 0.75f, 0.2f, 1};
     tools.highlights[i] = mark;
   }
-  ToolButton(engine, panel, "Slow", {1, 1}, {-425, -55}, toolsObject, "ToggleSlowMotion");
+  SceneObject& slow = ToolButton(engine, panel, "Slow", {1, 1}, {-425, -55}, toolsObject, "ToggleSlowMotion");
+  SceneObject& slowMark = engine.CreateObject("On", &slow);
+  slowMark.AddComponent<RectTransform>().Place({0.5f, 0}, {150, 8}, {0, 4});
+  slowMark.AddComponent<Image>().color = {0.4f, 0.8f, 1, 1};
+  slowMark.SetActive(false);
+  tools.slowMark = slowMark;
+
+  // A strip that turns the extended block (which spins slowly by itself) when dragged.
+  SceneObject& turn = engine.CreateObject("TurnStrip", &panel);
+  turn.AddComponent<RectTransform>().Place({0.5f, 1}, {520, 70}, {0, -55});
+  turn.AddComponent<Image>().color = {0.1f, 0.12f, 0.18f, 0.55f};
+  Label(engine, turn, "drag here to turn the green block", 24, {1, 1, 1, 0.9f});
+  turn.AddConfigured<TouchDrag>([&](TouchDrag& d) {
+    d.Target = *engine.Find("ExtendedBlock");
+    d.Speed = 2;
+  });
   ToolButton(engine, panel, "Night", {1, 1}, {-260, -55}, sun, "ChangeSkyboxToNight", "SkyboxControl");
   ToolButton(engine, panel, "Reset", {1, 1}, {-95, -55}, toolsObject, "Reset");
   ToolButton(engine, panel, "Day", {1, 1}, {-260, -135}, sun, "ChangeSkyBoxToDay", "SkyboxControl");

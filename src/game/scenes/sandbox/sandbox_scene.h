@@ -26,6 +26,7 @@ struct SandboxTools : ComponentOf<SandboxTools> {
   Handle<SceneObject> thrower;  ///< object carrying ThrowBall (the camera)
   Handle<SceneObject> highlights[3];  ///< one marker per tool button
   Handle<SceneObject> slowMotion;     ///< the live slow-motion switch, if on
+  Handle<SceneObject> slowMark;       ///< lit while slow motion is on
   int tool = kGun;
   bool holdLaser = false;  ///< fires the laser at the middle of the view (scripts, a held key)
 
