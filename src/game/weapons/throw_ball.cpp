@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "game/weapons/pointer_over_ui.h"
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
 #include "platform/physics/rigid_body.h"
@@ -24,7 +25,10 @@ void ThrowBall::OnFrame() {
   if (wheel > 0) forceMultiplier += forceMultiplier / 100;
   else if (wheel < 0) forceMultiplier -= forceMultiplier / 100;
   // "Fire1" is the primary button or the first finger: throw through whichever pressed.
-  if (Input::GetButtonDown("Fire1")) Throw(Input::TouchCount() > 0 ? Input::GetTouch(0).position : Input::MousePosition());
+  if (Input::GetButtonDown("Fire1")) {
+    const Vec2 at = Input::TouchCount() > 0 ? Input::GetTouch(0).position : Input::MousePosition();
+    if (!PointerOverUi(at)) Throw(at);  // a press on a button is the button's
+  }
 }
 
 void ThrowBall::Throw(Vec2 screenPoint) {

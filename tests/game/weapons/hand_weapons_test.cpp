@@ -22,7 +22,11 @@
 #include "platform/render/camera.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_system.h"
 
 namespace rubble {
 namespace {
@@ -225,6 +229,23 @@ TEST_F(HandWeapons, LaserPushesEveryBodyAlongTheBeamOncePerFrame) {
   EXPECT_GT(v1, 0.1f);
   EXPECT_NEAR(v2, v1, 0.05f * v1) << "pushed once although hit twice";
   EXPECT_EQ(aside.GetComponent<RigidBody>()->Velocity(), Vec3::Zero());
+}
+
+// A press on an interface control belongs to the control: the gun does not fire through a
+// button and the thrower does not throw from one.
+TEST_F(HandWeapons, PressesOnAControlAreNotShots) {
+  UiSystem::Ensure().SetScreenSize(camera->pixelWidth, camera->pixelHeight);
+  SceneObject& canvas = engine.CreateObject("Canvas");
+  canvas.AddComponent<Canvas>();
+  SceneObject& panel = engine.CreateObject("Panel", &canvas);
+  panel.AddComponent<RectTransform>().Place({0.5f, 0.5f}, {400, 300});
+  panel.AddComponent<Image>();
+  FireGun& gun = MakeGun(10);
+  engine.Tick(kDt);
+  Touch(Middle(), Middle(), 0.05);
+  EXPECT_EQ(Flying(gun), 0);
+  Touch(Middle() + Vec2{0, 300}, Middle() + Vec2{0, 300}, 0.05);  // below the panel
+  EXPECT_EQ(Flying(gun), 1);
 }
 
 TEST_F(HandWeapons, FireInputSendsShortTapsOnly) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/weapons/pointer_over_ui.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
@@ -49,8 +50,9 @@ void SandboxCamera::OnLateFrame() {
     if (Input::GetMouseButtonDown(MouseButton::Primary)) {
       pressAt = Input::MousePosition();
       dragging = false;
+      onUi = PointerOverUi(pressAt);  // a drag that starts on a control is the control's
     }
-    if (Input::GetMouseButton(MouseButton::Primary)) {
+    if (Input::GetMouseButton(MouseButton::Primary) && !onUi) {
       if (!dragging && Vec2::Distance(Input::MousePosition(), pressAt) >= 5) dragging = true;
       if (dragging) Orbit({Input::GetAxis("Mouse X"), Input::GetAxis("Mouse Y")});
     } else {

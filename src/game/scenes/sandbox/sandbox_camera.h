@@ -33,6 +33,7 @@ struct SandboxCamera : ComponentOf<SandboxCamera> {
  private:
   float lastPinch = 0;
   bool dragging = false;
+  bool onUi = false;
   Vec2 pressAt;
 };
 

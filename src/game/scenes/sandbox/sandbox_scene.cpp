@@ -18,6 +18,7 @@
 #include "game/scenes/sandbox/sandbox_camera.h"
 #include "game/weapons/fire_gun.h"
 #include "game/weapons/fire_gun_alt.h"
+#include "game/weapons/pointer_over_ui.h"
 #include "game/weapons/throw_ball.h"
 #include "game/weapons/touch_drag.h"
 #include "game/world/check_points.h"
@@ -301,9 +302,11 @@ void SandboxTools::OnFrame() {
   // The laser aims where the pointer is; a finger or the primary button held fires it on a
   // touch screen (the secondary button fires it with a mouse). Held for a script, it aims at
   // the middle of the view.
-  const bool touching = Input::TouchCount() == 1, pressing = Input::GetMouseButton(MouseButton::Primary);
   Vec2 pointer = Input::MousePosition();
   if (Input::TouchCount() > 0) pointer = Input::GetTouch(0).position;
+  // A finger on a control is the control's.
+  const bool free = !PointerOverUi(pointer);
+  const bool touching = free && Input::TouchCount() == 1, pressing = free && Input::GetMouseButton(MouseButton::Primary);
   if (holdLaser && !touching && !pressing)
     pointer = {static_cast<float>(camera->pixelWidth) / 2, static_cast<float>(camera->pixelHeight) / 2};
   const Ray ray = camera->ScreenPointToRay(pointer);
