@@ -3,6 +3,7 @@
 #include "game/attacks/register.h"
 #include "game/camera/register.h"
 #include "game/core/register.h"
+#include "game/destruction/mesh_damage_register.h"
 #include "game/destruction/register.h"
 #include "game/frontend/register.h"
 #include "game/frontend/service_screens.h"
@@ -49,6 +50,7 @@ void RegisterGameTypes() {
   RegisterPlaceholderTypes();
   RegisterWeaponsTypes();
   RegisterSandboxTypes();
+  RegisterMeshDamageTypes();
 }
 
 void InstallGame(Engine& engine, const GameOptions& options) {
