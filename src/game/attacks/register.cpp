@@ -7,6 +7,7 @@
 #include "game/attacks/destroyer.h"
 #include "game/attacks/missile.h"
 #include "game/attacks/missile_launcher.h"
+#include "game/attacks/natural_register.h"
 #include "game/attacks/rocket.h"
 #include "platform/audio/sound_source.h"
 #include "platform/core/reflection.h"
@@ -100,6 +101,8 @@ void RegisterAttacksTypes() {
       .Field("target", &Missile::target)
       .Field("trailRenderer", &Missile::trailRenderer)
       .Field("lifetime", &Missile::lifetime);
+
+  RegisterNaturalAttackTypes();
 }
 
 }  // namespace rubble

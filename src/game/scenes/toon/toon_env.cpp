@@ -9,6 +9,7 @@
 #include "content/toon_sounds.h"
 #include "game/attacks/destroyer.h"
 #include "game/attacks/missile_launcher.h"
+#include "game/attacks/natural_setup.h"
 #include "game/camera/camera_controller.h"
 #include "game/camera/camera_shaker.h"
 #include "game/core/player_store.h"
@@ -230,7 +231,8 @@ void BuildToonEnv(Engine& engine) {
   options.buildingSet = buildingSet;
   options.spawnPoint = spawnPoint;
   options.totallBuildings = level.totallBuildings;
-  const GameplayHud hud = BuildGameplayHud(engine, options);
+  GameplayHud hud = BuildGameplayHud(engine, options);
+  AddNaturalAttacks(engine, templates, rig, hud, LoadNaturalAttackData(DataDir() / "attacks" / "natural.json"));
 
   // Type buttons above each attack of the missile family, shown while that attack is selected.
   launcher.attackButtons.assign(prefabs.size(), {});
