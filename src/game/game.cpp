@@ -1,7 +1,10 @@
 #include "game/game.h"
 
+#include <memory>
+
 #include "game/attacks/register.h"
 #include "game/camera/register.h"
+#include "game/core/graphics_quality.h"
 #include "game/core/register.h"
 #include "game/destruction/register.h"
 #include "game/scenes/demo_scene.h"
@@ -30,6 +33,7 @@ void RegisterGameTypes() {
   RegisterAttacksTypes();
   RegisterToonTypes();
   RegisterDemoTypes();
+  RegisterGraphicsQualityTypes();
 }
 
 void InstallGame(Engine& engine, const GameOptions& options) {
@@ -42,6 +46,7 @@ void InstallGame(Engine& engine, const GameOptions& options) {
   RegisterStoreCommands();
   RegisterAnalyticsCommands();
   RegisterToonCommands();
+  engine.AddSystem(std::make_unique<GraphicsQualitySystem>());
 }
 
 }  // namespace rubble

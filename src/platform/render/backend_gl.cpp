@@ -3,6 +3,8 @@
 // final target goes to the window (or stays offscreen for read-back).
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -368,10 +370,24 @@ class GlBackend final : public RenderBackend {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return ok;
   }
-  bool EnsureTargets(int w, int h) {
+  bool EnsureTargets(int w, int h, float sceneScale = 1.0f) {
     if (w <= 0 || h <= 0) return false;
-    if (scene.w == w && scene.h == h && final.fbo) return true;
-    return MakeTarget(scene, w, h, true) && MakeTarget(final, w, h, false);
+    const float s = std::clamp(sceneScale, 0.25f, 1.0f);
+    const int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(w) * s)));
+    const int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(h) * s)));
+    if (final.w != w || final.h != h || !final.fbo) {
+      if (!MakeTarget(final, w, h, false)) return false;
+    }
+    if (scene.w == sw && scene.h == sh && scene.fbo) return true;
+    return MakeTarget(scene, sw, sh, true);
+  }
+  void EnsureShadowSize(int texels) {
+    const int size = std::max(texels, 256);
+    if (size == shadowSize) return;
+    shadowSize = size;
+    glBindTexture(GL_TEXTURE_2D, shadowTex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    glBindTexture(GL_TEXTURE_2D, 0);
   }
   GLuint TextureFor(TextureHandle h) const {
     if (h == 0) return whiteTex;
@@ -451,7 +467,8 @@ void GlBackend::MeshMaterialUniforms(const Material& m) {
 
 void GlBackend::Draw(const FrameData& f, FrameStats& stats) {
   ctx->MakeCurrent();
-  if (!EnsureTargets(f.width, f.height)) return;
+  if (!EnsureTargets(f.width, f.height, f.sceneScale)) return;
+  if (f.shadows) EnsureShadowSize(f.shadowMapSize);
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(f.instances.size() * sizeof(Mat4)), f.instances.data(),
                GL_STREAM_DRAW);
@@ -585,7 +602,8 @@ void GlBackend::Draw(const FrameData& f, FrameStats& stats) {
   } else {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, scene.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, final.fbo);
-    glBlitFramebuffer(0, 0, scene.w, scene.h, 0, 0, final.w, final.h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(0, 0, scene.w, scene.h, 0, 0, final.w, final.h, GL_COLOR_BUFFER_BIT,
+                      scene.w == final.w && scene.h == final.h ? GL_NEAREST : GL_LINEAR);
   }
 
   // UI overlay, in submission order.

@@ -216,12 +216,20 @@ void Renderer::PrepareMeshes() {
   }
 }
 
+void Renderer::SetQuality(RenderQuality level) {
+  quality = level;
+  qualitySettings = SettingsFor(level);
+  shadowMapSize = qualitySettings.shadowMapSize;
+}
+
 void Renderer::BuildFrame() {
   backend->OutputSize(width, height);
   frame.Clear();
   stats = FrameStats{};
   frame.width = width;
   frame.height = height;
+  frame.sceneScale = qualitySettings.sceneScale;
+  frame.shadowMapSize = shadowMapSize;
   frame.overlay = &overlay;
   PrepareMeshes();
 
@@ -275,7 +283,7 @@ void Renderer::BuildFrame() {
     frame.sunDirection = sun->GetTransform().Forward().Normalized();
     frame.sunColor = Color(sun->color.r * sun->intensity, sun->color.g * sun->intensity, sun->color.b * sun->intensity, 1);
     frame.shadows = sun->shadows != LightShadows::None && sun->shadowStrength > 0.0f;
-    frame.softShadows = sun->shadows == LightShadows::Soft;
+    frame.softShadows = sun->shadows == LightShadows::Soft && qualitySettings.shadowFilter == ShadowFilter::Pcf3x3;
     frame.shadowStrength = Clamp01(sun->shadowStrength);
     frame.shadowBias = sun->shadowBias;
   }
