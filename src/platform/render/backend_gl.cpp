@@ -376,7 +376,8 @@ class GlBackend final : public RenderBackend {
     const int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(w) * s)));
     const int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(h) * s)));
     if (final.w != w || final.h != h || !final.fbo) {
-      if (!MakeTarget(final, w, h, false)) return false;
+      // With depth: a full-size scene without post-effects is drawn straight into it.
+      if (!MakeTarget(final, w, h, true)) return false;
     }
     if (scene.w == sw && scene.h == sh && scene.fbo) return true;
     return MakeTarget(scene, sw, sh, true);
@@ -498,9 +499,12 @@ void GlBackend::Draw(const FrameData& f, FrameStats& stats) {
     glDisable(GL_POLYGON_OFFSET_FILL);
   }
 
-  // Scene.
-  glBindFramebuffer(GL_FRAMEBUFFER, scene.fbo);
-  glViewport(0, 0, scene.w, scene.h);
+  // Scene. At full size and without post-effects it goes straight into the output, which saves a
+  // full-screen copy and a change of target (each one a flush of a software GL's tile queue).
+  const bool direct = !f.vignette.active && scene.w == final.w && scene.h == final.h;
+  const Target& sceneTarget = direct ? final : scene;
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget.fbo);
+  glViewport(0, 0, sceneTarget.w, sceneTarget.h);
   glClearColor(f.clearColor.r, f.clearColor.g, f.clearColor.b, 1.0f);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -599,7 +603,7 @@ void GlBackend::Draw(const FrameData& f, FrameStats& stats) {
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats.drawCalls;
-  } else {
+  } else if (!direct) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, scene.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, final.fbo);
     glBlitFramebuffer(0, 0, scene.w, scene.h, 0, 0, final.w, final.h, GL_COLOR_BUFFER_BIT,
