@@ -62,7 +62,8 @@ void GraphicsQualitySystem::BeginFrame() {
     ApplyGraphicsQuality();
     applied = true;
   }
-  if (HasGraphicsQuality() || (renderer->IsNull() && !measureWithoutGpu)) return;
+  if (HasGraphicsQuality()) return;
+  if (!measureDrivenClock && (!Engine::HasCurrent() || Engine::Current().Driven() != nullptr)) return;
   // Time::UnscaledDelta is the last frame's real duration (a driven clock reports its step).
   if (++framesInScene <= kWarmupFrames) return;
   samples.push_back(static_cast<double>(Time::UnscaledDelta()) * 1000.0);

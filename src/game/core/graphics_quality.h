@@ -46,9 +46,9 @@ class GraphicsQualitySystem : public EngineSystem {
   static constexpr int kWarmupFrames = 30;   ///< frames of each scene not measured (loading, uploads)
   static constexpr int kSampleFrames = 90;   ///< frames per measurement
 
-  /// Measure even without a GPU (the null renderer): for tests with a driven clock only, since a
-  /// headless run would otherwise store its fake frame times as the player's choice.
-  bool measureWithoutGpu = false;
+  /// Measure under a driven clock too. Only tests set this: a headless run (driven clock, null or
+  /// offscreen renderer) would otherwise store its made-up frame times as the player's level.
+  bool measureDrivenClock = false;
 
   void BeginFrame() override;
   /// Each scene applies the stored level anew (the player may have changed it in a menu).

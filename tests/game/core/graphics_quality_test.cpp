@@ -57,7 +57,7 @@ class GraphicsQualityTest : public ::testing::Test {
     Log::SetConsoleEcho(false);
     renderer = &engine.AddSystem(std::make_unique<Renderer>(CreateNullBackend(1280, 720)));
     system = &engine.AddSystem(std::make_unique<GraphicsQualitySystem>());
-    system->measureWithoutGpu = true;
+    system->measureDrivenClock = true;
     SceneObject& cam = engine.CreateObject("MainCamera");
     cam.SetTag("MainCamera");
     cam.AddComponent<Camera>();
@@ -84,6 +84,13 @@ TEST_F(GraphicsQualityTest, SlowFramesStepTheLevelDownAndTheSettledLevelIsStored
   EXPECT_EQ(store.GetInt(kGraphicsQualityAutoKey), 1);
   RunFrames(kMeasure, 0.040);
   EXPECT_EQ(renderer->Quality(), RenderQuality::Low) << "a stored level is not measured again";
+}
+
+TEST_F(GraphicsQualityTest, AHeadlessRunWithItsMadeUpFrameTimesStoresNothing) {
+  system->measureDrivenClock = false;
+  RunFrames(3 * (GraphicsQualitySystem::kWarmupFrames + GraphicsQualitySystem::kSampleFrames), 0.040);
+  EXPECT_FALSE(HasGraphicsQuality());
+  EXPECT_EQ(renderer->Quality(), RenderQuality::High);
 }
 
 TEST_F(GraphicsQualityTest, FastFramesKeepHighAndStoreIt) {
