@@ -386,6 +386,7 @@ class GlBackend final : public RenderBackend {
     const int size = std::max(texels, 256);
     if (size == shadowSize) return;
     shadowSize = size;
+    shadowValid = false;
     glBindTexture(GL_TEXTURE_2D, shadowTex);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
     glBindTexture(GL_TEXTURE_2D, 0);
@@ -430,12 +431,16 @@ class GlBackend final : public RenderBackend {
   std::vector<MeshVertex> vertexScratch;
   std::vector<std::uint32_t> indexScratch;
   std::vector<OverlayVertex> overlayScratch;
+  // The shadow map on the GPU: the light's view-projection it was drawn with, and frames since.
+  Mat4 shadowDrawnWith;
+  bool shadowValid = false;
+  int shadowAge = 0;
 };
 
 void GlBackend::MeshFrameUniforms(const FrameData& f) {
   glUseProgram(mesh.id);
   glUniformMatrix4fv(mesh.U("uViewProj"), 1, GL_FALSE, f.viewProjection.m);
-  glUniformMatrix4fv(mesh.U("uShadowViewProj"), 1, GL_FALSE, f.shadowViewProjection.m);
+  glUniformMatrix4fv(mesh.U("uShadowViewProj"), 1, GL_FALSE, shadowDrawnWith.m);
   glUniform1f(mesh.U("uNormalOffset"), f.shadowTexelWorld * 1.5f + f.shadowBias);
   SetVec3(mesh.U("uSunDir"), f.hasSun ? -f.sunDirection : Vec3{0, 1, 0});
   SetVec3(mesh.U("uSunColor"), f.hasSun ? Vec3{f.sunColor.r, f.sunColor.g, f.sunColor.b} : Vec3{});
@@ -477,8 +482,14 @@ void GlBackend::Draw(const FrameData& f, FrameStats& stats) {
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);
 
-  // Shadow map.
-  if (f.hasCamera && f.shadows) {
+  // Shadow map. A level may keep it for a few frames: the map is in world space, so only things
+  // that move show their shadow a frame late, and a software GL is spared a pass and a flush.
+  if (f.hasCamera && f.shadows) ++shadowAge;
+  else shadowValid = false;  // a frame without shadows (a scene change, a new sun) starts afresh
+  if (f.hasCamera && f.shadows && (!shadowValid || shadowAge >= std::max(f.shadowInterval, 1))) {
+    shadowAge = 0;
+    shadowValid = true;
+    shadowDrawnWith = f.shadowViewProjection;
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
     glViewport(0, 0, shadowSize, shadowSize);
     glDepthMask(GL_TRUE);

@@ -4,11 +4,11 @@ namespace rubble {
 
 RenderQualitySettings SettingsFor(RenderQuality quality) {
   switch (quality) {
-    case RenderQuality::Low: return {0.5f, 1024, ShadowFilter::Single};
-    case RenderQuality::Medium: return {0.75f, 1024, ShadowFilter::Single};
+    case RenderQuality::Low: return {0.5f, 1024, ShadowFilter::Single, 2};
+    case RenderQuality::Medium: return {0.75f, 1024, ShadowFilter::Single, 1};
     case RenderQuality::High: break;
   }
-  return {1.0f, 2048, ShadowFilter::Pcf3x3};
+  return {1.0f, 2048, ShadowFilter::Pcf3x3, 1};
 }
 
 std::string_view QualityName(RenderQuality quality) {

@@ -18,6 +18,7 @@ struct RenderQualitySettings {
   float sceneScale = 1.0f;   ///< 3D scene pixels per output pixel along each axis (0.25 .. 1)
   int shadowMapSize = 2048;  ///< texels per side
   ShadowFilter shadowFilter = ShadowFilter::Pcf3x3;
+  int shadowInterval = 1;    ///< redraw the shadow map every this many frames (moving shadows lag)
 };
 
 /// The settings of a level.

@@ -230,6 +230,7 @@ void Renderer::BuildFrame() {
   frame.height = height;
   frame.sceneScale = qualitySettings.sceneScale;
   frame.shadowMapSize = shadowMapSize;
+  frame.shadowInterval = qualitySettings.shadowInterval;
   frame.overlay = &overlay;
   PrepareMeshes();
 

@@ -141,6 +141,7 @@ TEST_F(GraphicsQualityTest, TheRendererDrawsTheSceneAtTheLevelsScaleAndFiltering
     EXPECT_EQ(f.width, 1280) << "the output (and the UI drawn on it) keeps its full size";
     EXPECT_EQ(f.softShadows, row.soft) << QualityName(row.level);
     EXPECT_EQ(f.shadowMapSize, SettingsFor(row.level).shadowMapSize);
+    EXPECT_EQ(f.shadowInterval, SettingsFor(row.level).shadowInterval);
   }
 }
 
