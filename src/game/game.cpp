@@ -1,7 +1,10 @@
 #include "game/game.h"
 
+#include <memory>
+
 #include "game/attacks/register.h"
 #include "game/camera/register.h"
+#include "game/core/graphics_quality.h"
 #include "game/core/register.h"
 #include "game/destruction/mesh_damage_register.h"
 #include "game/destruction/register.h"
@@ -51,6 +54,7 @@ void RegisterGameTypes() {
   RegisterWeaponsTypes();
   RegisterSandboxTypes();
   RegisterMeshDamageTypes();
+  RegisterGraphicsQualityTypes();
 }
 
 void InstallGame(Engine& engine, const GameOptions& options) {
@@ -71,6 +75,7 @@ void InstallGame(Engine& engine, const GameOptions& options) {
   RegisterCountsCommand();
   // Ads, banners, the consent form and the rate dialog are drawn over whatever scene runs.
   InstallServiceScreens(engine);
+  engine.AddSystem(std::make_unique<GraphicsQualitySystem>());
 }
 
 }  // namespace rubble

@@ -12,6 +12,7 @@
 #include "game/attacks/dragon_controller.h"
 #include "game/attacks/missile.h"
 #include "game/attacks/missile_launcher.h"
+#include "game/attacks/natural_register.h"
 #include "game/attacks/rocket.h"
 #include "game/attacks/space_ship.h"
 #include "game/attacks/space_ship_launcher.h"
@@ -242,6 +243,8 @@ void RegisterAttacksTypes() {
       .Field("target", &Missile::target)
       .Field("trailRenderer", &Missile::trailRenderer)
       .Field("lifetime", &Missile::lifetime);
+
+  RegisterNaturalAttackTypes();
 }
 
 }  // namespace rubble

@@ -3,6 +3,8 @@
 // final target goes to the window (or stays offscreen for read-back).
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -393,10 +395,26 @@ class GlBackend final : public RenderBackend {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return ok;
   }
-  bool EnsureTargets(int w, int h) {
+  bool EnsureTargets(int w, int h, float sceneScale = 1.0f) {
     if (w <= 0 || h <= 0) return false;
-    if (scene.w == w && scene.h == h && final.fbo) return true;
-    return MakeTarget(scene, w, h, true) && MakeTarget(final, w, h, false);
+    const float s = std::clamp(sceneScale, 0.25f, 1.0f);
+    const int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(w) * s)));
+    const int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(h) * s)));
+    if (final.w != w || final.h != h || !final.fbo) {
+      // With depth: a full-size scene without post-effects is drawn straight into it.
+      if (!MakeTarget(final, w, h, true)) return false;
+    }
+    if (scene.w == sw && scene.h == sh && scene.fbo) return true;
+    return MakeTarget(scene, sw, sh, true);
+  }
+  void EnsureShadowSize(int texels) {
+    const int size = std::max(texels, 256);
+    if (size == shadowSize) return;
+    shadowSize = size;
+    shadowValid = false;
+    glBindTexture(GL_TEXTURE_2D, shadowTex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    glBindTexture(GL_TEXTURE_2D, 0);
   }
   GLuint TextureFor(TextureHandle h) const {
     if (h == 0) return whiteTex;
@@ -425,7 +443,8 @@ class GlBackend final : public RenderBackend {
   void MeshFrameUniforms(const FrameData& f);
   void MeshMaterialUniforms(const Material& m);
   void UploadInstances(const FrameData& f);
-  void PostAndOverlay(const FrameData& f, FrameStats& stats);
+  /// direct: the scene pass drew straight into the output (nothing to copy).
+  void PostAndOverlay(const FrameData& f, FrameStats& stats, bool direct);
   /// Clear, opaque meshes, sky, transparent meshes and effects into target t.
   void ScenePass(const FrameData& f, FrameStats& stats, const Target& target);
 
@@ -443,12 +462,16 @@ class GlBackend final : public RenderBackend {
   std::vector<MeshVertex> vertexScratch;
   std::vector<std::uint32_t> indexScratch;
   std::vector<OverlayVertex> overlayScratch;
+  // The shadow map on the GPU: the light's view-projection it was drawn with, and frames since.
+  Mat4 shadowDrawnWith;
+  bool shadowValid = false;
+  int shadowAge = 0;
 };
 
 void GlBackend::MeshFrameUniforms(const FrameData& f) {
   glUseProgram(mesh.id);
   glUniformMatrix4fv(mesh.U("uViewProj"), 1, GL_FALSE, f.viewProjection.m);
-  glUniformMatrix4fv(mesh.U("uShadowViewProj"), 1, GL_FALSE, f.shadowViewProjection.m);
+  glUniformMatrix4fv(mesh.U("uShadowViewProj"), 1, GL_FALSE, shadowDrawnWith.m);
   glUniform1f(mesh.U("uNormalOffset"), f.shadowTexelWorld * 1.5f + f.shadowBias);
   SetVec3(mesh.U("uSunDir"), f.hasSun ? -f.sunDirection : Vec3{0, 1, 0});
   SetVec3(mesh.U("uSunColor"), f.hasSun ? Vec3{f.sunColor.r, f.sunColor.g, f.sunColor.b} : Vec3{});
@@ -490,11 +513,18 @@ void GlBackend::UploadInstances(const FrameData& f) {
 
 void GlBackend::Draw(const FrameData& f, FrameStats& stats) {
   ctx->MakeCurrent();
-  if (!EnsureTargets(f.width, f.height)) return;
+  if (!EnsureTargets(f.width, f.height, f.sceneScale)) return;
+  if (f.shadows) EnsureShadowSize(f.shadowMapSize);
   UploadInstances(f);
 
-  // Shadow map.
-  if (f.hasCamera && f.shadows) {
+  // Shadow map. A level may keep it for a few frames: the map is in world space, so only things
+  // that move show their shadow a frame late, and a software GL is spared a pass and a flush.
+  if (f.hasCamera && f.shadows) ++shadowAge;
+  else shadowValid = false;  // a frame without shadows (a scene change, a new sun) starts afresh
+  if (f.hasCamera && f.shadows && (!shadowValid || shadowAge >= std::max(f.shadowInterval, 1))) {
+    shadowAge = 0;
+    shadowValid = true;
+    shadowDrawnWith = f.shadowViewProjection;
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
     glViewport(0, 0, shadowSize, shadowSize);
     glDepthMask(GL_TRUE);
@@ -515,10 +545,13 @@ void GlBackend::Draw(const FrameData& f, FrameStats& stats) {
     glDisable(GL_POLYGON_OFFSET_FILL);
   }
 
-  ScenePass(f, stats, scene);
+  // Scene. At full size and without post-effects it goes straight into the output, which saves a
+  // full-screen copy and a change of target (each one a flush of a software GL's tile queue).
+  const bool direct = !f.vignette.active && scene.w == final.w && scene.h == final.h;
+  ScenePass(f, stats, direct ? final : scene);
 
   // Post-effects into the final target.
-  PostAndOverlay(f, stats);
+  PostAndOverlay(f, stats, direct);
 }
 
 void GlBackend::ScenePass(const FrameData& f, FrameStats& stats, const Target& target) {
@@ -607,7 +640,7 @@ void GlBackend::ScenePass(const FrameData& f, FrameStats& stats, const Target& t
   }
 }
 
-void GlBackend::PostAndOverlay(const FrameData& f, FrameStats& stats) {
+void GlBackend::PostAndOverlay(const FrameData& f, FrameStats& stats, bool direct) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   if (f.vignette.active) {
@@ -623,10 +656,11 @@ void GlBackend::PostAndOverlay(const FrameData& f, FrameStats& stats) {
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats.drawCalls;
-  } else {
+  } else if (!direct) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, scene.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, final.fbo);
-    glBlitFramebuffer(0, 0, scene.w, scene.h, 0, 0, final.w, final.h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(0, 0, scene.w, scene.h, 0, 0, final.w, final.h, GL_COLOR_BUFFER_BIT,
+                      scene.w == final.w && scene.h == final.h ? GL_NEAREST : GL_LINEAR);
   }
 
   // UI overlay, in submission order.

@@ -239,12 +239,21 @@ void Renderer::PrepareMeshes() {
   }
 }
 
+void Renderer::SetQuality(RenderQuality level) {
+  quality = level;
+  qualitySettings = SettingsFor(level);
+  shadowMapSize = qualitySettings.shadowMapSize;
+}
+
 void Renderer::BuildFrame() {
   backend->OutputSize(width, height);
   frame.Clear();
   stats = FrameStats{};
   frame.width = width;
   frame.height = height;
+  frame.sceneScale = qualitySettings.sceneScale;
+  frame.shadowMapSize = shadowMapSize;
+  frame.shadowInterval = qualitySettings.shadowInterval;
   frame.overlay = &overlay;
   PrepareMeshes();
 
@@ -303,7 +312,7 @@ void Renderer::BuildView(Camera& camera, FrameData& out, bool full) {
     out.sunDirection = sun->GetTransform().Forward().Normalized();
     out.sunColor = Color(sun->color.r * sun->intensity, sun->color.g * sun->intensity, sun->color.b * sun->intensity, 1);
     out.shadows = full && sun->shadows != LightShadows::None && sun->shadowStrength > 0.0f;
-    out.softShadows = sun->shadows == LightShadows::Soft;
+    out.softShadows = sun->shadows == LightShadows::Soft && qualitySettings.shadowFilter == ShadowFilter::Pcf3x3;
     out.shadowStrength = Clamp01(sun->shadowStrength);
     out.shadowBias = sun->shadowBias;
   }

@@ -18,6 +18,7 @@
 #include "platform/core/engine_system.h"
 #include "platform/render/frame_data.h"
 #include "platform/render/overlay.h"
+#include "platform/render/render_quality.h"
 #include "platform/render/texture.h"
 
 namespace rubble {
@@ -106,8 +107,13 @@ class Renderer : public EngineSystem {
 
   /// Builds the frame description without drawing (benchmarks and tests).
   void BuildFrame();
-  /// Texels per side of the sun's shadow map (set from the options).
+  /// Texels per side of the sun's shadow map (set from the options, then by the quality level).
   int shadowMapSize = 2048;
+
+  /// Applies a quality level: the 3D scene's resolution, the shadow map and its filtering.
+  void SetQuality(RenderQuality level);
+  RenderQuality Quality() const { return quality; }
+  const RenderQualitySettings& QualitySettings() const { return qualitySettings; }
 
   /// The camera the renderer draws with: the deepest live camera; at equal depth the main
   /// camera, then the one that went live first.
@@ -123,6 +129,8 @@ class Renderer : public EngineSystem {
 
   std::unique_ptr<RenderBackend> backend;
   int width = 0, height = 0;
+  RenderQuality quality = RenderQuality::High;
+  RenderQualitySettings qualitySettings = SettingsFor(RenderQuality::High);
   FrameData frame;
   FrameStats stats;
   std::vector<OverlayBatch> overlay;

@@ -1,6 +1,7 @@
 #include "game/scenes/city/city_attacks.h"
 
 #include "game/scenes/city/missile_attack.h"
+#include "game/scenes/city/natural_attack.h"
 #include "game/scenes/city/strike_attack.h"
 #include "game/scenes/city/tank_attack.h"
 #include "game/scenes/gameplay/gameplay_hud.h"
@@ -16,6 +17,7 @@ void InstallCityAttacksBeforeHud(CityAttackContext& ctx) {
 void InstallCityAttacksAfterHud(CityAttackContext& ctx) {
   AddMissileTypeButtons(ctx);
   AddCityStrikeAttacks(ctx);
+  AddCityNaturalAttacks(ctx);
   AddCityTankAttack(ctx);
 }
 

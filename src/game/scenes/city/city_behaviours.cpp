@@ -13,11 +13,15 @@ void TrafficDriver::OnFixedStep() {
   auto* body = Object().GetComponent<RigidBody>();
   if (!body || body->IsKinematic()) return;
   if (auto* health = Object().GetComponent<CarHealth>(); health && health->isDetroyed) return;
+  // A car the tornado has let go of is a wreck.
+  if (Object().CompareTag("Destroyed")) return;
   Transform& t = GetTransform();
   // Wrapped first, so that any index a designer or a script sets stays a valid waypoint.
   const int count = static_cast<int>(waypoints.size());
   nextWaypoint = (nextWaypoint % count + count) % count;
   const Vec3 target = waypoints[static_cast<std::size_t>(nextWaypoint)];
+  // Wheels off the road (lifted by the tornado, thrown by a blast) drive nothing.
+  if (t.Position().y > target.y + 1.0f) return;
   Vec3 to = target - t.Position();
   to.y = 0;
   if (to.Length() < arriveRadius) {

@@ -13,7 +13,8 @@ struct CarHealth;
 struct Destruction;
 
 /// Drives a car around a loop of waypoints (world positions on the road) at a steady speed by
-/// setting its rigid body's velocity each physics step. A wrecked or frozen car stops.
+/// setting its rigid body's velocity each physics step. A wrecked or frozen car stops, and so does
+/// one lifted off the road or let go of by the tornado (tagged "Destroyed").
 struct TrafficDriver : ComponentOf<TrafficDriver> {
   std::vector<Vec3> waypoints;
   float speed = 8;          ///< world units per second
