@@ -53,8 +53,8 @@ struct ProjectileValues {
   float damage, radius, speed, lifeTime, scale;
   Color trail;
 };
-constexpr ProjectileValues kShell{"TankShell", 40, 5, 70, 3, 1.0f, {1.0f, 0.85f, 0.45f, 1}};
-constexpr ProjectileValues kRocket{"SoldierRocket", 30, 4, 50, 3, 0.6f, {1.0f, 0.6f, 0.25f, 1}};
+constexpr ProjectileValues kShell{"TankShell", 40, 3, 70, 3, 1.0f, {1.0f, 0.85f, 0.45f, 1}};
+constexpr ProjectileValues kRocket{"SoldierRocket", 30, 2.5f, 50, 3, 0.6f, {1.0f, 0.6f, 0.25f, 1}};
 
 std::shared_ptr<Mesh> MeshOf(MeshData data) { return Mesh::Create(std::move(data)); }
 
@@ -312,6 +312,7 @@ SceneObject& BuildTankTemplate(Engine& engine, const MachineSpec& machine, Scene
     g.launchSpeed = shell.speed;
     g.muzzle = muzzle;
     g.vehicle = root;
+    g.aimCamera = cam;
     g.poolSize = 6;
   });
   AddMuzzleEffects(engine, muzzle, gun);
@@ -367,6 +368,7 @@ SceneObject& BuildSoldierTemplate(Engine& engine, SceneObject& parent, LayerMask
     g.launchSpeed = rocket.speed;
     g.muzzle = mouth;
     g.vehicle = root;
+    g.aimCamera = cam;
     g.poolSize = 4;
   });
   AddMuzzleEffects(engine, mouth, gun);
