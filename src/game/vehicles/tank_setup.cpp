@@ -172,6 +172,14 @@ SceneObject& BuildControls(Engine& engine, SceneObject& canvas, const std::strin
     t.VerticalAxisName = kLookY;
   });
 
+  // The guns fire at what the middle of the view shows: mark it.
+  SceneObject& sight = engine.CreateObject("Sight", &root);
+  sight.AddComponent<RectTransform>().Place({0.5f, 0.5f}, {34, 34});
+  Image& sightImage = sight.AddComponent<Image>();
+  sightImage.picture = disc;
+  sightImage.color = {1, 1, 1, 0.75f};
+  sightImage.raycastTarget = false;
+
   SceneObject& stick = engine.CreateObject("Joystick", &root);
   stick.AddComponent<RectTransform>().Place({0, 1}, {300, 300}, {70, -70});
   Image& base = stick.AddComponent<Image>();
