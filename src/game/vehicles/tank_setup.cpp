@@ -114,11 +114,16 @@ SceneObject& BuildProjectile(Engine& engine, const ProjectileValues& v, SceneObj
 void AddMuzzleEffects(Engine& engine, SceneObject& muzzle, ShellLauncher& gun) {
   SceneObject& flash = engine.CreateObject("Flash", &muzzle);
   ParticleSystem& ps = flash.AddConfigured<ParticleSystem>([](ParticleSystem& p) {
+    // The city's fire ball, shrunk to a short forward spurt.
     content::ConfigureExplosion(p);
     p.playOnAwake = false;
-    p.startSize = {0.6f, 1.4f};
-    p.startLifetime = {0.15f, 0.3f};
+    p.shape = ParticleShape::Cone;
     p.shapeAngle = 12;
+    p.shapeRadius = 0.1f;
+    p.startSpeed = {2.0f, 6.0f};
+    p.startSize = {0.35f, 0.9f};
+    p.startLifetime = {0.08f, 0.18f};
+    p.bursts = {{0.0f, 12}};
   });
   gun.muzzleFlash = ps;
   SoundSource& s = muzzle.AddComponent<SoundSource>();
@@ -130,7 +135,7 @@ void AddMuzzleEffects(Engine& engine, SceneObject& muzzle, ShellLauncher& gun) {
 // The vehicle's own view: an orbit camera that follows the body, keeps out of buildings and
 // turns with the look drag.
 SceneObject& AddVehicleCamera(Engine& engine, SceneObject& root, SceneObject& body, SceneObject& lookAt,
-                              LayerMask obstacles, OrbitRing top, OrbitRing middle, OrbitRing bottom) {
+                              LayerMask obstacles, OrbitRing top, OrbitRing middle, OrbitRing bottom, float sideOffset = 0) {
   SceneObject& cam = engine.CreateObject("Camera", &root);
   cam.SetTag("MainCamera");
   cam.AddConfigured<Camera>([](Camera& c) {
@@ -153,6 +158,7 @@ SceneObject& AddVehicleCamera(Engine& engine, SceneObject& root, SceneObject& bo
     c.horizontalSensitivity = 0.025f;  // the look pad publishes pixels per drag event
     c.verticalSensitivity = 0.02f;
     c.verticalTilt = 6;  // a little above the vehicle, toward what it shoots at
+    c.horizontalOffset = sideOffset;
   });
   cam.AddComponent<CameraBehindOnEnable>();
   return cam;
@@ -362,8 +368,9 @@ SceneObject& BuildSoldierTemplate(Engine& engine, SceneObject& parent, LayerMask
 
   SceneObject& lookAt = engine.CreateObject("LookTarget", &body);
   lookAt.GetTransform().SetLocalPosition({0.4f, 2.0f, 0});
-  SceneObject& cam = AddVehicleCamera(engine, root, body, lookAt, cameraObstacles, OrbitRing(2.0f, 3.2f, Color::Red()),
-                                      OrbitRing(4.0f, 2.2f, Color::Red()), OrbitRing(2.5f, 0.6f, Color::Red()));
+  // Over the right shoulder, so the soldier does not hide the sight.
+  SceneObject& cam = AddVehicleCamera(engine, root, body, lookAt, cameraObstacles, OrbitRing(2.5f, 4.0f, Color::Red()),
+                                      OrbitRing(5.0f, 2.6f, Color::Red()), OrbitRing(3.0f, 0.7f, Color::Red()), 1.2f);
   launcherObject.AddConfigured<TurretAim>([&](TurretAim& a) {
     a.aimCamera = cam;
     a.turnSpeed = 240;
