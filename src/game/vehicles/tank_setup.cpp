@@ -56,6 +56,16 @@ struct ProjectileValues {
 constexpr ProjectileValues kShell{"TankShell", 40, 3, 70, 3, 1.0f, {1.0f, 0.85f, 0.45f, 1}};
 constexpr ProjectileValues kRocket{"SoldierRocket", 30, 2.5f, 50, 3, 0.6f, {1.0f, 0.6f, 0.25f, 1}};
 
+content::MachineModel ModelOf(MachineLook look) {
+  switch (look) {
+    case MachineLook::LightTank: return content::MachineModel::LightTank;
+    case MachineLook::HeavyTank: return content::MachineModel::HeavyTank;
+    case MachineLook::RocketTruck: return content::MachineModel::RocketTruck;
+    case MachineLook::ArmouredCar: return content::MachineModel::ArmouredCar;
+  }
+  return content::MachineModel::LightTank;
+}
+
 std::shared_ptr<Mesh> MeshOf(MeshData data) { return Mesh::Create(std::move(data)); }
 
 void Draw(SceneObject& o, std::shared_ptr<Mesh> mesh, std::vector<std::shared_ptr<Material>> materials) {
@@ -274,7 +284,7 @@ SceneObject& CreateTankLauncher(Engine& engine, SceneObject* parent) {
 }
 
 SceneObject& BuildTankTemplate(Engine& engine, const MachineSpec& machine, SceneObject& parent, LayerMask cameraObstacles) {
-  const auto model = static_cast<content::MachineModel>(machine.model);
+  const content::MachineModel model = ModelOf(machine.model);
   const content::MachineFrame frame = content::MachineFrameOf(model);
   const std::vector<std::shared_ptr<Material>> paint = {
       content::MakeLit(machine.name + "_paint", content::MachinePaint(model)),
@@ -418,7 +428,9 @@ void BuildTankAttack(Engine& engine, const TankAttackContext& c) {
   // the city's touch surface.
   SceneObject& canvas = engine.CreateObject("TankCanvas");
   canvas.AddComponent<Canvas>().sortOrder = 0;
-  TankandRPG& launcher = c.launcher.AddConfigured<TankandRPG>([](TankandRPG&) {});
+  // The launcher object stays inactive until the attack bar selects it, so the fields set
+  // below are in place before the component's first hook.
+  TankandRPG& launcher = c.launcher.AddComponent<TankandRPG>();
   const Picture disc = DiscPicture();
   SceneObject& tankControls = BuildControls(engine, canvas, "TankControls", launcher, disc, "FIRE");
   SceneObject& rpgControls = BuildControls(engine, canvas, "RpgControls", launcher, disc, "FIRE");
