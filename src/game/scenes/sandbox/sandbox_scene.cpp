@@ -187,6 +187,9 @@ void BuildTargets(Engine& engine) {
   block.AddConfigured<EventSender>([&](EventSender& e) { e.onStart = {{block, "ModifyCubeMesh", "Modify"}}; });
   (void)roof;
 
+  // Objects that fracture when struck, prefractured objects and the slicing plane's toggle
+  // label stand here once the fracture components are part of the game.
+
   // A house whose window sub-mesh goes when it starts.
   SceneObject& house = engine.CreateObject("House");
   house.GetTransform().SetPosition({-16, 0, 8});
