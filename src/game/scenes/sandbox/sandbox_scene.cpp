@@ -480,9 +480,9 @@ void BuildSandbox(Engine& engine) {
 
   // A strip that turns the extended block (which spins slowly by itself) when dragged.
   SceneObject& turn = engine.CreateObject("TurnStrip", &panel);
-  turn.AddComponent<RectTransform>().Place({0.5f, 1}, {520, 70}, {0, -55});
+  turn.AddComponent<RectTransform>().Place({0.5f, 1}, {420, 70}, {0, -55});
   turn.AddComponent<Image>().color = {0.1f, 0.12f, 0.18f, 0.55f};
-  Label(engine, turn, "drag here to turn the green block", 24, {1, 1, 1, 0.9f});
+  Label(engine, turn, "drag: turn the green block", 24, {1, 1, 1, 0.9f});
   turn.AddConfigured<TouchDrag>([&](TouchDrag& d) {
     d.Target = *engine.Find("ExtendedBlock");
     d.Speed = 2;
