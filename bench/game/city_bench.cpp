@@ -47,6 +47,9 @@ struct City {
     engine.RunFrames(30);
     // Never win inside the benchmark: the win stops the world.
     if (auto* s = engine.FindFirst<SpawnBuildings>()) s->totallBuildings = 1e9f;
+    // Later levels have sturdier buildings; every burst hit should still bring one down, so
+    // each city's burst measures the same thing: buildings falling apart.
+    for (Destruction* d : engine.FindAll<Destruction>()) d->Health = 1;
   }
   double FrameMs() {
     const auto t0 = std::chrono::steady_clock::now();
