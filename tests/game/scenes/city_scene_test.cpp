@@ -45,6 +45,7 @@
 #include "platform/render/material.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/renderer.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/texture_store.h"
 #include "platform/ui/ui_system.h"
@@ -317,6 +318,15 @@ TEST_P(CityTest, MiniMapDrawsTheCityFromAboveAndMarksStandingBuildings) {
   int shown = 0;
   for (SceneObject* m : markers->Children()) shown += m->ActiveSelf() ? 1 : 0;
   EXPECT_EQ(shown, static_cast<int>(count) - 1) << "a fallen building's marker goes out";
+
+  // The lost level switches the map's canvas off; its camera stops drawing with it.
+  engine.FindByPath("MiniMap")->GetComponent<Canvas>()->SetEnabled(false);
+  engine.Tick(kDt);
+  EXPECT_FALSE(top->Enabled());
+  for (int i = 0; i < 4; ++i) {
+    engine.Tick(kDt);
+    EXPECT_EQ(renderer.LastFrameStats().cameraTargets, 0);
+  }
 }
 
 TEST_P(CityTest, DemoWinsLevelOneThroughRealTaps) {
