@@ -46,6 +46,7 @@ const CityStyle& RobotStyle() {
     s.lampPoolAlpha = 0.12f;
     s.lawnTrees = false;
     s.outskirtTrees = false;
+    s.lotPads = true;
     s.streetLamps = true;
     s.carHeight = 2.2f;
     s.carsFly = true;

@@ -44,6 +44,7 @@ struct CityStyle {
   bool outskirtTrees = true;  ///< a ring of trees around the city
   bool parkTrees = true;
   bool streetLamps = false;   ///< lamps along the kerbs, lit at night
+  bool lotPads = false;       ///< landing pads on the empty lots
 
   // Traffic.
   float carHeight = 0.05f;  ///< above the road: hover cars float
