@@ -175,6 +175,9 @@ TEST_F(AirCraftTest, WithinRangeItHaltsAndFiresFourRocketsHalfASecondApartAimedW
   ASSERT_EQ(a.bulletPool.size(), 10u);
   ASSERT_EQ(a.explosionPool.size(), 10u);
   EXPECT_FALSE(a.isMoving);
+  int flashes = 0;
+  for (const auto& p : a.firePoints) flashes += p->Child(0)->ActiveSelf() ? 1 : 0;
+  EXPECT_EQ(flashes, 1) << "the muzzle flash of the fire point that fired is on";
   std::vector<int> outAt;
   std::vector<Vec3> aims;
   const Vec3 halted = a.GetTransform().Position();

@@ -139,6 +139,12 @@ TEST_P(StrikeLevels, LevelOneIsWonWithThisAttackAlone) {
   const int survived = static_cast<int>(100.0f / run.damage);
   const int perBuilding = 5 * static_cast<int>(run.damage) * survived + 500;
   EXPECT_EQ(Cmd({{"cmd", "store_get"}, {"key", "Coins"}})["value"].get<int>(), 3 * perBuilding + GamePlayManager::kWinReward);
+  // Hits knock out the pieces around where they touched: some pieces left their buildings
+  // before the breaks released the rest.
+  int knockedOut = 0;
+  const Json destroyed = Cmd({{"cmd", "objects"}, {"tag", "Destroyed"}, {"under", "Buildings_Level1/"}})["objects"];
+  for (const Json& o : destroyed) knockedOut += o["active"].get<bool>() ? 0 : 1;
+  EXPECT_GT(knockedOut, 0);
   if (*run.launchEvent) {
     const auto ids = AnalyticsSdk::DesignIds();
     EXPECT_NE(std::find(ids.begin(), ids.end(), std::string(run.launchEvent)), ids.end());

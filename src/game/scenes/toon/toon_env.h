@@ -1,8 +1,9 @@
 #pragma once
 // The toon city gameplay scene "ToonEnv": the procedural city of the current level, traffic,
 // launch pads, the free camera, the sun and the day sky, the gameplay screen with the missile
-// family of attacks (missiles, rockets, heavy missiles, meteors: one launcher, eight types) and
-// the full-screen touch surface.
+// family of attacks (missiles, rockets, heavy missiles, meteors: one launcher, eight types), the
+// strike attacks (spaceships, helicopter, aircraft, dragon: see AddStrikeAttacks) and the
+// full-screen touch surface.
 #include <filesystem>
 #include <string>
 
