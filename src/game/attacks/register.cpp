@@ -203,15 +203,15 @@ void RegisterAttacksTypes() {
       .Field("attackImage", &BulletPooling::attackImage)
       .Field("bulletPrefab", &BulletPooling::bulletPrefab)
       .Field("explosionPrefab", &BulletPooling::explosionPrefab)
-      .Field("poolSize", &BulletPooling::poolSize)
+      .Field("poolSize", &BulletPooling::poolSize, {1, 200})
       .Field("fireRate", &BulletPooling::fireRate)
       .Field("timeDelayBetweenBullets", &BulletPooling::timeDelayBetweenBullets)
-      .Field("bulletsToFire", &BulletPooling::bulletsToFire)
+      .Field("bulletsToFire", &BulletPooling::bulletsToFire, {0, 100})
       .Field("selectSound", &BulletPooling::selectSound)
       .Field("bulletPool", &BulletPooling::bulletPool)
       .Field("explosionPool", &BulletPooling::explosionPool)
       .Field("lastFireTime", &BulletPooling::lastFireTime)
-      .Field("selectedAnimal", &BulletPooling::selectedAnimal)
+      .Field("selectedAnimal", &BulletPooling::selectedAnimal, {-1, 63})
       .Op("Fire", &BulletPooling::Fire)
       .Op("GetExplosionFromPool", std::function<void(BulletPooling&)>([](BulletPooling& b) { b.GetExplosionFromPool(); }));
   for (int i = 0; i < kIndexedOps; ++i)
@@ -222,13 +222,13 @@ void RegisterAttacksTypes() {
       .Field("launchPads", &MissileLauncher::launchPads)
       .Field("missilePrefabs", &MissileLauncher::missilePrefabs)
       .Field("velocity", &MissileLauncher::velocity)
-      .Field("poolSize", &MissileLauncher::poolSize)
+      .Field("poolSize", &MissileLauncher::poolSize, {1, 200})
       .Field("fireRate", &MissileLauncher::fireRate)
       .Field("shakeForce", &MissileLauncher::shakeForce)
       .Field("missiles", &MissileLauncher::missiles)
       .Field("selectSound", &MissileLauncher::selectSound)
       .Field("canFire", &MissileLauncher::canFire)
-      .Field("SelectedMissile", &MissileLauncher::SelectedMissile);
+      .Field("SelectedMissile", &MissileLauncher::SelectedMissile, {-1, 63});
   for (int i = 0; i < kIndexedOps; ++i) {
     launcher.Op("SelectMissile" + std::to_string(i),
                 std::function<void(MissileLauncher&)>([i](MissileLauncher& m) { m.SelectMissile(i); }));

@@ -1,5 +1,5 @@
 #pragma once
-// A perspective camera looking along its object's forward (+z) axis.
+// A perspective (or orthographic) camera looking along its object's forward (+z) axis.
 //
 // Screen coordinates are pixels with the origin at the TOP-LEFT corner of the output, x to the
 // right and y down — the same convention as pointer positions from input and the UI overlay.
@@ -14,6 +14,8 @@
 #include "platform/math/color.h"
 #include "platform/render/registry.h"
 
+#include "platform/render/texture.h"
+
 namespace rubble {
 
 enum class CameraClear { Skybox, SolidColor };
@@ -25,12 +27,20 @@ class Camera : public ComponentOf<Camera>, public detail::Registered<Camera> {
   float farClipPlane = 1000.0f;  ///< world units
   CameraClear clearFlags = CameraClear::Skybox;
   Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
-  /// The renderer draws the deepest live camera; at equal depth the main camera, then the one
-  /// that went live first. A view that should replace the main one while it is live (a unit's
-  /// follow camera) sits deeper than the main camera.
+  /// The renderer draws the deepest live camera to the screen; at equal depth the main camera,
+  /// then the one that went live first. A view that should replace the main one while it is
+  /// live (a unit's follow camera) sits deeper than the main camera. Cameras with a target
+  /// texture draw into it instead.
   float depth = 0.0f;
   int pixelWidth = 1280;
   int pixelHeight = 720;
+  /// Orthographic: a box of orthographicSize half-height (world units) instead of a frustum.
+  bool orthographic = false;
+  float orthographicSize = 50.0f;
+  /// A render texture (Renderer::CreateRenderTexture) this camera draws into each
+  /// `targetInterval` frames, instead of the screen; 0 draws to the screen.
+  TextureHandle targetTexture = 0;
+  int targetInterval = 1;
 
   /// First active, enabled camera on an object tagged "MainCamera"; null when there is none.
   static Camera* Main();

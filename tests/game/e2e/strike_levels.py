@@ -47,9 +47,15 @@ def next_target(game, tap):
         building = "Buildings_Level1/Building%d" % b
         if game.get(building, "Destruction", "isDestroyed"):
             continue
+        # Bring the building to the middle of the view, as a player pans to it, so that the
+        # wrecks of its neighbours do not stand between the camera and it.
+        at = game.get(building, "Transform", "position")
+        rig = game.get("CameraRig", "Transform", "position")
+        game(cmd="set", path="CameraRig", component="Transform", field="position", value=[at[0], rig[1], at[2]])
         pieces = [o["path"] for o in game(cmd="objects", tag="Building", under=building + "/")["objects"] if o["active"]]
         if pieces:
-            return pieces[(tap * 7) % len(pieces)]
+            # Listed floor by floor: the last ones are on top, where the camera sees them.
+            return pieces[len(pieces) - 1 - tap % min(4, len(pieces))]
     return None
 
 

@@ -6,6 +6,7 @@
 // win reward.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "game/attacks/register.h"
@@ -15,7 +16,8 @@
 #include "game/core/game_play_manager.h"
 #include "game/core/register.h"
 #include "game/destruction/register.h"
-#include "game/scenes/toon/toon_commands.h"
+#include "game/scenes/city/city_builder.h"
+#include "game/scenes/city/city_commands.h"
 #include "game/scenes/toon/toon_env.h"
 #include "game/services/register.h"
 #include "game/services/store_commands.h"
@@ -63,14 +65,14 @@ class StrikeLevels : public ::testing::TestWithParam<StrikeRun> {
     RegisterServicesTypes();
     RegisterDestructionTypes();
     RegisterAttacksTypes();
-    RegisterToonTypes();
+    RegisterCityTypes();
     RegisterUiTypes();
     engine.AddSystem(std::make_unique<AudioSystem>(std::make_unique<NullAudioDevice>(8000)));
     RegisterToonEnvScene(engine.Scenes());
     Automation::Clear();
     Automation::RegisterCoreCommands(engine, kFrame);
     RegisterStoreCommands();
-    RegisterToonCommands();
+    RegisterCityCommands();
   }
   ~StrikeLevels() override {
     Automation::Clear();
@@ -95,6 +97,12 @@ class StrikeLevels : public ::testing::TestWithParam<StrikeRun> {
     for (int b = 0; b < 3; ++b) {
       const std::string building = "Buildings_Level1/Building" + std::to_string(b);
       if (Get(building, "Destruction", "isDestroyed").get<bool>()) continue;
+      // Bring the building to the middle of the view, as a player pans to it, so that the
+      // wrecks of its neighbours do not stand between the camera and it.
+      const Json at = Get(building, "Transform", "position");
+      const Json rig = Get("CameraRig", "Transform", "position");
+      Cmd({{"cmd", "set"}, {"path", "CameraRig"}, {"component", "Transform"}, {"field", "position"},
+           {"value", Json::array({at[0], rig[1], at[2]})}});
       const Json list = Cmd({{"cmd", "objects"}, {"tag", "Building"}, {"under", building + "/"}})["objects"];
       std::vector<std::string> active;
       for (const Json& o : list)

@@ -12,6 +12,7 @@
 #include "game/core/sound_controller.h"
 #include "game/core/spawn_buildings.h"
 #include "game/core/timer.h"
+#include "game/scenes/gameplay/gameplay_panels.h"
 #include "game/scenes/gameplay/panel_toggle.h"
 #include "platform/audio/procedural_sounds.h"
 #include "platform/core/engine.h"
@@ -304,6 +305,7 @@ GameplayHud BuildGameplayHud(Engine& engine, const HudOptions& options) {
     l.congratsPopUp = hud.congratsPopUp;
     l.notEnoughCoins = hud.notEnoughCoins;
   });
+  AddGameplayPanels(engine, hud);
   return hud;
 }
 
