@@ -176,15 +176,20 @@ StrikeSet DefaultStrikeSet() {
   set.aircraft.shot = {12, 3, 150, 5, {1.5f, 1.5f, 1.5f}, {1.0f, 0.75f, 0.35f, 1}, 0.6f};
   set.aircraft.types = {Unit("Jet_Falcon", StrikeModel::Jet0, {0.72f, 0.76f, 0.80f, 1}, {0.90f, 0.30f, 0.22f, 1}, 120, 1.2f, 6),
                         Unit("Jet_Raven", StrikeModel::Jet1, {0.28f, 0.30f, 0.36f, 1}, {0.98f, 0.80f, 0.20f, 1}, 110, 1.2f, 6)};
-  for (StrikeUnitData& u : set.aircraft.types) u.stopWhileFiring = false;
+  for (StrikeUnitData& u : set.aircraft.types) {
+    u.stopWhileFiring = false;
+    u.targetRadius = 3;
+  }
   set.helicopter = set.aircraft;
   set.helicopter.pads = {6, 170, 40};
   set.helicopter.types = {Unit("Helicopter_Hornet", StrikeModel::Helicopter, {0.30f, 0.52f, 0.30f, 1}, {0.15f, 0.15f, 0.16f, 1}, 30, 2, 6)};
+  set.helicopter.types[0].targetRadius = 3;
   set.spaceship.fireRate = 0.5f;
   set.spaceship.pads = {6, 320, 70};
   set.spaceship.shot = {9, 2.6f, 150, 5, {1.2f, 1.2f, 1.2f}, {0.40f, 1.0f, 0.60f, 1}, 0.5f};
   set.spaceship.types = {Unit("Ship_Saucer", StrikeModel::Saucer, {0.70f, 0.72f, 0.78f, 1}, {0.35f, 0.38f, 0.45f, 1}, 90, 1, 6),
                          Unit("Ship_Arrow", StrikeModel::Arrow, {0.85f, 0.85f, 0.90f, 1}, {0.20f, 0.40f, 0.90f, 1}, 100, 1, 6)};
+  for (StrikeUnitData& u : set.spaceship.types) u.targetRadius = 4;
   set.dragon.pads = {6, 260, 45};
   set.dragon.shot = {60, 7, 90, 6, {3, 3, 3}, {1.0f, 0.55f, 0.15f, 1}, 0};
   set.dragon.types = {Unit("Dragon_Ember", StrikeModel::Dragon, {0.62f, 0.16f, 0.14f, 1}, {0.95f, 0.72f, 0.30f, 1}, 35, 1.5f, 4)};

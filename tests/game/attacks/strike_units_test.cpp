@@ -175,6 +175,9 @@ TEST_F(AirCraftTest, WithinRangeItHaltsAndFiresFourRocketsHalfASecondApartAimedW
   ASSERT_EQ(a.bulletPool.size(), 10u);
   ASSERT_EQ(a.explosionPool.size(), 10u);
   EXPECT_FALSE(a.isMoving);
+  int flashes = 0;
+  for (const auto& p : a.firePoints) flashes += p->Child(0)->ActiveSelf() ? 1 : 0;
+  EXPECT_EQ(flashes, 1) << "the muzzle flash of the fire point that fired is on";
   std::vector<int> outAt;
   std::vector<Vec3> aims;
   const Vec3 halted = a.GetTransform().Position();
@@ -386,14 +389,13 @@ TEST_F(AircraftLauncherTest, ATapOnABuildingKnocksOutThePiecesWhereTheRocketsStr
   Destruction& building = MakeBuilding({-3, 0, 0}, 7, &pieces);
   for (SceneObject* p : pieces) p->GetTransform().SetPosition(p->GetTransform().Position() + Vec3{0, 0.0f, 0});
   Frame();
-  // A moderate rocket speed: at high speed the physics layer reports the contact point away
-  // from the face the rocket touched.
-  rocket->GetComponent<Rocket>()->Speed = 10;
-  launcher->launchPads = {Handle<SceneObject>(&Pad({0, 20, -40}, {0, 0, 1}))};
+  // Fast rockets (150 units per second, 3 units per physics step against pieces of 1): the
+  // contact must still report where the rocket first touched the face.
+  rocket->GetComponent<Rocket>()->Speed = 150;
   launcher->SelectAircraft(0);
   launcher->airCrafts[0][0]->GetComponent<AirCraft>()->targetRadius = 0;
   Touchpad::fire.Invoke(Screen(pieces[3]->GetTransform().Position()));
-  engine.RunSeconds(12.0, kDt);
+  engine.RunSeconds(6.0, kDt);
   // The first rocket knocks the piece out; the later ones fly through the hole.
   EXPECT_LE(building.Health, 90);
   EXPECT_EQ(Coins(), static_cast<int>(5 * (100 - building.Health))) << "5 coins per point of each hit";

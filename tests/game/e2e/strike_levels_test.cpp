@@ -6,6 +6,7 @@
 // win reward.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "game/attacks/register.h"
@@ -96,6 +97,12 @@ class StrikeLevels : public ::testing::TestWithParam<StrikeRun> {
     for (int b = 0; b < 3; ++b) {
       const std::string building = "Buildings_Level1/Building" + std::to_string(b);
       if (Get(building, "Destruction", "isDestroyed").get<bool>()) continue;
+      // Bring the building to the middle of the view, as a player pans to it, so that the
+      // wrecks of its neighbours do not stand between the camera and it.
+      const Json at = Get(building, "Transform", "position");
+      const Json rig = Get("CameraRig", "Transform", "position");
+      Cmd({{"cmd", "set"}, {"path", "CameraRig"}, {"component", "Transform"}, {"field", "position"},
+           {"value", Json::array({at[0], rig[1], at[2]})}});
       const Json list = Cmd({{"cmd", "objects"}, {"tag", "Building"}, {"under", building + "/"}})["objects"];
       std::vector<std::string> active;
       for (const Json& o : list)
@@ -143,6 +150,12 @@ TEST_P(StrikeLevels, LevelOneIsWonWithThisAttackAlone) {
   const int survived = static_cast<int>(100.0f / run.damage);
   const int perBuilding = 5 * static_cast<int>(run.damage) * survived + 500;
   EXPECT_EQ(Cmd({{"cmd", "store_get"}, {"key", "Coins"}})["value"].get<int>(), 3 * perBuilding + GamePlayManager::kWinReward);
+  // Hits knock out the pieces around where they touched: some pieces left their buildings
+  // before the breaks released the rest.
+  int knockedOut = 0;
+  const Json destroyed = Cmd({{"cmd", "objects"}, {"tag", "Destroyed"}, {"under", "Buildings_Level1/"}})["objects"];
+  for (const Json& o : destroyed) knockedOut += o["active"].get<bool>() ? 0 : 1;
+  EXPECT_GT(knockedOut, 0);
   if (*run.launchEvent) {
     const auto ids = AnalyticsSdk::DesignIds();
     EXPECT_NE(std::find(ids.begin(), ids.end(), std::string(run.launchEvent)), ids.end());
