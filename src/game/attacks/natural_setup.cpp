@@ -13,7 +13,7 @@
 #include "game/attacks/tornado_vortex.h"
 #include "game/core/attack_type.h"
 #include "game/scenes/gameplay/gameplay_hud.h"
-#include "game/scenes/toon/toon_behaviours.h"
+#include "game/scenes/city/city_behaviours.h"
 #include "platform/audio/sound_source.h"
 #include "platform/core/engine.h"
 #include "platform/physics/capsule_collider.h"

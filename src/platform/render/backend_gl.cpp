@@ -275,8 +275,33 @@ class GlBackend final : public RenderBackend {
     auto it = textures.find(handle);
     if (it == textures.end()) return;
     ctx->MakeCurrent();
-    glDeleteTextures(1, &it->second);
+    if (auto rt = renderTargets.find(handle); rt != renderTargets.end()) {
+      FreeTarget(rt->second);  // owns the colour texture
+      renderTargets.erase(rt);
+    } else {
+      glDeleteTextures(1, &it->second);
+    }
     textures.erase(it);
+  }
+  void CreateRenderTarget(TextureHandle handle, int w, int h) override {
+    ctx->MakeCurrent();
+    Target& t = renderTargets[handle];
+    if (!MakeTarget(t, w, h, true)) {
+      Log::Error("Renderer: render texture " + std::to_string(w) + "x" + std::to_string(h) + " framebuffer incomplete");
+      FreeTarget(t);
+      renderTargets.erase(handle);
+      return;
+    }
+    textures[handle] = t.color;
+  }
+  void DrawToTarget(TextureHandle handle, const FrameData& f, FrameStats& stats) override {
+    auto it = renderTargets.find(handle);
+    if (it == renderTargets.end()) return;
+    ctx->MakeCurrent();
+    UploadInstances(f);
+    ScenePass(f, stats, it->second);
+    glBindVertexArray(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
 
   void Draw(const FrameData& f, FrameStats& stats) override;
@@ -417,12 +442,18 @@ class GlBackend final : public RenderBackend {
   }
   void MeshFrameUniforms(const FrameData& f);
   void MeshMaterialUniforms(const Material& m);
+  void UploadInstances(const FrameData& f);
+  /// direct: the scene was drawn straight into the final target (nothing to copy).
+  void PostAndOverlay(const FrameData& f, FrameStats& stats, bool direct);
+  /// Clear, opaque meshes, sky, transparent meshes and effects into target t.
+  void ScenePass(const FrameData& f, FrameStats& stats, const Target& target);
 
   std::unique_ptr<GlContext> ctx;
   int offW, offH;
   int shadowSize;
   Program mesh, depth, sky, effect, vignette, overlay;
   Target scene, final;
+  std::unordered_map<TextureHandle, Target> renderTargets;
   GLuint shadowFbo = 0, shadowTex = 0, whiteTex = 0;
   GLuint instanceVbo = 0, effectVbo = 0, overlayVbo = 0;
   GLuint effectVao = 0, overlayVao = 0, emptyVao = 0;
@@ -471,16 +502,20 @@ void GlBackend::MeshMaterialUniforms(const Material& m) {
   SetVec3(mesh.U("uEmission"), {e.r, e.g, e.b});
 }
 
-void GlBackend::Draw(const FrameData& f, FrameStats& stats) {
-  ctx->MakeCurrent();
-  if (!EnsureTargets(f.width, f.height, f.sceneScale)) return;
-  if (f.shadows) EnsureShadowSize(f.shadowMapSize);
+void GlBackend::UploadInstances(const FrameData& f) {
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(f.instances.size() * sizeof(Mat4)), f.instances.data(),
                GL_STREAM_DRAW);
   glFrontFace(GL_CW);  // clockwise front faces (left-handed world)
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);
+}
+
+void GlBackend::Draw(const FrameData& f, FrameStats& stats) {
+  ctx->MakeCurrent();
+  if (!EnsureTargets(f.width, f.height, f.sceneScale)) return;
+  if (f.shadows) EnsureShadowSize(f.shadowMapSize);
+  UploadInstances(f);
 
   // Shadow map. A level may keep it for a few frames: the map is in world space, so only things
   // that move show their shadow a frame late, and a software GL is spared a pass and a flush.
@@ -510,12 +545,18 @@ void GlBackend::Draw(const FrameData& f, FrameStats& stats) {
     glDisable(GL_POLYGON_OFFSET_FILL);
   }
 
-  // Scene. At full size and without post-effects it goes straight into the output, which saves a
-  // full-screen copy and a change of target (each one a flush of a software GL's tile queue).
+  // At full size and without post-effects the scene goes straight into the output, which saves
+  // a full-screen copy and a change of target (each one a flush of a software GL's tile queue).
   const bool direct = !f.vignette.active && scene.w == final.w && scene.h == final.h;
-  const Target& sceneTarget = direct ? final : scene;
-  glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget.fbo);
-  glViewport(0, 0, sceneTarget.w, sceneTarget.h);
+  ScenePass(f, stats, direct ? final : scene);
+
+  // Post-effects into the final target.
+  PostAndOverlay(f, stats, direct);
+}
+
+void GlBackend::ScenePass(const FrameData& f, FrameStats& stats, const Target& target) {
+  glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+  glViewport(0, 0, target.w, target.h);
   glClearColor(f.clearColor.r, f.clearColor.g, f.clearColor.b, 1.0f);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -597,8 +638,9 @@ void GlBackend::Draw(const FrameData& f, FrameStats& stats) {
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }
+}
 
-  // Post-effects into the final target.
+void GlBackend::PostAndOverlay(const FrameData& f, FrameStats& stats, bool direct) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   if (f.vignette.active) {

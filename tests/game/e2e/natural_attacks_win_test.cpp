@@ -10,7 +10,7 @@
 
 #include "game/core/game_fixture.h"
 #include "game/game.h"
-#include "game/scenes/toon/toon_commands.h"
+#include "game/scenes/city/city_commands.h"
 #include "game/scenes/toon/toon_env.h"
 #include "game/services/analytics_commands.h"
 #include "game/services/store_commands.h"
@@ -54,7 +54,7 @@ class NaturalAttacksWin : public ::testing::Test {
     Automation::RegisterCoreCommands(engine, kFrame);
     RegisterStoreCommands();
     RegisterAnalyticsCommands();
-    RegisterToonCommands();
+    RegisterCityCommands();
   }
   ~NaturalAttacksWin() override {
     Automation::Clear();

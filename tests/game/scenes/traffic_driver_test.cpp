@@ -2,7 +2,7 @@
 // keeps the motion the tornado gave it.
 #include <gtest/gtest.h>
 
-#include "game/scenes/toon/toon_behaviours.h"
+#include "game/scenes/city/city_behaviours.h"
 #include "platform/core/engine.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics_world.h"
