@@ -6,6 +6,7 @@
 #include "game/camera/register.h"
 #include "game/core/graphics_quality.h"
 #include "game/core/register.h"
+#include "game/destruction/mesh_damage_register.h"
 #include "game/destruction/register.h"
 #include "game/frontend/register.h"
 #include "game/frontend/service_screens.h"
@@ -52,6 +53,7 @@ void RegisterGameTypes() {
   RegisterPlaceholderTypes();
   RegisterWeaponsTypes();
   RegisterSandboxTypes();
+  RegisterMeshDamageTypes();
   RegisterGraphicsQualityTypes();
 }
 

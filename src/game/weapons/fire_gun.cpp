@@ -1,6 +1,7 @@
 #include "game/weapons/fire_gun.h"
 
 #include "game/attacks/destroyer.h"
+#include "game/weapons/pointer_over_ui.h"
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
@@ -31,7 +32,8 @@ void FireGun::OnFrame() {
 void FireGun::HandleFiring() {
   if (Input::TouchCount() != 1) return;
   const Touch t = Input::GetTouch(0);
-  if (t.phase == TouchPhase::Began) StartRoutine(CheckForTap(t.position, Time::Now()));
+  // A press on a button is the button's.
+  if (t.phase == TouchPhase::Began && !PointerOverUi(t.position)) StartRoutine(CheckForTap(t.position, Time::Now()));
 }
 
 Routine FireGun::CheckForTap(Vec2 initialTouchPosition, double startTime) {

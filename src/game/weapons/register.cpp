@@ -1,6 +1,7 @@
 #include "game/weapons/register.h"
 
 #include "game/weapons/fire_gun.h"
+#include "game/weapons/fire_gun_alt.h"
 #include "game/weapons/fire_input.h"
 #include "game/weapons/throw_ball.h"
 #include "game/weapons/touch_drag.h"
@@ -16,6 +17,14 @@ void RegisterWeaponsTypes() {
       .Field("mass", &FireGun::mass)
       .Field("missiles", &FireGun::missiles)
       .Field("elapsedTime", &FireGun::elapsedTime);
+  Reflection::Register<FireGunAlt>("FireGunAlt")
+      .Field("barrelEnd", &FireGunAlt::barrelEnd)
+      .Field("force", &FireGunAlt::force)
+      .Field("hitRadius", &FireGunAlt::hitRadius)
+      .Field("laserLine", &FireGunAlt::laserLine)
+      .Field("triggerHeld", &FireGunAlt::triggerHeld)
+      .Field("pushed", &FireGunAlt::pushed)
+      .Field("pushes", &FireGunAlt::pushes);
   Reflection::Register<FireInput>("FireInput").Field("pointerDownTime", &FireInput::pointerDownTime);
   Reflection::Register<ThrowBall>("ThrowBall")
       .Field("ball", &ThrowBall::ball)

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "game/weapons/pointer_over_ui.h"
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
 #include "platform/physics/rigid_body.h"
@@ -23,7 +24,11 @@ void ThrowBall::OnFrame() {
   const float wheel = Input::GetAxis("Mouse ScrollWheel");
   if (wheel > 0) forceMultiplier += forceMultiplier / 100;
   else if (wheel < 0) forceMultiplier -= forceMultiplier / 100;
-  if (Input::GetButtonDown("Fire1")) Throw(Input::MousePosition());
+  // "Fire1" is the primary button or the first finger: throw through whichever pressed.
+  if (Input::GetButtonDown("Fire1")) {
+    const Vec2 at = Input::TouchCount() > 0 ? Input::GetTouch(0).position : Input::MousePosition();
+    if (!PointerOverUi(at)) Throw(at);  // a press on a button is the button's
+  }
 }
 
 void ThrowBall::Throw(Vec2 screenPoint) {

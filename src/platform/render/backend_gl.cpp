@@ -443,7 +443,7 @@ class GlBackend final : public RenderBackend {
   void MeshFrameUniforms(const FrameData& f);
   void MeshMaterialUniforms(const Material& m);
   void UploadInstances(const FrameData& f);
-  /// direct: the scene was drawn straight into the final target (nothing to copy).
+  /// direct: the scene pass drew straight into the output (nothing to copy).
   void PostAndOverlay(const FrameData& f, FrameStats& stats, bool direct);
   /// Clear, opaque meshes, sky, transparent meshes and effects into target t.
   void ScenePass(const FrameData& f, FrameStats& stats, const Target& target);
@@ -545,8 +545,8 @@ void GlBackend::Draw(const FrameData& f, FrameStats& stats) {
     glDisable(GL_POLYGON_OFFSET_FILL);
   }
 
-  // At full size and without post-effects the scene goes straight into the output, which saves
-  // a full-screen copy and a change of target (each one a flush of a software GL's tile queue).
+  // Scene. At full size and without post-effects it goes straight into the output, which saves a
+  // full-screen copy and a change of target (each one a flush of a software GL's tile queue).
   const bool direct = !f.vignette.active && scene.w == final.w && scene.h == final.h;
   ScenePass(f, stats, direct ? final : scene);
 

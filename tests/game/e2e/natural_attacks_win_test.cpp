@@ -10,6 +10,7 @@
 
 #include "game/core/game_fixture.h"
 #include "game/game.h"
+#include "game/scenes/city/city_builder.h"
 #include "game/scenes/city/city_commands.h"
 #include "game/scenes/toon/toon_env.h"
 #include "game/services/analytics_commands.h"

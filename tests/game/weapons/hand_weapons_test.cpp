@@ -6,6 +6,7 @@
 #include "game/attacks/destroyer.h"
 #include "game/attacks/register.h"
 #include "game/weapons/fire_gun.h"
+#include "game/weapons/fire_gun_alt.h"
 #include "game/weapons/fire_input.h"
 #include "game/weapons/throw_ball.h"
 #include "game/weapons/touch_drag.h"
@@ -19,7 +20,13 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/render/camera.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_system.h"
 
 namespace rubble {
 namespace {
@@ -160,6 +167,85 @@ TEST_F(HandWeapons, TapOnNothingStartsTheCooldownAndFiresNothing) {
   Touch(Middle(), Middle(), 0.05);
   EXPECT_EQ(Flying(gun), 0);
   EXPECT_LT(gun.elapsedTime, 0.5f);
+}
+
+TEST_F(HandWeapons, LaserBeamIsAThinRedGlowAlongTheBarrel) {
+  SceneObject& gun = engine.CreateObject("Laser");
+  SceneObject& barrel = engine.CreateObject("Barrel", &gun);
+  barrel.GetTransform().SetLocalPosition({0, 0, 1});
+  auto& laser = gun.AddConfigured<FireGunAlt>([&](FireGunAlt& l) { l.barrelEnd = barrel; });
+  SceneObject* line = laser.laserLine.Get();
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->Parent(), &barrel);
+  EXPECT_EQ(line->GetTransform().LocalPosition(), Vec3::Zero());
+  EXPECT_EQ(line->GetTransform().LocalScale(), Vec3(0.01f, 1000, 0.01f));
+  // The cylinder's long axis (y) turned by 90 degrees about x lies along the barrel's forward.
+  EXPECT_GT(std::abs(Vec3::Dot(line->GetTransform().Up(), barrel.GetTransform().Forward())), 0.999f);
+  EXPECT_EQ(line->GetComponentInChildren<Collider>(), nullptr) << "drawn only";
+  auto* r = line->GetComponent<MeshRenderer>();
+  ASSERT_NE(r, nullptr);
+  EXPECT_FALSE(r->castShadows);
+  ASSERT_EQ(r->SharedMaterials().size(), 1u);
+  const Material& m = *r->SharedMaterials()[0];
+  EXPECT_TRUE(m.IsKeywordEnabled("_EMISSION"));
+  EXPECT_EQ(m.GetColor("_Color"), Color(1, 0, 0, 1));
+  EXPECT_EQ(m.GetColor("_EmissionColor"), Color(1, 1, 1, 1));
+  EXPECT_FALSE(line->ActiveSelf()) << "shown only while firing";
+  laser.triggerHeld = true;
+  engine.Tick(kDt);
+  EXPECT_TRUE(line->ActiveSelf());
+  laser.triggerHeld = false;
+  engine.Tick(kDt);
+  EXPECT_FALSE(line->ActiveSelf());
+}
+
+TEST_F(HandWeapons, LaserPushesEveryBodyAlongTheBeamOncePerFrame) {
+  engine.Find("Wall")->SetActive(false);
+  auto body = [&](const std::string& name, Vec3 at, int parts) -> SceneObject& {
+    SceneObject& o = engine.CreateObject(name);
+    o.GetTransform().SetPosition(at);
+    for (int i = 0; i < parts; ++i) {
+      SceneObject& part = engine.CreateObject("part", &o);
+      part.GetTransform().SetLocalPosition({0, 0, static_cast<float>(i) * 1.5f});
+      part.AddComponent<BoxCollider>();
+    }
+    o.AddConfigured<RigidBody>([](RigidBody& rb) { rb.SetUseGravity(false); });
+    return o;
+  };
+  SceneObject& single = body("Single", {0, 0, 10}, 1);
+  SceneObject& twice = body("Twice", {0, 0, 20}, 2);  // the beam meets both of its boxes
+  SceneObject& aside = body("Aside", {5, 0, 15}, 1);
+  SceneObject& gun = engine.CreateObject("Laser");
+  auto& laser = gun.AddConfigured<FireGunAlt>([&](FireGunAlt& l) {
+    l.barrelEnd = gun;
+    l.force = 100;
+    l.triggerHeld = true;
+  });
+  engine.Tick(kDt);
+  EXPECT_EQ(laser.pushed, 2);
+  engine.RunFrames(3, kDt);
+  const float v1 = single.GetComponent<RigidBody>()->Velocity().z;
+  const float v2 = twice.GetComponent<RigidBody>()->Velocity().z;
+  EXPECT_GT(v1, 0.1f);
+  EXPECT_NEAR(v2, v1, 0.05f * v1) << "pushed once although hit twice";
+  EXPECT_EQ(aside.GetComponent<RigidBody>()->Velocity(), Vec3::Zero());
+}
+
+// A press on an interface control belongs to the control: the gun does not fire through a
+// button and the thrower does not throw from one.
+TEST_F(HandWeapons, PressesOnAControlAreNotShots) {
+  UiSystem::Ensure().SetScreenSize(camera->pixelWidth, camera->pixelHeight);
+  SceneObject& canvas = engine.CreateObject("Canvas");
+  canvas.AddComponent<Canvas>();
+  SceneObject& panel = engine.CreateObject("Panel", &canvas);
+  panel.AddComponent<RectTransform>().Place({0.5f, 0.5f}, {400, 300});
+  panel.AddComponent<Image>();
+  FireGun& gun = MakeGun(10);
+  engine.Tick(kDt);
+  Touch(Middle(), Middle(), 0.05);
+  EXPECT_EQ(Flying(gun), 0);
+  Touch(Middle() + Vec2{0, 300}, Middle() + Vec2{0, 300}, 0.05);  // below the panel
+  EXPECT_EQ(Flying(gun), 1);
 }
 
 TEST_F(HandWeapons, FireInputSendsShortTapsOnly) {

@@ -17,8 +17,8 @@ void InstallCityAttacksBeforeHud(CityAttackContext& ctx) {
 void InstallCityAttacksAfterHud(CityAttackContext& ctx) {
   AddMissileTypeButtons(ctx);
   AddCityStrikeAttacks(ctx);
-  AddCityTankAttack(ctx);
   AddCityNaturalAttacks(ctx);
+  AddCityTankAttack(ctx);
 }
 
 void SetHudLauncher(HudOptions& options, int attackIndex, SceneObject& launcher) {
