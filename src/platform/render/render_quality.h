@@ -11,7 +11,7 @@ enum class RenderQuality { Low = 0, Medium = 1, High = 2 };
 /// Shadow lookups per lit pixel.
 enum class ShadowFilter {
   Single,  ///< one depth-compare lookup (the hardware's own 2 x 2 blend)
-  Pcf3x3,  ///< nine lookups: the softest edge
+  Pcf3x3,  ///< a soft edge 4 texels wide (four blended lookups)
 };
 
 struct RenderQualitySettings {
