@@ -54,8 +54,11 @@ int RunChecked(const ToolOptions& o, std::ostream& out, std::ostream& err) {
 
   const auto t0 = Clock::now();
   std::error_code ec;
-  if (!fs::is_regular_file(o.input, ec)) {
-    err << "rubble-fracture: error: cannot read '" << o.input << "': no such file\n";
+  if (const fs::file_status st = fs::status(o.input, ec); !fs::is_regular_file(st)) {
+    const char* what = !fs::exists(st)        ? "no such file"
+                       : fs::is_directory(st) ? "is a directory, not a mesh file"
+                                              : "is not a regular file";
+    err << "rubble-fracture: error: cannot read '" << o.input << "': " << what << "\n";
     return kBadInput;
   }
   {
@@ -215,13 +218,14 @@ int RunChecked(const ToolOptions& o, std::ostream& out, std::ostream& err) {
                                   {"mass", o.mass * share}});
     }
     std::ofstream file(fs::path(o.output) / "prefractured.json", std::ios::trunc);
-    if (!(file << set.dump(2) << "\n")) {
+    if (!(file << set.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n")) {
       err << "rubble-fracture: error: cannot write to '" << o.output << "'\n";
       return kCannotWrite;
     }
   }
   if (!o.sliceNormal) summary["seed"] = o.seed;
-  out << summary.dump(2) << "\n";
+  // File and fragment names may hold bytes that are not UTF-8; the summary stays valid JSON.
+  out << summary.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
   return kOk;
 }
 

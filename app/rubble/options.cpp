@@ -33,7 +33,8 @@ const char* UsageText() {
          "  --data-dir DIR           settings store and logs\n"
          "  --demo                   play a level by itself\n"
          "  --out-dir DIR            where the demo writes screenshots\n"
-         "  --screenshot FILE.png    write the last frame as PNG\n";
+         "  --screenshot FILE.png    write the last frame as PNG\n"
+         "  --size WxH               window or picture size in pixels (default 1280x720)\n";
 }
 
 std::optional<RunOptions> ParseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -83,6 +84,17 @@ std::optional<RunOptions> ParseOptions(const std::vector<std::string>& args, std
       if (!value(o.outDir)) return std::nullopt;
     } else if (a == "--screenshot") {
       if (!value(o.screenshot)) return std::nullopt;
+    } else if (a == "--size") {
+      if (!value(v)) return std::nullopt;
+      const auto x = v.find('x');
+      long long w = 0, h = 0;
+      if (x == std::string::npos || !ParseCount(v.substr(0, x), w) || !ParseCount(v.substr(x + 1), h) || w < 64 ||
+          h < 64 || w > 8192 || h > 8192) {
+        error = "--size must be WIDTHxHEIGHT in pixels (64 to 8192 each), not '" + v + "'";
+        return std::nullopt;
+      }
+      o.width = static_cast<int>(w);
+      o.height = static_cast<int>(h);
     } else {
       error = "unknown option '" + a + "'";
       return std::nullopt;

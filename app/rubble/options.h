@@ -16,6 +16,7 @@ struct RunOptions {
   std::string dataDir;
   std::string outDir = ".";
   std::string screenshot;         ///< write the last frame here as PNG
+  int width = 1280, height = 720; ///< window or offscreen picture size in pixels
   bool help = false;
 };
 

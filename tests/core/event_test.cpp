@@ -63,5 +63,17 @@ TEST(RandomRanges, FloatsInclusiveIntsExclusiveAndSeedRepeats) {
   EXPECT_EQ(Random::Value(), x);
 }
 
+TEST(RandomPreserve, DrawsInsideTheScopeLeaveTheLaterSequenceUnchanged) {
+  Random::InitState(11);
+  const std::uint32_t a = Random::Next(), b = Random::Next();
+  Random::InitState(11);
+  {
+    const Random::Preserve keep;
+    for (int i = 0; i < 5; ++i) Random::Next();
+  }
+  EXPECT_EQ(Random::Next(), a);
+  EXPECT_EQ(Random::Next(), b);
+}
+
 }  // namespace
 }  // namespace rubble

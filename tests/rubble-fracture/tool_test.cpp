@@ -195,6 +195,25 @@ TEST_F(ToolTest, BadInputsFailWithAClearMessage) {
   }
 }
 
+TEST_F(ToolTest, InputsThatAreNotFilesSayWhatTheyAre) {
+  fs::create_directories(dir_ / "folder.obj");
+  for (const auto& [path, message] : {std::pair{(dir_ / "folder.obj").string(), "is a directory, not a mesh file"},
+                                      std::pair{std::string("/dev/null"), "is not a regular file"}}) {
+    EXPECT_EQ(RunWith({path, "--no-write"}), kBadInput) << path;
+    EXPECT_NE(err_.str().find(message), std::string::npos) << path << ": " << err_.str();
+  }
+}
+
+// A file name that is not UTF-8 once ended in "internal error" after the fragments were written.
+TEST_F(ToolTest, NonUtf8FileNameIsSummarisedWithACleanName) {
+  const std::string in = File("cube\xff\xfe.obj", kCube);
+  const fs::path out = dir_ / "out";
+  ASSERT_EQ(RunWith({in, "-n", "3", "-o", out.string()}), kOk) << err_.str();
+  const nlohmann::json summary = Summary();  // valid JSON
+  EXPECT_NE(summary["input"].get<std::string>().find("cube\xef\xbf\xbd\xef\xbf\xbd.obj"), std::string::npos);
+  EXPECT_GT(summary["fragmentCount"].get<int>(), 1);
+}
+
 TEST_F(ToolTest, OpenMeshesCanBeCutOnRequest) {
   const std::string in = File("open.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
   EXPECT_EQ(RunWith({in, "--allow-open", "--slice", "1,0,0", "--no-write"}), kOk) << err_.str();

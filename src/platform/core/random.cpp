@@ -5,9 +5,7 @@
 namespace rubble {
 namespace {
 
-struct State {
-  std::uint32_t s[4];
-};
+using State = Random::State;
 
 std::uint32_t SplitMix(std::uint32_t& x) {
   std::uint32_t z = (x += 0x9E3779B9u);
@@ -32,6 +30,10 @@ std::uint32_t Rotl(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); 
 }  // namespace
 
 void Random::InitState(std::uint32_t seed) { G() = Seeded(seed); }
+
+Random::State Random::GetState() { return G(); }
+
+void Random::SetState(const State& state) { G() = state; }
 
 std::uint32_t Random::Next() {
   auto& s = G().s;

@@ -9,7 +9,14 @@ namespace rubble {
 
 class Random {
  public:
+  /// The generator's whole state, to put it back later (see Preserve).
+  struct State {
+    std::uint32_t s[4];
+  };
+
   static void InitState(std::uint32_t seed);
+  static State GetState();
+  static void SetState(const State& state);
   /// Float in [min, max], both ends included.
   static float Range(float min, float max);
   /// Integer in [min, max): the top is excluded (min when max <= min).
@@ -22,6 +29,19 @@ class Random {
   static Quat Rotation();
   /// Raw 32 random bits.
   static std::uint32_t Next();
+
+  /// While alive, keeps the sequence as it was: whatever draws numbers meanwhile (building an
+  /// optional part of a scene) leaves the later draws of everything else unchanged.
+  class Preserve {
+   public:
+    Preserve() : saved(GetState()) {}
+    ~Preserve() { SetState(saved); }
+    Preserve(const Preserve&) = delete;
+    Preserve& operator=(const Preserve&) = delete;
+
+   private:
+    State saved;
+  };
 };
 
 }  // namespace rubble

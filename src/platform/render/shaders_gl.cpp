@@ -61,9 +61,12 @@ float Shadow() {
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float lit = 0.0;
   if (uShadowSoft == 1) {
-    for (int y = -1; y <= 1; ++y)
-      for (int x = -1; x <= 1; ++x) lit += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel, p.z));
-    lit /= 9.0;
+    // Four depth-compare lookups a texel off each way: each one already blends 2 x 2 texels, so
+    // together they cover the same 4 x 4 texels as nine lookups would, at less than half the cost.
+    vec2 o = vec2(uShadowTexel);
+    lit = texture(uShadowMap, vec3(p.xy + vec2(-o.x, -o.y), p.z)) + texture(uShadowMap, vec3(p.xy + vec2(o.x, -o.y), p.z)) +
+          texture(uShadowMap, vec3(p.xy + vec2(-o.x, o.y), p.z)) + texture(uShadowMap, vec3(p.xy + vec2(o.x, o.y), p.z));
+    lit *= 0.25;
   } else {
     lit = texture(uShadowMap, p);
   }
