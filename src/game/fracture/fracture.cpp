@@ -53,9 +53,9 @@ void Fracture::ComputeFracture() {
   if (fracturing) return;
   auto* filter = Object().GetComponent<MeshFilter>();
   if (!filter || !filter->SharedMesh()) return;
-  FragmentTemplateSpec spec;
-  spec.insideMaterial = fractureOptions.insideMaterial;
-  SceneObject* fragmentTemplate = BuildFragmentTemplate(Object(), spec, "Fracture");
+  FragmentTemplateSettings settings;
+  settings.insideMaterial = fractureOptions.insideMaterial;
+  SceneObject* fragmentTemplate = BuildFragmentTemplate(Object(), settings, "Fracture");
   if (!fragmentTemplate) return;
   fracturing = true;
   if (!fragmentRoot) fragmentRoot = CreateFragmentRoot(Object(), "Fragments");

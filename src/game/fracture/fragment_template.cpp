@@ -10,7 +10,7 @@
 
 namespace rubble {
 
-SceneObject* BuildFragmentTemplate(SceneObject& source, const FragmentTemplateSpec& spec, const char* component) {
+SceneObject* BuildFragmentTemplate(SceneObject& source, const FragmentTemplateSettings& settings, const char* component) {
   auto* renderer = source.GetComponent<MeshRenderer>();
   auto* collider = source.GetComponent<Collider>();
   auto* body = source.GetComponent<RigidBody>();
@@ -28,12 +28,12 @@ SceneObject* BuildFragmentTemplate(SceneObject& source, const FragmentTemplateSp
     return nullptr;
   }
   Engine& engine = Engine::Current();
-  SceneObject& t = engine.CreateObject(spec.name);
+  SceneObject& t = engine.CreateObject(settings.name);
   t.SetActive(false);
   t.SetTag(source.Tag());
   t.AddComponent<MeshFilter>();
   std::vector<std::shared_ptr<Material>> materials{renderer->SharedMaterial()};
-  if (spec.insideMaterial) materials.push_back(spec.insideMaterial);
+  if (settings.insideMaterial) materials.push_back(settings.insideMaterial);
   auto& r = t.AddComponent<MeshRenderer>();
   r.SetSharedMaterials(std::move(materials));
   r.castShadows = renderer->castShadows;
@@ -45,7 +45,7 @@ SceneObject* BuildFragmentTemplate(SceneObject& source, const FragmentTemplateSp
   b.SetDrag(body->Drag());
   b.SetAngularDrag(body->AngularDrag());
   b.SetUseGravity(body->UseGravity());
-  b.SetConstraints(spec.constraints);
+  b.SetConstraints(settings.constraints);
   return &t;
 }
 

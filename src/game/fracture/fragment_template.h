@@ -10,10 +10,9 @@ namespace rubble {
 class Material;
 class SceneObject;
 
-struct FragmentTemplateSpec {
+struct FragmentTemplateSettings {
   std::string name = "Fragment";
   std::shared_ptr<Material> insideMaterial;  ///< cut faces; none: they take the surface material
-  bool copyMotion = true;                    ///< fragments fly on with the object's motion
   Freeze constraints = Freeze::None;         ///< Freeze::All for frozen (prefractured) fragments
 };
 
@@ -21,7 +20,7 @@ struct FragmentTemplateSpec {
 /// materials, a convex mesh collider with the source collider's physics material and trigger
 /// flag, and a rigid body with the source's drag, angular drag and gravity flag. Null, with a
 /// warning naming what is missing, when the source lacks a renderer, a collider or a rigid body.
-SceneObject* BuildFragmentTemplate(SceneObject& source, const FragmentTemplateSpec& spec, const char* component);
+SceneObject* BuildFragmentTemplate(SceneObject& source, const FragmentTemplateSettings& settings, const char* component);
 
 /// Warns when the object's parent is not scaled equally on all three axes.
 void WarnIfParentScaleNotUniform(const SceneObject& object);

@@ -19,11 +19,10 @@ namespace rubble {
 namespace {
 
 SceneObject* FrozenTemplate(SceneObject& object, const Prefracture& settings) {
-  FragmentTemplateSpec spec;
-  spec.insideMaterial = settings.fractureOptions.insideMaterial;
-  spec.constraints = Freeze::All;
-  spec.copyMotion = false;
-  SceneObject* t = BuildFragmentTemplate(object, spec, "Prefracture");
+  FragmentTemplateSettings templateSettings;
+  templateSettings.insideMaterial = settings.fractureOptions.insideMaterial;
+  templateSettings.constraints = Freeze::All;
+  SceneObject* t = BuildFragmentTemplate(object, templateSettings, "Prefracture");
   if (!t) return nullptr;
   UnfreezeFragment& u = t->AddComponent<UnfreezeFragment>();
   u.unfreezeAll = settings.prefractureOptions.unfreezeAll;

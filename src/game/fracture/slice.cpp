@@ -12,10 +12,10 @@ void Slice::ComputeSlice(Vec3 sliceNormalWorld, Vec3 sliceOriginWorld) {
   if (sliced) return;
   auto* filter = Object().GetComponent<MeshFilter>();
   if (!filter || !filter->SharedMesh()) return;
-  FragmentTemplateSpec spec;
-  spec.name = "Slice";
-  spec.insideMaterial = sliceOptions.insideMaterial;
-  SceneObject* sliceTemplate = BuildFragmentTemplate(Object(), spec, "Slice");
+  FragmentTemplateSettings settings;
+  settings.name = "Slice";
+  settings.insideMaterial = sliceOptions.insideMaterial;
+  SceneObject* sliceTemplate = BuildFragmentTemplate(Object(), settings, "Slice");
   if (!sliceTemplate) return;
   sliced = true;
   if (!fragmentRoot) fragmentRoot = CreateFragmentRoot(Object(), "Slices");
