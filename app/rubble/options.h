@@ -16,6 +16,9 @@ struct RunOptions {
   std::string dataDir;
   std::string outDir = ".";
   std::string screenshot;         ///< write the last frame here as PNG
+  std::string record;             ///< also write this run's recording here
+  std::string replay;             ///< play this recording back instead of a new run
+  long long seed = -1;            ///< seed of the shared random generator; -1: the default
   bool help = false;
 };
 

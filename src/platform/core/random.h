@@ -9,6 +9,8 @@ namespace rubble {
 
 class Random {
  public:
+  /// The seed the generator starts with until InitState is called.
+  static constexpr std::uint32_t kDefaultSeed = 0x5EED1234u;
   static void InitState(std::uint32_t seed);
   /// Float in [min, max], both ends included.
   static float Range(float min, float max);
