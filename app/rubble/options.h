@@ -19,6 +19,7 @@ struct RunOptions {
   std::string record;             ///< also write this run's recording here
   std::string replay;             ///< play this recording back instead of a new run
   long long seed = -1;            ///< seed of the shared random generator; -1: the default
+  int width = 1280, height = 720; ///< window size, or the picture size of headless renderers
   bool help = false;
 };
 

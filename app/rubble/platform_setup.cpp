@@ -54,6 +54,8 @@ std::unique_ptr<Platform> SetUpPlatform(Engine& engine, const RunOptions& o) {
   UiSystem& ui = engine.AddSystem(std::make_unique<UiSystem>());
 
   RendererOptions ro;
+  ro.width = o.width;
+  ro.height = o.height;
   if (!o.headless) {
     ro.backend = RenderBackendKind::Window;
   } else if (!o.screenshot.empty() || o.demo) {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -93,7 +94,10 @@ std::unique_ptr<RunRecording> StartRecording(Engine& engine, const Platform& pla
   std::string text, problem;
   if (ReadDataFile(platform.dataDir / "services.json", text, problem)) h.servicesConfig = text;
   h.store = StoreSnapshot();
-  h.extra = {{"demo", o.demo}, {"frameTime", o.frameTime}};
+  // Screen points map to the world through the screen's size: a replay needs the same one.
+  h.extra = {{"demo", o.demo},
+             {"frameTime", o.frameTime},
+             {"screen", Json::array({platform.renderer->Width(), platform.renderer->Height()})}};
   rec->recorder = &engine.AddSystem(std::make_unique<ReplayRecorder>(engine, h, std::move(outputs)));
   return rec;
 }
@@ -134,6 +138,11 @@ int RunReplay(RunOptions o) {
   o.demo = replay->header.extra.value("demo", false);
   o.frameTime = replay->header.extra.value("frameTime", o.frameTime);
   o.screenshot.clear();
+  if (const Json screen = replay->header.extra.value("screen", Json());
+      screen.is_array() && screen.size() == 2 && screen[0].is_number_integer() && screen[1].is_number_integer()) {
+    o.width = std::clamp(screen[0].get<int>(), 16, 16384);
+    o.height = std::clamp(screen[1].get<int>(), 16, 16384);
+  }
 
   int rc = 1;
   {

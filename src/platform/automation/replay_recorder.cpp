@@ -104,6 +104,7 @@ bool ReplayRecorder::ChangesStateOutsideFrames(const Json& r) {
   for (const char* c : kChanging)
     if (cmd == c) return cmd != "time_scale" || r.contains("value");
   if (cmd == "ad_screen") return r.contains("action");
+  if (cmd == "analytics_events") return r.value("clear", Json()) == true;
   // Taps through the touch surface's event bypass the input system.
   if (cmd == "tap_object" || cmd == "tap_world") return r.value("via", Json()) == "fire";
   return false;
