@@ -318,7 +318,7 @@ void RegisterToonTypes() {
       .Field("tapInterval", &ToonDemo::tapInterval)
       .Field("missileType", &ToonDemo::missileType, {-1, 63})
       .Field("screenshotDir", &ToonDemo::screenshotDir)
-      .Field("taps", &ToonDemo::taps)
+      .Value("taps", [](const ToonDemo& d) { return Json(d.taps); })  // a count: read-only
       .Field("finished", &ToonDemo::finished);
 }
 
