@@ -107,6 +107,8 @@ int main(int argc, char** argv) {
   }
   if (!o.replay.empty()) return RunReplay(o);
   if (o.demo && o.seconds < 0 && o.frames < 0) o.seconds = 5;
+  // The demo plays the first city; a plain run starts at the first scene (boot).
+  if (o.demo && o.scene.empty()) o.scene = "ToonEnv";
   const std::uint32_t seed = o.seed >= 0 ? static_cast<std::uint32_t>(o.seed) : Random::kDefaultSeed;
   Random::InitState(seed);
   // The recording's files outlive the engine, whose shutdown writes the recording's end line.

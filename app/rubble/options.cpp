@@ -38,7 +38,8 @@ const char* UsageText() {
          "  --record FILE            write this run's recording to FILE (the last run's recording\n"
          "                           is always kept as last-run.replay in the data folder)\n"
          "  --replay FILE            play a recording back and check every frame against it\n"
-         "                           (with --headless: as fast as possible, without a window)\n";
+         "                           (with --headless: as fast as possible, without a window)\n"
+         "  --size WxH               window or picture size in pixels (default 1280x720)\n";
 }
 
 std::optional<RunOptions> ParseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -98,6 +99,17 @@ std::optional<RunOptions> ParseOptions(const std::vector<std::string>& args, std
         error = "--seed must be a whole number from 0 to 4294967295, not '" + v + "'";
         return std::nullopt;
       }
+    } else if (a == "--size") {
+      if (!value(v)) return std::nullopt;
+      const auto x = v.find('x');
+      long long w = 0, h = 0;
+      if (x == std::string::npos || !ParseCount(v.substr(0, x), w) || !ParseCount(v.substr(x + 1), h) || w < 64 ||
+          h < 64 || w > 8192 || h > 8192) {
+        error = "--size must be WIDTHxHEIGHT in pixels (64 to 8192 each), not '" + v + "'";
+        return std::nullopt;
+      }
+      o.width = static_cast<int>(w);
+      o.height = static_cast<int>(h);
     } else {
       error = "unknown option '" + a + "'";
       return std::nullopt;

@@ -96,6 +96,7 @@ std::unique_ptr<RunRecording> StartRecording(Engine& engine, const Platform& pla
   h.store = StoreSnapshot();
   // Screen points map to the world through the screen's size: a replay needs the same one.
   h.extra = {{"demo", o.demo},
+             {"playerAtScreen", o.playerAtScreen.value_or(!o.headless)},
              {"frameTime", o.frameTime},
              {"screen", Json::array({platform.renderer->Width(), platform.renderer->Height()})}};
   rec->recorder = &engine.AddSystem(std::make_unique<ReplayRecorder>(engine, h, std::move(outputs)));
@@ -136,6 +137,7 @@ int RunReplay(RunOptions o) {
   o.dataDir = scratch;
   o.scene = replay->header.scene;
   o.demo = replay->header.extra.value("demo", false);
+  o.playerAtScreen = replay->header.extra.value("playerAtScreen", false);
   o.frameTime = replay->header.extra.value("frameTime", o.frameTime);
   o.screenshot.clear();
   if (const Json screen = replay->header.extra.value("screen", Json());

@@ -3,16 +3,28 @@
 #include "game/attacks/register.h"
 #include "game/camera/register.h"
 #include "game/core/register.h"
+#include "game/destruction/mesh_damage_register.h"
 #include "game/destruction/register.h"
+#include "game/frontend/register.h"
+#include "game/frontend/service_screens.h"
+#include "game/scenes/boot/boot_scene.h"
+#include "game/scenes/menu/main_menu_scene.h"
+#include "game/scenes/mode_selection/mode_selection_scene.h"
+#include "game/scenes/placeholder_city.h"
 #include "game/scenes/demo_scene.h"
 #include "game/scenes/gameplay/gameplay_hud.h"
 #include "game/scenes/gameplay/gameplay_test_scene.h"
-#include "game/scenes/toon/toon_commands.h"
-#include "game/scenes/toon/toon_env.h"
+#include "game/scenes/city/city_builder.h"
+#include "game/scenes/city/city_commands.h"
+#include "game/scenes/sandbox/sandbox_scene.h"
 #include "game/services/analytics_commands.h"
+#include "game/services/counts_command.h"
 #include "game/services/register.h"
 #include "game/services/store_commands.h"
 #include "game/touch/register.h"
+#include "game/vehicles/register.h"
+#include "game/weapons/register.h"
+#include "game/world/register.h"
 #include "platform/automation/engine_types.h"
 #include "platform/core/engine.h"
 #include "platform/ui/ui_automation.h"
@@ -30,20 +42,35 @@ void RegisterGameTypes() {
   RegisterTouchTypes();
   RegisterCameraTypes();
   RegisterAttacksTypes();
-  RegisterToonTypes();
+  RegisterVehicleTypes();
+  RegisterCityTypes();
+  RegisterWorldTypes();
   RegisterDemoTypes();
+  RegisterFrontendTypes();
+  RegisterPlaceholderTypes();
+  RegisterWeaponsTypes();
+  RegisterSandboxTypes();
+  RegisterMeshDamageTypes();
 }
 
 void InstallGame(Engine& engine, const GameOptions& options) {
-  // Build order: the first city opens at start (index 0) until the menu scenes exist.
-  RegisterToonEnvScene(engine.Scenes());
+  // Build order: boot (0), main menu (1), environment screen, the three cities, test scenes.
+  RegisterBootScene(engine.Scenes());
+  RegisterMainMenuScene(engine.Scenes());
+  RegisterModeSelectionScene(engine.Scenes());
+  RegisterCityScenes(engine.Scenes());
+  RegisterPlaceholderCities(engine.Scenes());
+  RegisterSandboxScene(engine.Scenes());
   RegisterGameplayTestScene(engine.Scenes());
   engine.Scenes().Register("Demo", BuildDemoScene);
-  SetToonDemo(options.demo, options.outDir);
+  SetCityDemo(options.demo, options.outDir);
 
   RegisterStoreCommands();
   RegisterAnalyticsCommands();
-  RegisterToonCommands();
+  RegisterCityCommands();
+  RegisterCountsCommand();
+  // Ads, banners, the consent form and the rate dialog are drawn over whatever scene runs.
+  InstallServiceScreens(engine);
 }
 
 }  // namespace rubble

@@ -11,9 +11,8 @@ dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 fail() { echo "$*"; exit 1; }
 
-"$rubble" --headless --data-dir "$dir/data" --record "$dir/level.replay" --script "$script" >"$dir/answers" 2>"$dir/err"
-grep -q '"path":"Canvas/LevelComplete"' "$script" || fail "the script does not check the win"
-tail -2 "$dir/answers" | head -1 | grep -q '"value":true' || fail "the level was not won: $(tail -6 "$dir/answers")"
+"$rubble" --headless --scene ToonEnv --data-dir "$dir/data" --record "$dir/level.replay" --script "$script" >"$dir/answers" 2>"$dir/err"
+grep -q '"an":\[[^]]*GamePlay:LevelComplete:1' "$dir/level.replay" || fail "the level was not won: $(tail -3 "$dir/answers")"
 cmp -s "$dir/level.replay" "$dir/data/last-run.replay" || fail "the last run's recording was not kept in the data folder"
 grep -q '"an":\[[^]]*Meteoroids_Attack' "$dir/level.replay" || fail "no meteor launch in the recording"
 

@@ -89,14 +89,20 @@ TEST_F(SdlBackend, HeldModifierAddsAMirroredSecondFingerForPinches) {
   KeyEvent(SDL_KEYDOWN, SDLK_LCTRL);
   Frame();
   ASSERT_EQ(Input::TouchCount(), 2);
-  EXPECT_EQ(Input::GetTouch(1).position, Vec2(400, 300));
+  // The second finger starts apart from the first, mirrored about a point 100 px to the right.
+  EXPECT_EQ(Input::GetTouch(1).position, Vec2(600, 300));
   Mouse(SDL_MOUSEMOTION, 450, 320);
   Frame();
   ASSERT_EQ(Input::TouchCount(), 2);
   EXPECT_EQ(Input::GetTouch(0).position, Vec2(450, 320));
-  EXPECT_EQ(Input::GetTouch(1).position, Vec2(350, 280)) << "mirrored about where the drag began";
-  const float spread = Vec2::Distance(Input::GetTouch(0).position, Input::GetTouch(1).position);
-  EXPECT_NEAR(spread, 2 * std::sqrt(50.0f * 50 + 20 * 20), 1e-3f);
+  EXPECT_EQ(Input::GetTouch(1).position, Vec2(550, 280)) << "mirrored about (500, 300)";
+  const float closer = Vec2::Distance(Input::GetTouch(0).position, Input::GetTouch(1).position);
+  EXPECT_NEAR(closer, 2 * std::sqrt(50.0f * 50 + 20 * 20), 1e-3f);
+  EXPECT_LT(closer, 200.0f) << "toward the mirror point the fingers close: a pinch in";
+  Mouse(SDL_MOUSEMOTION, 300, 300);
+  Frame();
+  EXPECT_GT(Vec2::Distance(Input::GetTouch(0).position, Input::GetTouch(1).position), 200.0f)
+      << "away from it they spread: a pinch out";
   KeyEvent(SDL_KEYUP, SDLK_LCTRL);
   Frame();
   EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Ended);

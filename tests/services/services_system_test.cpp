@@ -42,5 +42,25 @@ TEST_F(ServicesFrameLoop, DataFolderGivesConfigurationAndEventLog) {
   EXPECT_EQ(AnalyticsSdk::LogPath(), dir.Path() / "analytics" / "events.jsonl");
 }
 
+TEST_F(ServicesFrameLoop, APlayerAtTheScreenClosesAdsAndAnswersConsentUnlessTheFileSaysOtherwise) {
+  test::TempDir dir;
+  {
+    const ServicesSystem simulated(dir.Path());
+    EXPECT_EQ(simulated.Config().ads.rewarded.viewer, ViewerAction::WatchToEnd);
+    EXPECT_EQ(simulated.Config().ads.consent.outcome, ConsentOutcome::Obtained);
+  }
+  {
+    const ServicesSystem player(dir.Path(), true);
+    for (const FullScreenAdBehaviour* b : {&player.Config().ads.interstitial, &player.Config().ads.rewarded,
+                                           &player.Config().ads.appOpen, &player.Config().placementAds.placement})
+      EXPECT_EQ(b->viewer, ViewerAction::Manual);
+    EXPECT_EQ(player.Config().ads.consent.outcome, ConsentOutcome::Manual);
+  }
+  std::ofstream(dir.Path() / "services.json") << R"({"ads": {"rewarded": {"viewer": "watch_to_end"}}})";
+  const ServicesSystem configured(dir.Path(), true);
+  EXPECT_EQ(configured.Config().ads.rewarded.viewer, ViewerAction::WatchToEnd);
+  EXPECT_EQ(configured.Config().ads.interstitial.viewer, ViewerAction::Manual);
+}
+
 }  // namespace
 }  // namespace rubble

@@ -46,6 +46,10 @@ void CameraController::OnFrame() {
   } else {
     initialPinchDistance = 0;
   }
+  // Desktop: the wheel zooms in steps (the touch pinch above is a rate).
+  if (const float wheel = Input::MouseScrollDelta().y; wheel != 0)
+    if (Camera* cam = mainCamera.Get())
+      cam->fieldOfView = Clamp(cam->fieldOfView - wheel * kWheelStep, kMinFieldOfView, kMaxFieldOfView);
 }
 
 void CameraController::ShakeCamera(float duration, float intensity) {

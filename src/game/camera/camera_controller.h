@@ -1,6 +1,6 @@
 #pragma once
-// The free camera of the gameplay scene: pans by drag within x/z limits, zooms by pinch
-// (field of view 20..60 degrees), shows a frame-rate readout and offers a simple random shake
+// The free camera of the gameplay scene: pans by drag within x/z limits, zooms by pinch or the
+// mouse wheel (field of view 20..60 degrees), shows a frame-rate readout and offers a simple random shake
 // that attacks reach through CameraShake::ShakeCamera.
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
@@ -16,6 +16,8 @@ struct CameraController : ComponentOf<CameraController> {
   static constexpr float kMaxFieldOfView = 60.0f;
   /// Field-of-view degrees per pixel of pinch widening, per frame.
   static constexpr float kPinchRate = -0.01f;
+  /// Field-of-view degrees per notch of the mouse wheel (forward zooms in).
+  static constexpr float kWheelStep = 3.0f;
 
   Handle<Text> fpsCount;  ///< frame-rate readout; may be empty
   float moveSpeed = 1.0f;  ///< world units per unit of drag axis per second

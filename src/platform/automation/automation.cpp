@@ -272,7 +272,17 @@ void Automation::RegisterCoreCommands(Engine& engine, double frameTime) {
     const std::string op = RequireString(r, "op");
     const OperationInfo* o = t->FindOperation(op);
     if (!o) throw AutomationError{t->name + " has no operation \"" + op + "\""};
-    o->call(c);
+    if (r.contains("arg")) {
+      // {"arg":"Canvas/Panel/Button"}: the scene object an object-taking operation receives.
+      if (!o->callWithObject) throw AutomationError{t->name + "." + op + " takes no argument"};
+      const auto& a = r["arg"];
+      if (!a.is_string()) throw AutomationError{"arg must be an object path"};
+      SceneObject* arg = Engine::Current().FindByPath(a.get<std::string>());
+      if (!arg) throw AutomationError{"no object at \"" + a.get<std::string>() + "\""};
+      o->callWithObject(c, arg);
+    } else {
+      o->call(c);
+    }
     return Json::object();
   });
   Register("log", [](const Json&) {

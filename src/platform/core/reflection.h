@@ -96,6 +96,9 @@ struct FieldInfo {
 struct OperationInfo {
   std::string name;
   std::function<void(Component&)> call;
+  /// Set for operations that take a scene object (a button binding or a script passes it);
+  /// `call` then passes none.
+  std::function<void(Component&, SceneObject*)> callWithObject;
 };
 
 struct TypeInfo {
@@ -194,6 +197,16 @@ class TypeBuilder {
   template <class R>
   TypeBuilder& Op(std::string name, R (T::*method)()) {
     AddOp({std::move(name), [method](Component& c) { (static_cast<T&>(c).*method)(); }});
+    return *this;
+  }
+  /// An operation that takes a scene object, e.g. the pressed button (a binding names it).
+  template <class R>
+  TypeBuilder& Op(std::string name, R (T::*method)(SceneObject*)) {
+    OperationInfo o;
+    o.name = std::move(name);
+    o.call = [method](Component& c) { (static_cast<T&>(c).*method)(nullptr); };
+    o.callWithObject = [method](Component& c, SceneObject* arg) { (static_cast<T&>(c).*method)(arg); };
+    info->operations.push_back(std::move(o));
     return *this;
   }
   TypeBuilder& Op(std::string name, std::function<void(T&)> fn) {

@@ -4,13 +4,15 @@ namespace rubble {
 
 void MousePinch::PrimaryDown(Vec2 p) {
   dragging = true;
-  anchor = p;
   mouse = p;
-  // The second finger starts on the first; it separates as the mouse moves.
-  if (modifier && !second) {
-    second = true;
-    sink(InputEvent::TouchDown(kSecondFingerId, Mirror(p)));
-  }
+  if (modifier && !second) StartSecond();
+}
+
+void MousePinch::StartSecond() {
+  // Apart from the start: a pinch that began with both fingers on one point could only spread.
+  anchor = mouse + Vec2{kStartHalfSpan, 0};
+  second = true;
+  sink(InputEvent::TouchDown(kSecondFingerId, Mirror(mouse)));
 }
 
 void MousePinch::Move(Vec2 p) {
@@ -30,8 +32,7 @@ void MousePinch::PrimaryUp(Vec2 p) {
 void MousePinch::Modifier(bool held) {
   modifier = held;
   if (held && dragging && !second) {
-    second = true;
-    sink(InputEvent::TouchDown(kSecondFingerId, Mirror(mouse)));
+    StartSecond();
   } else if (!held && second) {
     second = false;
     sink(InputEvent::TouchUp(kSecondFingerId, Mirror(mouse)));

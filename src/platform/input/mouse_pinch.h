@@ -1,7 +1,9 @@
 #pragma once
 // Desktop stand-in for a second finger: while a modifier key is held during a mouse drag, a
-// second touch mirrors the mouse about the point where the drag began, so moving the mouse
-// away from that point spreads the two fingers (pinch out) and moving back closes them.
+// second touch mirrors the mouse about a point kStartHalfSpan pixels to the right of where the
+// mouse was when the second finger went down. The fingers thus start 2 x kStartHalfSpan apart:
+// moving the mouse away from that point spreads them (pinch out), moving toward it closes them
+// (pinch in), so a pinch can go both ways from its start.
 #include <functional>
 
 #include "platform/input/input_event.h"
@@ -12,6 +14,8 @@ class MousePinch {
  public:
   /// Finger id of the simulated second finger.
   static constexpr int kSecondFingerId = 1;
+  /// Pixels from the mouse to the mirror point when the second finger goes down.
+  static constexpr float kStartHalfSpan = 100.0f;
   using Sink = std::function<void(const InputEvent&)>;
   explicit MousePinch(Sink out) : sink(std::move(out)) {}
 
@@ -27,6 +31,7 @@ class MousePinch {
   Vec2 Mirror(Vec2 p) const { return anchor * 2.0f - p; }
 
  private:
+  void StartSecond();
   Sink sink;
   bool dragging = false;
   bool modifier = false;

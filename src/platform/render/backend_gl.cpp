@@ -273,8 +273,33 @@ class GlBackend final : public RenderBackend {
     auto it = textures.find(handle);
     if (it == textures.end()) return;
     ctx->MakeCurrent();
-    glDeleteTextures(1, &it->second);
+    if (auto rt = renderTargets.find(handle); rt != renderTargets.end()) {
+      FreeTarget(rt->second);  // owns the colour texture
+      renderTargets.erase(rt);
+    } else {
+      glDeleteTextures(1, &it->second);
+    }
     textures.erase(it);
+  }
+  void CreateRenderTarget(TextureHandle handle, int w, int h) override {
+    ctx->MakeCurrent();
+    Target& t = renderTargets[handle];
+    if (!MakeTarget(t, w, h, true)) {
+      Log::Error("Renderer: render texture " + std::to_string(w) + "x" + std::to_string(h) + " framebuffer incomplete");
+      FreeTarget(t);
+      renderTargets.erase(handle);
+      return;
+    }
+    textures[handle] = t.color;
+  }
+  void DrawToTarget(TextureHandle handle, const FrameData& f, FrameStats& stats) override {
+    auto it = renderTargets.find(handle);
+    if (it == renderTargets.end()) return;
+    ctx->MakeCurrent();
+    UploadInstances(f);
+    ScenePass(f, stats, it->second);
+    glBindVertexArray(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
 
   void Draw(const FrameData& f, FrameStats& stats) override;
@@ -399,12 +424,17 @@ class GlBackend final : public RenderBackend {
   }
   void MeshFrameUniforms(const FrameData& f);
   void MeshMaterialUniforms(const Material& m);
+  void UploadInstances(const FrameData& f);
+  void PostAndOverlay(const FrameData& f, FrameStats& stats);
+  /// Clear, opaque meshes, sky, transparent meshes and effects into target t.
+  void ScenePass(const FrameData& f, FrameStats& stats, const Target& target);
 
   std::unique_ptr<GlContext> ctx;
   int offW, offH;
   int shadowSize;
   Program mesh, depth, sky, effect, vignette, overlay;
   Target scene, final;
+  std::unordered_map<TextureHandle, Target> renderTargets;
   GLuint shadowFbo = 0, shadowTex = 0, whiteTex = 0;
   GLuint instanceVbo = 0, effectVbo = 0, overlayVbo = 0;
   GLuint effectVao = 0, overlayVao = 0, emptyVao = 0;
@@ -449,15 +479,19 @@ void GlBackend::MeshMaterialUniforms(const Material& m) {
   SetVec3(mesh.U("uEmission"), {e.r, e.g, e.b});
 }
 
-void GlBackend::Draw(const FrameData& f, FrameStats& stats) {
-  ctx->MakeCurrent();
-  if (!EnsureTargets(f.width, f.height)) return;
+void GlBackend::UploadInstances(const FrameData& f) {
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(f.instances.size() * sizeof(Mat4)), f.instances.data(),
                GL_STREAM_DRAW);
   glFrontFace(GL_CW);  // clockwise front faces (left-handed world)
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);
+}
+
+void GlBackend::Draw(const FrameData& f, FrameStats& stats) {
+  ctx->MakeCurrent();
+  if (!EnsureTargets(f.width, f.height)) return;
+  UploadInstances(f);
 
   // Shadow map.
   if (f.hasCamera && f.shadows) {
@@ -481,9 +515,15 @@ void GlBackend::Draw(const FrameData& f, FrameStats& stats) {
     glDisable(GL_POLYGON_OFFSET_FILL);
   }
 
-  // Scene.
-  glBindFramebuffer(GL_FRAMEBUFFER, scene.fbo);
-  glViewport(0, 0, scene.w, scene.h);
+  ScenePass(f, stats, scene);
+
+  // Post-effects into the final target.
+  PostAndOverlay(f, stats);
+}
+
+void GlBackend::ScenePass(const FrameData& f, FrameStats& stats, const Target& target) {
+  glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+  glViewport(0, 0, target.w, target.h);
   glClearColor(f.clearColor.r, f.clearColor.g, f.clearColor.b, 1.0f);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -565,8 +605,9 @@ void GlBackend::Draw(const FrameData& f, FrameStats& stats) {
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }
+}
 
-  // Post-effects into the final target.
+void GlBackend::PostAndOverlay(const FrameData& f, FrameStats& stats) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   if (f.vignette.active) {

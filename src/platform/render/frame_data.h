@@ -86,6 +86,7 @@ struct FrameStats {
   int meshesRefused = 0;
   int particles = 0;
   int overlayBatches = 0;
+  int cameraTargets = 0;   ///< camera views drawn into render textures
   long long triangles = 0;
 };
 

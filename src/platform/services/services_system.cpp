@@ -14,8 +14,22 @@ namespace rubble {
 
 ServicesSystem::ServicesSystem(const ServicesConfig& c) : config(c) { ApplyServicesConfig(config); }
 
-ServicesSystem::ServicesSystem(const std::filesystem::path& dataDir)
-    : config(LoadServicesConfig(dataDir / "services.json")) {
+namespace {
+
+ServicesConfig Defaults(bool playerAtScreen) {
+  ServicesConfig c;
+  if (playerAtScreen) {
+    for (FullScreenAdBehaviour* b : {&c.ads.interstitial, &c.ads.rewarded, &c.ads.appOpen, &c.placementAds.placement})
+      b->viewer = ViewerAction::Manual;
+    c.ads.consent.outcome = ConsentOutcome::Manual;
+  }
+  return c;
+}
+
+}  // namespace
+
+ServicesSystem::ServicesSystem(const std::filesystem::path& dataDir, bool playerAtScreen)
+    : config(LoadServicesConfig(dataDir / "services.json", Defaults(playerAtScreen))) {
   ApplyServicesConfig(config);
   AnalyticsSettings analytics;
   analytics.directory = dataDir / "analytics";

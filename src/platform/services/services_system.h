@@ -14,8 +14,10 @@ class ServicesSystem final : public EngineSystem {
   /// Applies config as it is.
   explicit ServicesSystem(const ServicesConfig& config);
   /// Reads "services.json" from the data folder over the defaults (when present), applies it and
-  /// points the analytics event log at "<dataDir>/analytics".
-  explicit ServicesSystem(const std::filesystem::path& dataDir);
+  /// points the analytics event log at "<dataDir>/analytics". With a player at the screen the
+  /// defaults leave full-screen ads and the consent form to the player (manual viewer) instead of
+  /// the simulated one; the file still decides where it says otherwise.
+  explicit ServicesSystem(const std::filesystem::path& dataDir, bool playerAtScreen = false);
 
   const ServicesConfig& Config() const { return config; }
 

@@ -17,6 +17,10 @@ void Button::Bind(SceneObject& target, std::string component, std::string operat
   bindings.push_back({Handle<SceneObject>(target), std::move(component), std::move(operation)});
 }
 
+void Button::Bind(SceneObject& target, std::string component, std::string operation, SceneObject& argument) {
+  bindings.push_back({Handle<SceneObject>(target), std::move(component), std::move(operation), Handle<SceneObject>(argument)});
+}
+
 void Button::ApplyTint() {
   if (!IsActiveAndEnabled()) return;
   if (Graphic* g = Object().GetComponent<Graphic>()) {
@@ -43,7 +47,8 @@ bool Button::Press() {
                    target->Path() + "\"");
       continue;
     }
-    op->call(*c);
+    if (op->callWithObject) op->callWithObject(*c, b.argument.Get());
+    else op->call(*c);
     if (!self) return true;  // the handler destroyed this button
   }
   onPress.Invoke();

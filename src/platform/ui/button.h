@@ -20,6 +20,9 @@ struct ButtonBinding {
   Handle<SceneObject> target;
   std::string component;  ///< registered type name, e.g. "MenuButtons"
   std::string operation;  ///< registered operation, e.g. "Play"
+  /// Handed to operations that take a scene object (for example the pressed button itself);
+  /// remapped in template copies like the target.
+  Handle<SceneObject> argument;
 };
 
 /// Press handlers added in code. A copied button starts without them (they point at the
@@ -43,6 +46,8 @@ struct Button : ComponentOf<Button>, PointerHandler {
   void SetInteractable(bool on);
   /// Adds a scene binding.
   void Bind(SceneObject& target, std::string component, std::string operation);
+  /// Adds a scene binding whose operation receives argument.
+  void Bind(SceneObject& target, std::string component, std::string operation, SceneObject& argument);
 
   /// Runs the bindings, then the code handlers, when the button is usable and active; returns
   /// whether it ran. This is what a click does and what automation calls.

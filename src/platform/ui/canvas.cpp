@@ -1,11 +1,15 @@
 #include "platform/ui/canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace rubble {
 
 float Canvas::ScaleFactor(Vec2 screen) const {
   if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1.0f;
+  if (scaleMode == CanvasScaleMode::ShowWhole) {
+    return std::min(screen.x / referenceResolution.x, screen.y / referenceResolution.y);
+  }
   const float lw = std::log2(screen.x / referenceResolution.x);
   const float lh = std::log2(screen.y / referenceResolution.y);
   const float m = Clamp01(matchWidthOrHeight);

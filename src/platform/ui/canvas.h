@@ -7,8 +7,15 @@
 
 namespace rubble {
 
+/// How a canvas scales its reference rectangle to the screen.
+enum class CanvasScaleMode {
+  MatchWidthOrHeight,  ///< blend of width and height scaling (matchWidthOrHeight)
+  ShowWhole,           ///< the whole reference rectangle fits on screen (narrow and tall screens add room)
+};
+
 struct Canvas : ComponentOf<Canvas> {
   Vec2 referenceResolution{1920, 1080};
+  CanvasScaleMode scaleMode = CanvasScaleMode::MatchWidthOrHeight;
   /// 0 scales by width, 1 by height, in between blends them (logarithmically).
   float matchWidthOrHeight = 0.5f;
   int sortOrder = 0;

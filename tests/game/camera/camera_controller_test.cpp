@@ -112,6 +112,21 @@ TEST_F(CameraControllerTest, PinchZoomIsARateWithinLimitsAndResetsOnRelease) {
   EXPECT_FLOAT_EQ(camera->fieldOfView, 60);
 }
 
+TEST_F(CameraControllerTest, WheelZoomsInStepsBothWaysWithinLimits) {
+  struct Case {
+    float notches;
+    float fieldOfView;  // after the notches, from the default 60
+  };
+  for (const Case c : {Case{1, 57}, Case{-1, 60}, Case{2, 54}, Case{-30, 60}, Case{30, 20}}) {
+    SCOPED_TRACE(c.notches);
+    InputSystem::Ensure().Push(InputEvent::Wheel({0, c.notches}));
+    engine.Tick(kDt);
+    EXPECT_FLOAT_EQ(camera->fieldOfView, c.fieldOfView);
+  }
+  engine.Tick(kDt);
+  EXPECT_FLOAT_EQ(camera->fieldOfView, 20) << "no wheel, no change";
+}
+
 TEST_F(CameraControllerTest, ReadoutShowsSmoothedFrameRate) {
   engine.RunFrames(200, kDt);
   EXPECT_NEAR(controller->deltaTime, kDt, 1e-5);

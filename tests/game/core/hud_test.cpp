@@ -69,8 +69,9 @@ TEST_F(Hud, ScreenshotShowsBarClockCoinsAttackBarAndPrompt) {
   hud.lockAttacks->AttackSelected(0);
   engine.Tick();
   EXPECT_TRUE(sink.SavePng("gameplay_hud.png"));
-  // The bar (700 of the top bar's 900 reference units, centred, at scale 2/3) is filled to 3/8.
-  const float s = 2.0f / 3.0f, barLeft = 640 - 450 * s, barWidth = 700 * s, barY = (20 + 45) * s;
+  // The bar (700 of the top bar's 900 reference units, centred, 110 units down under the
+  // banner's strip, at scale 2/3) is filled to 3/8.
+  const float s = 2.0f / 3.0f, barLeft = 640 - 450 * s, barWidth = 700 * s, barY = (110 + 45) * s;
   const Color filled = sink.Pixel(static_cast<int>(barLeft + barWidth * 0.30f), static_cast<int>(barY));
   const Color empty = sink.Pixel(static_cast<int>(barLeft + barWidth * 0.45f), static_cast<int>(barY));
   EXPECT_GT(filled.r, 0.8f);

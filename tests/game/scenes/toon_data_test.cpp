@@ -8,7 +8,7 @@
 
 #include <unistd.h>
 
-#include "game/scenes/toon/toon_data.h"
+#include "game/scenes/city/city_data.h"
 #include "platform/core/log.h"
 
 namespace rubble {

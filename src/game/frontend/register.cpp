@@ -1,0 +1,92 @@
+#include "game/frontend/register.h"
+
+#include "game/frontend/loading_screen.h"
+#include "game/frontend/menu_buttons.h"
+#include "game/frontend/mode_selection.h"
+#include "game/frontend/service_screens.h"
+#include "platform/core/reflection.h"
+
+namespace rubble {
+
+void RegisterFrontendTypes() {
+  Reflection::Register<LoadingScreen>("LoadingScreen")
+      .Field("showAd", &LoadingScreen::showAd)
+      .Field("timeToLoad", &LoadingScreen::timeToLoad)
+      .Field("sceneToLoad", &LoadingScreen::sceneToLoad)
+      .Field("loadingAd", &LoadingScreen::loadingAd)
+      .Field("loading", &LoadingScreen::loading)
+      .Field("barToFill", &LoadingScreen::barToFill)
+      .Field("time", &LoadingScreen::time)
+      .Value("loadingOperation", [](const LoadingScreen& l) {
+        if (!l.loadingOperation) return Json(nullptr);
+        return Json{{"scene", l.loadingOperation->sceneName},
+                    {"progress", l.loadingOperation->progress},
+                    {"allowActivation", l.loadingOperation->allowActivation},
+                    {"isDone", l.loadingOperation->isDone}};
+      });
+  Reflection::Register<LoadingScene>("LoadingScene")
+      .Field("loading", &LoadingScene::loading)
+      .Field("loadingAd", &LoadingScene::loadingAd);
+  Reflection::Register<MenuButtons>("MenuButtons")
+      .Field("PrivPolicy", &MenuButtons::PrivPolicy)
+      .Field("ExitPanel", &MenuButtons::ExitPanel)
+      .Field("SettingsPanel", &MenuButtons::SettingsPanel)
+      .Field("loadScreen", &MenuButtons::loadScreen)
+      .Field("planeLoadingScreen", &MenuButtons::planeLoadingScreen)
+      .Field("soundOn", &MenuButtons::soundOn)
+      .Field("soundOff", &MenuButtons::soundOff)
+      .Field("musicOn", &MenuButtons::musicOn)
+      .Field("musicOff", &MenuButtons::musicOff)
+      .Field("vibOn", &MenuButtons::vibOn)
+      .Field("vibOff", &MenuButtons::vibOff)
+      .Field("NormalSounds", &MenuButtons::NormalSounds)
+      .Field("playBtn", &MenuButtons::playBtn)
+      .Field("sandboxButton", &MenuButtons::sandboxButton)
+      .Field("sandboxLoadScreen", &MenuButtons::sandboxLoadScreen)
+      .Field("privacyPolicyUrl", &MenuButtons::privacyPolicyUrl)
+      .Op("Play", &MenuButtons::Play)
+      .Op("showSettings", &MenuButtons::showSettings)
+      .Op("closeSettings", &MenuButtons::closeSettings)
+      .Op("privClicked", &MenuButtons::privClicked)
+      .Op("PrivAccepted", &MenuButtons::PrivAccepted)
+      .Op("PlaneSelection", &MenuButtons::PlaneSelection)
+      .Op("Rate", &MenuButtons::Rate)
+      .Op("VisitWeb", &MenuButtons::VisitWeb)
+      .Op("ExitDialog", &MenuButtons::ExitDialog)
+      .Op("dontExit", &MenuButtons::dontExit)
+      .Op("Exit", &MenuButtons::Exit)
+      .Op("ChangeSound", &MenuButtons::ChangeSound)
+      .Op("ChangeMusic", &MenuButtons::ChangeMusic)
+      .Op("ChangeVib", &MenuButtons::ChangeVib)
+      .Op("SetSettings", &MenuButtons::SetSettings)
+      .Op("Sandbox", &MenuButtons::Sandbox);
+  Reflection::Register<ModeSelection>("ModeSelection")
+      .Field("buttons", &ModeSelection::buttons)
+      .Field("envLock", &ModeSelection::envLock)
+      .Field("nextButton", &ModeSelection::nextButton)
+      .Field("loadingScreen", &ModeSelection::loadingScreen)
+      .Field("normalButtonSound", &ModeSelection::normalButtonSound)
+      .Field("selectButtonSound", &ModeSelection::selectButtonSound)
+      .Op("ModeSelected1", &ModeSelection::ModeSelected1)
+      .Op("ModeSelected2", &ModeSelection::ModeSelected2)
+      .Op("ModeSelected3", &ModeSelection::ModeSelected3)
+      .Op("NextButton", &ModeSelection::NextButton)
+      .Op("BackButton", &ModeSelection::BackButton);
+  Reflection::Register<ServiceScreens>("ServiceScreens")
+      .Field("fullScreenAd", &ServiceScreens::fullScreenAd)
+      .Field("standardBanner", &ServiceScreens::standardBanner)
+      .Field("customBanner", &ServiceScreens::customBanner)
+      .Field("consentForm", &ServiceScreens::consentForm)
+      .Field("rateDialog", &ServiceScreens::rateDialog)
+      .Op("CloseAd", &ServiceScreens::CloseAd)
+      .Op("ClickAd", &ServiceScreens::ClickAd)
+      .Op("ClickBanner", &ServiceScreens::ClickBanner)
+      .Op("ClickCustomBanner", &ServiceScreens::ClickCustomBanner)
+      .Op("ConsentAgree", &ServiceScreens::ConsentAgree)
+      .Op("ConsentDecline", &ServiceScreens::ConsentDecline)
+      .Op("RateNow", &ServiceScreens::RateNow)
+      .Op("RateLater", &ServiceScreens::RateLater)
+      .Op("RateNever", &ServiceScreens::RateNever);
+}
+
+}  // namespace rubble

@@ -1,0 +1,61 @@
+#pragma once
+// A small vocabulary for building the front-end screens in reference units (1920x1080,
+// top-left origin): elements, labels, bound buttons, full-screen panels, modal dialogs and
+// loading screens. Every screen of the menus and the gameplay panels is built from these, so
+// they look and behave alike (a dialog always blocks what lies under it).
+#include <string>
+
+#include "platform/core/handle.h"
+#include "platform/math/color.h"
+#include "platform/math/vec2.h"
+#include "platform/ui/text_layout.h"
+
+namespace rubble {
+
+class Engine;
+class SceneObject;
+struct Button;
+struct Image;
+struct Text;
+struct LoadingScreen;
+
+namespace ui_kit {
+
+inline const Color kPanel{0.08f, 0.09f, 0.12f, 1.0f};
+inline const Color kCard{0.13f, 0.15f, 0.2f, 1.0f};
+inline const Color kDim{0, 0, 0, 0.6f};
+inline const Color kButton{0.2f, 0.3f, 0.45f, 1};
+inline const Color kAccept{0.18f, 0.55f, 0.3f, 1};
+inline const Color kGold{1.0f, 0.82f, 0.2f, 1};
+inline const Color kText{0.95f, 0.95f, 0.97f, 1};
+
+class Kit {
+ public:
+  explicit Kit(Engine& e) : engine(e) {}
+
+  /// A root object with a canvas that always shows the whole 1920x1080 reference area.
+  SceneObject& Canvas(const std::string& name, int sortOrder);
+  SceneObject& Element(const std::string& name, SceneObject& parent, Vec2 anchor, Vec2 size, Vec2 offset = {});
+  SceneObject& Stretched(const std::string& name, SceneObject& parent);
+  Image& Fill(SceneObject& o, Color c);
+  Text& Label(SceneObject& o, const std::string& s, float size, TextAlign align = TextAlign::MiddleCenter);
+  /// A labelled button bound to component.op on target.
+  SceneObject& ButtonAt(const std::string& name, SceneObject& parent, Vec2 anchor, Vec2 size, Vec2 offset,
+                        const std::string& label, SceneObject& target, const std::string& component, const std::string& op,
+                        Color color = kButton);
+  /// A hidden full-screen opaque panel with a title near the top.
+  SceneObject& Panel(const std::string& name, SceneObject& parent, const std::string& title);
+  /// A hidden full-screen dimmed layer (it takes every tap) holding a centred card with a title;
+  /// the card is the object's child "Card".
+  SceneObject& Dialog(const std::string& name, SceneObject& parent, const std::string& title, Vec2 cardSize = {1100, 560});
+  /// A hidden full-screen loading screen leading to scene, with its two pictures ("Loading",
+  /// "LoadingAd") and a filling bar ("Bar/Fill").
+  LoadingScreen& Loading(const std::string& name, SceneObject& parent, const std::string& scene, bool showAd);
+  /// Makes an existing hidden full-screen object a loading screen (pictures and bar added).
+  LoadingScreen& MakeLoading(SceneObject& screen, const std::string& scene, bool showAd);
+
+  Engine& engine;
+};
+
+}  // namespace ui_kit
+}  // namespace rubble

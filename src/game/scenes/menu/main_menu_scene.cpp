@@ -1,0 +1,173 @@
+#include "game/scenes/menu/main_menu_scene.h"
+
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "game/core/bgm_loop.h"
+#include "game/core/manage_coins.h"
+#include "game/core/player_store.h"
+#include "game/frontend/loading_screen.h"
+#include "game/frontend/menu_buttons.h"
+#include "game/frontend/ui_kit.h"
+#include "game/scenes/city/city_data.h"
+#include "platform/audio/procedural_sounds.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+
+namespace rubble {
+namespace {
+
+using ui_kit::Kit;
+constexpr const char* kMenu = "MenuButtons";
+
+std::string PrivacyUrl(const std::string& fallback) {
+  const auto file = DataDir() / "menu" / "menu.json";
+  std::ifstream in(file);
+  if (!in) return fallback;
+  try {
+    const nlohmann::json j = nlohmann::json::parse(in);
+    if (j.contains("privacyPolicyUrl") && j["privacyPolicyUrl"].is_string()) return j["privacyPolicyUrl"].get<std::string>();
+    Log::Warning(file.string() + ": no text \"privacyPolicyUrl\"; using " + fallback);
+  } catch (const std::exception& e) {
+    Log::Warning(file.string() + ": " + e.what() + "; using " + fallback);
+  }
+  return fallback;
+}
+
+SoundSource& Source(Engine& engine, SceneObject& parent, const char* name, const SoundClipRef& clip, bool loop = false) {
+  SceneObject& o = engine.CreateObject(name, &parent);
+  SoundSource& s = o.AddComponent<SoundSource>();
+  s.clip = clip;
+  s.loop = loop;
+  return s;
+}
+
+// A switch button with its two pictures as children "On" and "Off".
+struct Switch {
+  Handle<SceneObject> on, off;
+};
+Switch SwitchRow(Kit& kit, SceneObject& card, SceneObject& session, const std::string& name, const std::string& label,
+                 const std::string& op, float y) {
+  kit.Label(kit.Element(name + "Label", card, {0.5f, y}, {420, 110}, {-230, 0}), label, 52, TextAlign::MiddleLeft);
+  SceneObject& b = kit.Element(name + "Switch", card, {0.5f, y}, {260, 110}, {220, 0});
+  kit.Fill(b, Color{0, 0, 0, 0.001f});
+  b.AddComponent<Button>().Bind(session, kMenu, op);
+  SceneObject& on = kit.Stretched("On", b);
+  kit.Fill(on, ui_kit::kAccept).raycastTarget = false;
+  kit.Label(kit.Stretched("Label", on), "ON", 48);
+  SceneObject& off = kit.Stretched("Off", b);
+  kit.Fill(off, Color{0.55f, 0.18f, 0.16f, 1}).raycastTarget = false;
+  kit.Label(kit.Stretched("Label", off), "OFF", 48);
+  off.SetActive(false);
+  return {on, off};
+}
+
+}  // namespace
+
+void BuildMainMenu(Engine& engine) {
+  Kit kit(engine);
+  const ProceduralSounds& clips = ProceduralSounds::Shared();
+
+  SceneObject& bgmObject = engine.CreateObject("BGMLoop");
+  bgmObject.SetTag("BGMLoop");
+  // The music source sits on the object itself, where BGMLoop looks for it.
+  SoundSource& bgmSource = bgmObject.AddComponent<SoundSource>();
+  bgmSource.clip = clips.menuMusic;
+  bgmSource.loop = true;
+  bgmObject.AddComponent<BGMLoop>();
+
+  SceneObject& session = engine.CreateObject("Menu");
+  SceneObject& sounds = engine.CreateObject("Sounds", &session);
+  SoundSource& click = Source(engine, sounds, "NormalSounds", clips.click);
+  SoundSource& playSound = Source(engine, sounds, "PlayButton", clips.collect);
+
+  SceneObject& canvas = kit.Canvas("Canvas", 0);
+  kit.Fill(kit.Stretched("Background", canvas), Color{0.12f, 0.2f, 0.32f, 1}).raycastTarget = false;
+  kit.Label(kit.Element("Title", canvas, {0.5f, 0}, {1400, 200}, {0, 120}), "RUBBLE", 180).color = ui_kit::kGold;
+  kit.Label(kit.Element("Subtitle", canvas, {0.5f, 0}, {1400, 70}, {0, 310}), "Level the city", 48);
+
+  SceneObject& coinBox = kit.Element("Coins", canvas, {1, 0}, {380, 90}, {-40, 30});
+  kit.Fill(coinBox, Color{0, 0, 0, 0.35f}).raycastTarget = false;
+  kit.Fill(kit.Element("CoinIcon", coinBox, {0, 0.5f}, {64, 64}, {14, 0}), ui_kit::kGold).raycastTarget = false;
+  Text& coinsText = kit.Label(kit.Element("CoinsText", coinBox, {1, 0.5f}, {280, 80}, {-16, 0}),
+                              std::to_string(PlayerStore::GetCoins()), 52, TextAlign::MiddleRight);
+
+  SceneObject& play = kit.ButtonAt("PlayButton", canvas, {0.5f, 0.5f}, {520, 150}, {0, -10}, "PLAY", session, kMenu, "Play",
+                                   ui_kit::kAccept);
+  (void)play;
+  kit.ButtonAt("MachinesButton", canvas, {0.5f, 0.5f}, {360, 110}, {-200, 150}, "MACHINES", session, kMenu,
+               "PlaneSelection");
+  SceneObject& sandbox =
+      kit.ButtonAt("SandboxButton", canvas, {0.5f, 0.5f}, {360, 110}, {200, 150}, "SANDBOX", session, kMenu, "Sandbox");
+
+  // The bottom row keeps the bottom-left corner free for the custom banner.
+  const char* rowNames[] = {"SettingsButton", "PrivacyButton", "RateButton", "ExitButton"};
+  const char* rowLabels[] = {"SETTINGS", "PRIVACY", "RATE", "EXIT"};
+  const char* rowOps[] = {"showSettings", "privClicked", "Rate", "ExitDialog"};
+  for (int i = 0; i < 4; ++i) {
+    kit.ButtonAt(rowNames[i], canvas, {1, 1}, {300, 100}, {-40.0f - 320.0f * static_cast<float>(3 - i), -40}, rowLabels[i],
+                 session, kMenu, rowOps[i]);
+  }
+
+  // ---- pop-ups ----
+  SceneObject& settings = kit.Dialog("SettingsPanel", canvas, "SETTINGS", {1000, 760});
+  SceneObject& settingsCard = *settings.FindChild("Card");
+  const Switch sound = SwitchRow(kit, settingsCard, session, "Sound", "Sound", "ChangeSound", 0.34f);
+  const Switch music = SwitchRow(kit, settingsCard, session, "Music", "Music", "ChangeMusic", 0.52f);
+  const Switch vib = SwitchRow(kit, settingsCard, session, "Vibration", "Vibration", "ChangeVib", 0.7f);
+  kit.ButtonAt("CloseButton", settingsCard, {0.5f, 1}, {320, 100}, {0, -40}, "CLOSE", session, kMenu, "closeSettings");
+
+  SceneObject& priv = kit.Dialog("PrivPolicy", canvas, "PRIVACY", {1300, 640});
+  SceneObject& privCard = *priv.FindChild("Card");
+  Text& privText = kit.Label(kit.Element("Text", privCard, {0.5f, 0.45f}, {1160, 220}),
+                             "We store your progress and settings on this device and send anonymous play statistics. "
+                             "Ads may use your data as your consent allows.",
+                             40);
+  privText.wrap = true;
+  kit.ButtonAt("AcceptButton", privCard, {0.5f, 0.82f}, {380, 110}, {-220, 0}, "ACCEPT", session, kMenu, "PrivAccepted",
+               ui_kit::kAccept);
+  kit.ButtonAt("WebButton", privCard, {0.5f, 0.82f}, {380, 110}, {220, 0}, "READ POLICY", session, kMenu, "VisitWeb");
+
+  SceneObject& exit = kit.Dialog("ExitPanel", canvas, "QUIT THE GAME?", {1000, 480});
+  SceneObject& exitCard = *exit.FindChild("Card");
+  kit.ButtonAt("YesButton", exitCard, {0.5f, 0.75f}, {320, 110}, {-200, 0}, "YES", session, kMenu, "Exit");
+  kit.ButtonAt("NoButton", exitCard, {0.5f, 0.75f}, {320, 110}, {200, 0}, "NO", session, kMenu, "dontExit", ui_kit::kAccept);
+
+  SceneManager& scenes = engine.Scenes();
+  LoadingScreen& playLoad = kit.Loading("LoadScreen", canvas, "ModeSelection", false);
+  LoadingScreen& planeLoad = kit.Loading("PlaneLoadScreen", canvas, scenes.Has("Garage") ? "Garage" : "ModeSelection", true);
+  LoadingScreen& sandboxLoad = kit.Loading("SandboxLoadScreen", canvas, MenuButtons::kSandboxScene, false);
+
+  session.AddConfigured<ManageCoins>([&](ManageCoins& m) {
+    m.coinsText = coinsText;
+    m.normalButtonSound = click;
+  });
+  session.AddConfigured<MenuButtons>([&](MenuButtons& m) {
+    m.PrivPolicy = priv;
+    m.ExitPanel = exit;
+    m.SettingsPanel = settings;
+    m.loadScreen = playLoad.Object();
+    m.planeLoadingScreen = planeLoad.Object();
+    m.sandboxLoadScreen = sandboxLoad.Object();
+    m.sandboxButton = sandbox;
+    m.soundOn = sound.on;
+    m.soundOff = sound.off;
+    m.musicOn = music.on;
+    m.musicOff = music.off;
+    m.vibOn = vib.on;
+    m.vibOff = vib.off;
+    m.NormalSounds = click;
+    m.playBtn = playSound;
+    m.otherPanels = {playLoad.Object(), planeLoad.Object(), sandboxLoad.Object()};
+    m.privacyPolicyUrl = PrivacyUrl(m.privacyPolicyUrl);
+  });
+}
+
+void RegisterMainMenuScene(SceneManager& scenes) { scenes.Register(kMainMenuScene, BuildMainMenu); }
+
+}  // namespace rubble

@@ -1,0 +1,177 @@
+// The main menu and the environment screen: the settings switches' store values and pictures,
+// the back key, Play through its loading screen, the playground button, and the environment
+// choice with its locks and target.
+#include "frontend_fixture.h"
+
+#include "game/core/player_store.h"
+#include "game/frontend/loading_screen.h"
+#include "game/frontend/mode_selection.h"
+#include "platform/audio/audio_listener.h"
+#include "platform/input/device.h"
+#include "platform/ui/button.h"
+
+namespace rubble {
+namespace {
+
+using test::FrontEndTest;
+
+class MenuTest : public FrontEndTest {
+ protected:
+  void Open(const std::string& scene = "MainMenu") {
+    Install();
+    engine.Scenes().Load(scene);
+    engine.RunFrames(2, kDt);
+  }
+  std::string Pictures(const std::string& name) {
+    const bool on = engine.FindByPath("Canvas/SettingsPanel/Card/" + name + "Switch/On")->ActiveSelf();
+    const bool off = engine.FindByPath("Canvas/SettingsPanel/Card/" + name + "Switch/Off")->ActiveSelf();
+    return on && !off ? "on" : off && !on ? "off" : "both or none";
+  }
+};
+
+TEST_F(MenuTest, SwitchesStoreTheirValueAndShowOnePicture) {
+  struct Case {
+    std::vector<std::string> presses;  // switch names in order
+    float sound, music, vibration;
+    bool listenerPaused;
+    int vibrations;
+  };
+  const Case cases[] = {
+      {{}, 2, 2, 2, false, 0},
+      {{"Sound"}, 1, 2, 2, true, 0},
+      {{"Sound", "Sound"}, 2, 2, 2, false, 0},
+      {{"Music"}, 2, 1, 2, false, 0},
+      {{"Vibration"}, 2, 2, 1, false, 0},
+      {{"Vibration", "Vibration"}, 2, 2, 2, false, 1},
+      {{"Sound", "Music", "Vibration"}, 1, 1, 1, true, 0},
+  };
+  Open();
+  Press("Canvas/SettingsButton");
+  ASSERT_TRUE(Shown("Canvas/SettingsPanel"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.presses));
+    store.SetFloat("Sound", 2);
+    store.SetFloat("Music", 2);
+    store.SetFloat("Vibration", 2);
+    Do({{"cmd", "call"}, {"path", "Menu"}, {"component", "MenuButtons"}, {"op", "SetSettings"}});
+    Device::Reset();
+    for (const std::string& p : c.presses) Press("Canvas/SettingsPanel/Card/" + p + "Switch");
+    EXPECT_EQ(PlayerStore::GetSound(), c.sound);
+    EXPECT_EQ(PlayerStore::GetMusic(), c.music);
+    EXPECT_EQ(PlayerStore::GetVibration(), c.vibration);
+    EXPECT_EQ(Pictures("Sound"), c.sound == 2 ? "on" : "off");
+    EXPECT_EQ(Pictures("Music"), c.music == 2 ? "on" : "off");
+    EXPECT_EQ(Pictures("Vibration"), c.vibration == 2 ? "on" : "off");
+    EXPECT_EQ(AudioListener::Paused(), c.listenerPaused);
+    EXPECT_EQ(Device::VibrationCount(), c.vibrations);
+  }
+}
+
+TEST_F(MenuTest, FreshInstallShowsEverySwitchOn) {
+  Open();
+  EXPECT_EQ(Pictures("Sound"), "on");
+  EXPECT_EQ(Pictures("Music"), "on");
+  EXPECT_EQ(Pictures("Vibration"), "on");
+}
+
+TEST_F(MenuTest, BackKeyOpensTheExitDialogOnlyWithNoOtherPanelUp) {
+  Open();
+  for (const char* panel : {"Canvas/SettingsPanel", "Canvas/PrivPolicy"}) {
+    SCOPED_TRACE(panel);
+    engine.FindByPath(panel)->SetActive(true);
+    Do({{"cmd", "key"}, {"name", "escape"}});
+    EXPECT_FALSE(Shown("Canvas/ExitPanel"));
+    engine.FindByPath(panel)->SetActive(false);
+  }
+  Do({{"cmd", "key"}, {"name", "escape"}});
+  EXPECT_TRUE(Shown("Canvas/ExitPanel"));
+  Press("Canvas/ExitPanel/Card/NoButton");
+  EXPECT_FALSE(Shown("Canvas/ExitPanel"));
+  EXPECT_FALSE(engine.QuitRequested());
+  Press("Canvas/ExitButton");
+  Press("Canvas/ExitPanel/Card/YesButton");
+  engine.Tick(kDt);
+  EXPECT_TRUE(engine.QuitRequested());
+}
+
+TEST_F(MenuTest, PlayLeadsToTheEnvironmentScreenAndASecondPressChangesNothing) {
+  Open();
+  Press("Canvas/PlayButton");
+  engine.RunSeconds(2, kDt);
+  Press("Canvas/PlayButton");
+  engine.RunSeconds(2.2, kDt);
+  EXPECT_EQ(Scene(), "ModeSelection");
+}
+
+TEST_F(MenuTest, MachinesLeadThroughTheirLoadingScreenASecondLater) {
+  Open();
+  Press("Canvas/MachinesButton");
+  EXPECT_FALSE(Shown("Canvas/PlaneLoadScreen"));
+  engine.RunSeconds(1.05, kDt);
+  EXPECT_TRUE(Shown("Canvas/PlaneLoadScreen"));
+}
+
+TEST_F(MenuTest, PlaygroundButtonLeadsToThePlayground) {
+  Open();
+  if (!engine.Scenes().Has("Sandbox")) {
+    EXPECT_FALSE(Shown("Canvas/SandboxButton")) << "a button to a scene that is not there";
+    engine.Scenes().Register("Sandbox", [](Engine& e) { e.CreateObject("Playground"); });
+    engine.Scenes().Load("MainMenu");
+    engine.RunFrames(2, kDt);
+  }
+  ASSERT_TRUE(Shown("Canvas/SandboxButton"));
+  Press("Canvas/SandboxButton");
+  engine.RunSeconds(4.2, kDt);
+  EXPECT_EQ(Scene(), "Sandbox");
+}
+
+TEST_F(MenuTest, EnvironmentChoiceSetsTheTargetAndOnlyTheChosenButtonShines) {
+  PlayerStore::SetOpenLevelNumber(3);
+  Open("ModeSelection");
+  ModeSelection& m = *engine.FindFirst<ModeSelection>();
+  for (int mode : {2, 3, 1}) m.ModeSelected(mode);
+  engine.RunSeconds(0.5, kDt);
+  EXPECT_EQ(m.loadingScreen->sceneToLoad, "ToonEnv");
+  for (std::size_t i = 0; i < 3; ++i) {
+    const float scale = m.buttons[i]->Object().GetTransform().LocalScale().x;
+    EXPECT_NEAR(scale, i == 0 ? 1.2f : 1.0f, 1e-3f) << i;
+    EXPECT_EQ(m.buttons[i]->material != nullptr, i == 0) << i;
+  }
+}
+
+TEST_F(MenuTest, LocksFollowTheOpenLevel) {
+  struct Case {
+    int open;
+    bool lock2, lock3;
+    bool enter2, enter3;
+  };
+  for (const Case c : {Case{1, true, true, false, false}, Case{2, false, true, true, false}, Case{3, false, false, true, true}}) {
+    SCOPED_TRACE(c.open);
+    PlayerStore::SetOpenLevelNumber(c.open);
+    if (engine.Scenes().SceneCount() == 0) Install();
+    engine.Scenes().Load("ModeSelection");
+    engine.RunFrames(2, kDt);
+    ModeSelection& m = *engine.FindFirst<ModeSelection>();
+    EXPECT_EQ(m.envLock[0]->ActiveSelf(), c.lock2);
+    EXPECT_EQ(m.envLock[1]->ActiveSelf(), c.lock3);
+    m.ModeSelected(2);
+    EXPECT_EQ(m.nextButton->Interactable(), c.enter2);
+    m.ModeSelected(3);
+    EXPECT_EQ(m.nextButton->Interactable(), c.enter3);
+  }
+}
+
+TEST_F(MenuTest, NextBeforeAnyChoiceEntersTheStoredEnvironment) {
+  PlayerStore::SetOpenLevelNumber(3);
+  PlayerStore::SetMode(2);
+  AnalyticsSdk::Initialize();  // as the main menu leaves it
+  Open("ModeSelection");
+  Press("Canvas/NextButton");
+  engine.RunSeconds(4.2, kDt);
+  EXPECT_EQ(Scene(), "RobotEnv");
+  ASSERT_FALSE(AnalyticsSdk::DesignIds().empty());
+  EXPECT_EQ(AnalyticsSdk::DesignIds().front(), "EnvSelection:EnvSelected:2") << "the event names the city that was entered";
+}
+
+}  // namespace
+}  // namespace rubble
