@@ -37,9 +37,10 @@ Picture MakeWallPicture(WallPicture kind, std::uint8_t r, std::uint8_t g, std::u
       const int grain = noise.Next(kind == WallPicture::Plaster ? 6 : 10);
       switch (kind) {
         case WallPicture::Brick: {
-          const int rowH = n / brickRows;
-          const int row = y / rowH;
-          const int colW = n / brickCols;
+          const int rowH = std::max(1, n / brickRows);  // pictures smaller than twelve rows get one-pixel rows
+          // Sizes that twelve rows do not divide leave a part row at the bottom: it repeats the top.
+          const int row = (y / rowH) % brickRows;
+          const int colW = std::max(1, n / brickCols);
           const int shift = (row % 2) * (colW / 2);
           const int col = ((x + shift) / colW) % (brickCols + 1);
           const bool mortar = (y % rowH) == 0 || ((x + shift) % colW) == 0;
