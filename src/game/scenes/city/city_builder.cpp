@@ -257,7 +257,7 @@ void RegisterCityTypes() {
       .Field("missileType", &CityDemo::missileType, {-1, 63})
       .Field("shotPrefix", &CityDemo::shotPrefix)
       .Field("screenshotDir", &CityDemo::screenshotDir)
-      .Field("taps", &CityDemo::taps)
+      .Value("taps", [](const CityDemo& d) { return Json(d.taps); })  // a count: read-only
       .Field("finished", &CityDemo::finished);
 }
 
