@@ -16,6 +16,7 @@
 #include "game/scenes/toon/toon_commands.h"
 #include "game/scenes/toon/toon_env.h"
 #include "game/services/analytics_commands.h"
+#include "game/services/clock_commands.h"
 #include "game/services/register.h"
 #include "game/services/store_commands.h"
 #include "game/touch/register.h"
@@ -54,6 +55,7 @@ void InstallGame(Engine& engine, const GameOptions& options) {
   RegisterStoreCommands();
   RegisterAnalyticsCommands();
   RegisterToonCommands();
+  RegisterClockCommands();
   // Ads, banners, the consent form and the rate dialog are drawn over whatever scene runs.
   InstallServiceScreens(engine);
 }

@@ -76,7 +76,11 @@ TEST_F(MenuTest, FreshInstallShowsEverySwitchOn) {
 
 TEST_F(MenuTest, BackKeyOpensTheExitDialogOnlyWithNoOtherPanelUp) {
   Open();
-  for (const char* panel : {"Canvas/SettingsPanel", "Canvas/PrivPolicy"}) {
+  ASSERT_TRUE(Shown("Canvas/DailyRewards")) << "a first start opens the daily rewards";
+  Do({{"cmd", "key"}, {"name", "escape"}});
+  EXPECT_FALSE(Shown("Canvas/ExitPanel"));
+  Press("Canvas/DailyRewards/Card/CloseButton");
+  for (const char* panel : {"Canvas/SettingsPanel", "Canvas/PrivPolicy", "Canvas/DailyRewards"}) {
     SCOPED_TRACE(panel);
     engine.FindByPath(panel)->SetActive(true);
     Do({{"cmd", "key"}, {"name", "escape"}});
