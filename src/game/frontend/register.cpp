@@ -1,5 +1,9 @@
 #include "game/frontend/register.h"
 
+#include <functional>
+#include <string>
+
+#include "game/frontend/level_selection.h"
 #include "game/frontend/loading_screen.h"
 #include "game/frontend/menu_buttons.h"
 #include "game/frontend/mode_selection.h"
@@ -72,6 +76,30 @@ void RegisterFrontendTypes() {
       .Op("ModeSelected3", &ModeSelection::ModeSelected3)
       .Op("NextButton", &ModeSelection::NextButton)
       .Op("BackButton", &ModeSelection::BackButton);
+  auto list = Reflection::Register<LevelSelection>("LevelSelection");
+  list.Static("SelectedLevel", &LevelSelection::SelectedLevel)
+      .Field("Levels", &LevelSelection::Levels)
+      .Field("scrollRect", &LevelSelection::scrollRect)
+      .Field("animator", &LevelSelection::animator)
+      .Field("LoadingScreen", &LevelSelection::loadingScreen)
+      .Field("NoInternet", &LevelSelection::NoInternet)
+      .Field("WatchAd", &LevelSelection::WatchAd)
+      .Field("nextButton", &LevelSelection::nextButton)
+      .Field("LevelSelectSound", &LevelSelection::LevelSelectSound)
+      .Field("normalButtonSound", &LevelSelection::normalButtonSound)
+      .Field("OpenLevels", &LevelSelection::OpenLevels)
+      .Op("ShowRewardedAd", &LevelSelection::ShowRewardedAd)
+      .Op("VideoRewardGiven", &LevelSelection::VideoRewardGiven)
+      .Op("RewardVideoFailed", &LevelSelection::RewardVideoFailed)
+      .Op("BackBtn", &LevelSelection::BackBtn)
+      .Op("LockLevels", &LevelSelection::LockLevels)
+      .Op("SetSettings", &LevelSelection::SetSettings)
+      .Op("NextBtn", &LevelSelection::NextBtn)
+      .Op("OfferVideo", &LevelSelection::OfferVideo)
+      .Op("CloseOffer", &LevelSelection::CloseOffer);
+  for (int n = 1; n <= LevelSelection::kLevels; ++n)
+    list.Op("LevelSelected" + std::to_string(n),
+            std::function<void(LevelSelection&)>([n](LevelSelection& l) { l.LevelSelected(n); }));
   Reflection::Register<ServiceScreens>("ServiceScreens")
       .Field("fullScreenAd", &ServiceScreens::fullScreenAd)
       .Field("standardBanner", &ServiceScreens::standardBanner)
