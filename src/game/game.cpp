@@ -7,6 +7,7 @@
 #include "game/frontend/register.h"
 #include "game/frontend/service_screens.h"
 #include "game/scenes/boot/boot_scene.h"
+#include "game/scenes/garage/garage_scene.h"
 #include "game/scenes/menu/main_menu_scene.h"
 #include "game/scenes/mode_selection/mode_selection_scene.h"
 #include "game/scenes/placeholder_city.h"
@@ -39,6 +40,7 @@ void RegisterGameTypes() {
   RegisterDemoTypes();
   RegisterFrontendTypes();
   RegisterPlaceholderTypes();
+  RegisterGarageTypes();
 }
 
 void InstallGame(Engine& engine, const GameOptions& options) {
@@ -48,6 +50,7 @@ void InstallGame(Engine& engine, const GameOptions& options) {
   RegisterModeSelectionScene(engine.Scenes());
   RegisterToonEnvScene(engine.Scenes());
   RegisterPlaceholderCities(engine.Scenes());
+  RegisterGarageScene(engine.Scenes());
   RegisterGameplayTestScene(engine.Scenes());
   engine.Scenes().Register("Demo", BuildDemoScene);
   SetToonDemo(options.demo, options.outDir);

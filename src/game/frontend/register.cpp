@@ -5,6 +5,7 @@
 
 #include "game/frontend/level_selection.h"
 #include "game/frontend/loading_screen.h"
+#include "game/frontend/machine_selection.h"
 #include "game/frontend/menu_buttons.h"
 #include "game/frontend/mode_selection.h"
 #include "game/frontend/service_screens.h"
@@ -100,6 +101,49 @@ void RegisterFrontendTypes() {
   for (int n = 1; n <= LevelSelection::kLevels; ++n)
     list.Op("LevelSelected" + std::to_string(n),
             std::function<void(LevelSelection&)>([n](LevelSelection& l) { l.LevelSelected(n); }));
+  Reflection::Register<Door>("Door")
+      .Field("leftDoor", &Door::leftDoor)
+      .Field("rightDoor", &Door::rightDoor)
+      .Op("OpenDoor", &Door::OpenDoor);
+  // Machines are data; the forms that take a machine number cover a row of up to eight.
+  for (int n = 1; n <= 8; ++n) {
+    Reflection::Register<machineSelection>("machineSelection")
+        .Op("ShowHorseDetail" + std::to_string(n),
+            std::function<void(machineSelection&)>([n](machineSelection& m) { m.ShowHorseDetail(n); }))
+        .Op("manageLock" + std::to_string(n - 1),
+            std::function<void(machineSelection&)>([n](machineSelection& m) { m.manageLock(n - 1); }));
+  }
+  Reflection::Register<machineSelection>("machineSelection")
+      .Field("machines", &machineSelection::machines)
+      .Field("machinePrices", &machineSelection::machinePrices)
+      .Field("infoPanel", &machineSelection::infoPanel)
+      .Field("doors", &machineSelection::doors)
+      .Field("horseCollider", &machineSelection::horseCollider)
+      .Field("machinePrice", &machineSelection::machinePrice)
+      .Field("loadScreen", &machineSelection::loadScreen)
+      .Field("selectionCanvas", &machineSelection::selectionCanvas)
+      .Field("controller", &machineSelection::controller)
+      .Field("playBtn", &machineSelection::playBtn)
+      .Field("freeImage", &machineSelection::freeImage)
+      .Field("locked", &machineSelection::locked)
+      .Field("buyPanel", &machineSelection::buyPanel)
+      .Field("congratsPanel", &machineSelection::congratsPanel)
+      .Field("notEnoughCoins", &machineSelection::notEnoughCoins)
+      .Field("watchAd", &machineSelection::watchAd)
+      .Field("noInternet", &machineSelection::noInternet)
+      .Field("count", &machineSelection::count)
+      .Op("next", &machineSelection::next)
+      .Op("prev", &machineSelection::prev)
+      .Op("play", &machineSelection::play)
+      .Op("backBtn", &machineSelection::backBtn)
+      .Op("BuyRobot", &machineSelection::BuyRobot)
+      .Op("UnlockMachine", &machineSelection::UnlockMachine)
+      .Op("ShowDropDown", &machineSelection::ShowDropDown)
+      .Op("showRewardedAd", &machineSelection::showRewardedAd)
+      .Op("rewardGiven", &machineSelection::rewardGiven)
+      .Op("rewardFailed", &machineSelection::rewardFailed)
+      .Op("OpenBuyPanel", &machineSelection::OpenBuyPanel)
+      .Op("ClosePanels", &machineSelection::ClosePanels);
   Reflection::Register<ServiceScreens>("ServiceScreens")
       .Field("fullScreenAd", &ServiceScreens::fullScreenAd)
       .Field("standardBanner", &ServiceScreens::standardBanner)

@@ -114,6 +114,8 @@ TEST_F(MenuTest, MachinesLeadThroughTheirLoadingScreenASecondLater) {
   EXPECT_FALSE(Shown("Canvas/PlaneLoadScreen"));
   engine.RunSeconds(1.05, kDt);
   EXPECT_TRUE(Shown("Canvas/PlaneLoadScreen"));
+  engine.RunSeconds(4.1, kDt);
+  EXPECT_EQ(Scene(), "Garage");
 }
 
 TEST_F(MenuTest, PlaygroundButtonShowsOnlyWithItsScene) {
