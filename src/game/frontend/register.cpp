@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "game/core/manage_coins.h"
 #include "game/frontend/level_selection.h"
 #include "game/frontend/loading_screen.h"
 #include "game/frontend/machine_selection.h"
@@ -14,6 +15,12 @@
 namespace rubble {
 
 void RegisterFrontendTypes() {
+  Reflection::Register<ManageCoins>("ManageCoins")
+      .Op("WatchAdConfirm", &ManageCoins::WatchAdConfirm)
+      .Op("showRewardedAd", &ManageCoins::showRewardedAd)
+      .Op("NoInternetOk", &ManageCoins::NoInternetOk)
+      .Op("rewardGiven", &ManageCoins::rewardGiven)
+      .Op("rewardFailed", &ManageCoins::rewardFailed);
   Reflection::Register<LoadingScreen>("LoadingScreen")
       .Field("showAd", &LoadingScreen::showAd)
       .Field("timeToLoad", &LoadingScreen::timeToLoad)

@@ -4,6 +4,7 @@
 
 #include "game/core/game_play_btns.h"
 #include "game/core/game_play_references.h"
+#include "game/core/manage_coins.h"
 #include "game/frontend/loading_screen.h"
 #include "game/frontend/ui_kit.h"
 #include "game/scenes/gameplay/gameplay_hud.h"
@@ -116,6 +117,14 @@ void AddGameplayPanels(Engine& engine, GameplayHud& hud) {
   kit.ButtonAt("RateButton", card, {0.5f, 0.75f}, kWide, {-220, 0}, "RATE", *session, kBtns, "RateUs", ui_kit::kAccept);
   kit.ButtonAt("LaterButton", card, {0.5f, 0.75f}, kWide, {220, 0}, "LATER", *session, kBtns, "RateLater");
   btns.ratePanel = rate;
+
+  // The coin counter's video offer has panels of its own (the double-reward ones belong to
+  // the level-complete panel).
+  if (ManageCoins* coins = hud.coins.Get()) {
+    const auto [offer, none] = kit.CoinsOffer(*canvas, *session, {1, 0}, {-420, 20});
+    coins->watchAd = offer;
+    coins->noInternet = none;
+  }
 
   BlockBeneath(kit, hud.purchasePopUp.Get());
   BlockBeneath(kit, hud.congratsPopUp.Get());
