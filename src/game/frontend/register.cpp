@@ -10,6 +10,8 @@
 #include "game/frontend/menu_buttons.h"
 #include "game/frontend/mode_selection.h"
 #include "game/frontend/service_screens.h"
+#include "game/frontend/tutorial.h"
+#include "game/scenes/gameplay/first_shot_hints.h"
 #include "platform/core/reflection.h"
 
 namespace rubble {
@@ -151,6 +153,26 @@ void RegisterFrontendTypes() {
       .Op("rewardFailed", &machineSelection::rewardFailed)
       .Op("OpenBuyPanel", &machineSelection::OpenBuyPanel)
       .Op("ClosePanels", &machineSelection::ClosePanels);
+  auto chain = Reflection::Register<TutorialManager>("TutorialManager");
+  chain.Field("tutorialButtons", &TutorialManager::tutorialButtons).Field("count", &TutorialManager::count);
+  for (int n = 0; n < 8; ++n)
+    chain.Op("tutorialClicked" + std::to_string(n),
+             std::function<void(TutorialManager&)>([n](TutorialManager& t) { t.tutorialClicked(n); }));
+  Reflection::Register<ShowTutorial>("ShowTutorial")
+      .Field("Tutorial", &ShowTutorial::Tutorial)
+      .Field("TutorialName", &ShowTutorial::TutorialName)
+      .Field("value", &ShowTutorial::value)
+      .Op("TutorialClicked", &ShowTutorial::TutorialClicked);
+  Reflection::Register<tutorial>("tutorial").Field("Tutorial", &tutorial::Tutorial);
+  Reflection::Register<PromptTextUI>("PromptTextUI")
+      .Field("promptText", &PromptTextUI::promptText)
+      .Field("prompt", &PromptTextUI::prompt)
+      .Op("ShowText", std::function<void(PromptTextUI&)>([](PromptTextUI& p) { p.ShowText(p.prompt); }))
+      .Op("HideText", &PromptTextUI::HideText);
+  Reflection::Register<TextsToUpperCase>("TextsToUpperCase")
+      .Field("texts", &TextsToUpperCase::texts)
+      .Op("ConvertToUpperCase", &TextsToUpperCase::ConvertToUpperCase);
+  RegisterFirstShotHintTypes();
   Reflection::Register<ServiceScreens>("ServiceScreens")
       .Field("fullScreenAd", &ServiceScreens::fullScreenAd)
       .Field("standardBanner", &ServiceScreens::standardBanner)

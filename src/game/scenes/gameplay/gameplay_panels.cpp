@@ -7,6 +7,7 @@
 #include "game/core/manage_coins.h"
 #include "game/frontend/loading_screen.h"
 #include "game/frontend/ui_kit.h"
+#include "game/scenes/gameplay/first_shot_hints.h"
 #include "game/scenes/gameplay/gameplay_hud.h"
 #include "platform/core/engine.h"
 #include "platform/ui/button.h"
@@ -111,6 +112,8 @@ void AddGameplayPanels(Engine& engine, GameplayHud& hud) {
     Row row{kit, *p, *session, 0.62f, 1};
     row.Add("OkButton", "OK", "NoInternetOk", ui_kit::kAccept);
   }
+
+  AddFirstShotHints(engine, hud);
 
   SceneObject& rate = kit.Dialog("RatePanel", *canvas, "ENJOYING THE GAME? RATE US!", {1100, 520});
   SceneObject& card = *rate.FindChild("Card");

@@ -7,6 +7,7 @@
 #include "game/frontend/level_selection.h"
 #include "game/frontend/loading_screen.h"
 #include "game/frontend/mode_selection.h"
+#include "game/frontend/tutorial.h"
 #include "game/frontend/ui_kit.h"
 #include "game/scenes/gameplay/panel_toggle.h"
 #include "platform/audio/procedural_sounds.h"
@@ -161,6 +162,23 @@ void BuildModeSelection(Engine& engine) {
   kit.ButtonAt("BackButton", canvas, {0, 1}, {300, 110}, {480, -60}, "BACK", session, kMode, "BackButton");
   SceneObject& next = kit.ButtonAt("NextButton", canvas, {1, 1}, {340, 120}, {-60, -60}, "NEXT", session, kMode, "NextButton",
                                    ui_kit::kAccept);
+  // A first-time hint: gone once acknowledged (its OK or NEXT); a touch hides it for this visit.
+  SceneObject& hint = kit.Element("Hint", canvas, {0.5f, 0}, {1100, 90}, {0, 250});
+  kit.Fill(hint, Color{1.0f, 0.85f, 0.25f, 0.95f});
+  Text& hintText = kit.Label(kit.Element("Text", hint, {0, 0.5f}, {940, 84}, {20, 0}), "pick a city, then press next", 42,
+                             TextAlign::MiddleLeft);
+  hintText.color = Color{0.12f, 0.1f, 0.05f, 1};
+  hint.AddComponent<TextsToUpperCase>().texts = {Handle<Text>(hintText)};
+  hint.GetComponent<TextsToUpperCase>()->ConvertToUpperCase();
+  ShowTutorial& envHint = session.AddConfigured<ShowTutorial>([&](ShowTutorial& t) {
+    t.Tutorial = hint;
+    t.TutorialName = "EnvTutorial";
+  });
+  (void)envHint;
+  hint.AddConfigured<tutorial>([&](tutorial& t) { t.Tutorial = hint; });
+  kit.ButtonAt("OkButton", hint, {1, 0.5f}, {110, 76}, {-10, 0}, "OK", session, "ShowTutorial", "TutorialClicked");
+  next.GetComponent<Button>()->Bind(session, "ShowTutorial", "TutorialClicked");
+
   LoadingScreen& load = kit.Loading("LoadingScreen", canvas, "ToonEnv", true);
   // "Levels" beside next opens the level list.
   SceneObject& listOpener = kit.Element("LevelsButton", canvas, {1, 1}, {340, 120}, {-430, -60});
