@@ -43,11 +43,15 @@ std::string Usage() {
          "  --texture-scale U,V       scale of cut-face texture coordinates (default 1,1)\n"
          "  --texture-offset U,V      offset of cut-face texture coordinates (default 0,0)\n"
          "  --slice NX,NY,NZ[,OX,OY,OZ]  one cut by this plane (origin: the bounds centre)\n"
-         "  -o, --output PATH         output directory (default 'fragments'), or the file with --single-file\n"
+         "  -o, --output PATH         output directory (default 'fragments'), or the file with --single-file;\n"
+         "                            a directory also gets prefractured.json, the set a scene loads frozen\n"
+         "  --overwrite               replace the fragments of an earlier run in a non-empty output directory\n"
+         "  --mass KG                 mass shared out over the prefractured set by volume (default 1)\n"
          "  --single-file             one OBJ file with one group per fragment\n"
          "  --inside-material NAME    material name of cut faces (default 'inside')\n"
          "  --no-write                print the summary only\n"
          "  --allow-open              accept a mesh that is not closed\n"
+         "Only OBJ is read. Progress goes to standard error on runs longer than a second.\n"
          "  -h, --help                this text\n"
          "Exit codes: 0 done, 1 bad command line, 2 bad input mesh, 3 cannot write output, 4 internal error.\n";
 }
@@ -94,6 +98,8 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
         return fail("--slice needs NX,NY,NZ or NX,NY,NZ,OX,OY,OZ");
       }
       o.sliceNormal = Vec3(values[0], values[1], values[2]);
+      // A zero normal would put the whole mesh on one side: no cut at all.
+      if (o.sliceNormal->SqrLength() < 1e-12f) return fail("--slice needs a normal that is not zero");
       if (values.size() == 6) o.sliceOrigin = Vec3(values[3], values[4], values[5]);
     } else if (a == "-o" || a == "--output") {
       if (!value(o.output) || o.output.empty()) return fail("--output needs a path");
@@ -108,6 +114,13 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
       o.write = false;
     } else if (a == "--allow-open") {
       o.allowOpen = true;
+    } else if (a == "--overwrite") {
+      o.overwrite = true;
+    } else if (a == "--mass") {
+      if (!value(v) || !ParseFloats(v, values) || values.size() != 1 || !(values[0] > 0)) {
+        return fail("--mass needs a positive number");
+      }
+      o.mass = values[0];
     } else if (!a.empty() && a[0] == '-') {
       return fail("unknown option '" + a + "'");
     } else if (o.input.empty()) {

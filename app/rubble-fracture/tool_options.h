@@ -21,6 +21,8 @@ struct ToolOptions {
   std::optional<Vec3> sliceOrigin;         ///< plane point; the bounds centre when absent
   std::string insideMaterial = "inside";   ///< material name written for cut faces
   bool allowOpen = false;                  ///< accept meshes that are not closed
+  bool overwrite = false;                  ///< replace the fragments of an earlier run in output
+  float mass = 1.0f;                       ///< mass shared out over a prefractured set (kg)
   bool help = false;
 };
 

@@ -1,5 +1,6 @@
 #include "tool_run.h"
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "fracture/fracture_job.h"
 #include "fracture/fragmenter.h"
 #include "fracture/log.h"
 #include "fracture/mesh_invariants.h"
@@ -23,6 +25,11 @@ using Clock = std::chrono::steady_clock;
 
 double Ms(Clock::time_point a, Clock::time_point b) {
   return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+bool IsFragmentFile(const std::filesystem::path& p) {
+  const std::string name = p.filename().string();
+  return (name.rfind("fragment_", 0) == 0 && p.extension() == ".obj") || name == "prefractured.json";
 }
 
 std::string FragmentFileName(std::size_t i) {
@@ -47,9 +54,32 @@ int RunChecked(const ToolOptions& o, std::ostream& out, std::ostream& err) {
 
   const auto t0 = Clock::now();
   std::error_code ec;
-  if (!fs::is_regular_file(o.input, ec)) {
-    err << "rubble-fracture: error: cannot read '" << o.input << "': no such file\n";
+  if (const fs::file_status st = fs::status(o.input, ec); !fs::is_regular_file(st)) {
+    const char* what = !fs::exists(st)        ? "no such file"
+                       : fs::is_directory(st) ? "is a directory, not a mesh file"
+                                              : "is not a regular file";
+    err << "rubble-fracture: error: cannot read '" << o.input << "': " << what << "\n";
     return kBadInput;
+  }
+  {
+    std::string ext = fs::path(o.input).extension().string();
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (ext != ".obj") {
+      err << "rubble-fracture: error: '" << o.input << "': only OBJ is read (convert the mesh to .obj first)\n";
+      return kBadInput;
+    }
+  }
+  // Fragments of an earlier run with more pieces would stay behind and be loaded with the new
+  // ones: a folder holding anything is only written after --overwrite, which removes them first.
+  if (o.write && !o.singleFile && fs::is_directory(o.output, ec) && !fs::is_empty(o.output, ec)) {
+    if (!o.overwrite) {
+      err << "rubble-fracture: error: output folder '" << o.output
+          << "' is not empty; use --overwrite to replace its fragments, or choose another folder\n";
+      return kCannotWrite;
+    }
+    for (const fs::directory_entry& e : fs::directory_iterator(o.output, ec)) {
+      if (e.is_regular_file() && IsFragmentFile(e.path())) fs::remove(e.path(), ec);
+    }
   }
   fracture::ObjReadResult read = fracture::ReadObjFile(o.input);
   if (!read.ok) {
@@ -88,8 +118,21 @@ int RunChecked(const ToolOptions& o, std::ostream& out, std::ostream& err) {
     fragments = fracture::Fragmenter::Slice(mesh, *o.sliceNormal, origin, slice);
   } else {
     fracture::SeededRandom random(o.seed);
-    fragments = fracture::Fragmenter::Fracture(mesh, o.fracture, random);
+    fracture::FractureJob job(mesh, o.fracture, random);
+    auto lastReport = Clock::now();
+    const std::int32_t cuts = o.fracture.fragmentCount - 1;
+    while (job.Step()) {
+      const auto now = Clock::now();
+      if (now - lastReport > std::chrono::seconds(1)) {
+        err << "rubble-fracture: cut " << job.CutCount() << " of " << cuts << "\n" << std::flush;
+        lastReport = now;
+      }
+    }
+    fragments = job.TakeFragments();
   }
+  // A cut that misses a piece leaves an empty one (a plane outside it, parts detection): it is
+  // neither written nor counted.
+  std::erase_if(fragments, [](const MeshData& m) { return m.TriangleCount() == 0; });
   const auto t2 = Clock::now();
 
   nlohmann::json files = nlohmann::json::array();
@@ -124,10 +167,15 @@ int RunChecked(const ToolOptions& o, std::ostream& out, std::ostream& err) {
   double total = 0;
   bool allClosed = true;
   std::size_t triangles = 0;
+  std::vector<double> volumes;
   for (std::size_t i = 0; i < fragments.size(); ++i) {
     const MeshData& m = fragments[i];
     const double volume = fracture::SignedVolumePrecise(m);
-    const bool isClosed = fracture::CheckClosed(m).Closed();
+    volumes.push_back(volume);
+    // The library's own weld and rule: nothing open, nothing wound against its neighbour (a face
+    // lying in a cut plane under its cap is closed too, though not two-manifold).
+    const fracture::ClosedReport report = fracture::CheckClosed(m);
+    const bool isClosed = report.Watertight();
     total += volume;
     allClosed = allClosed && isClosed;
     triangles += m.TriangleCount();
@@ -136,7 +184,8 @@ int RunChecked(const ToolOptions& o, std::ostream& out, std::ostream& err) {
                         {"triangles", m.TriangleCount()},
                         {"capTriangles", m.submeshes.size() > 1 ? m.submeshes[1].size() / 3 : 0},
                         {"volume", volume},
-                        {"closed", isClosed}};
+                        {"closed", isClosed},
+                        {"twoManifold", report.Closed()}};
     if (o.write && !o.singleFile) f["file"] = files[i];
     list.push_back(std::move(f));
   }
@@ -159,8 +208,24 @@ int RunChecked(const ToolOptions& o, std::ostream& out, std::ostream& err) {
       {"warnings", warnings},
       {"milliseconds", {{"read", Ms(t0, t1)}, {"fracture", Ms(t1, t2)}, {"write", Ms(t2, t3)}}}};
   if (o.write) summary["files"] = files;
+  if (o.write && !o.singleFile) {
+    // The prefractured set: what a scene needs to place the fragments frozen where the mesh was.
+    nlohmann::json set = {{"source", fs::path(o.input).filename().string()}, {"mass", o.mass}, {"fragments", nlohmann::json::array()}};
+    for (std::size_t i = 0; i < fragments.size(); ++i) {
+      const double share = total > 0 ? std::fabs(volumes[i]) / std::fabs(total) : 0.0;
+      set["fragments"].push_back({{"name", fragments[i].name},
+                                  {"file", fs::path(files[i].get<std::string>()).filename().string()},
+                                  {"mass", o.mass * share}});
+    }
+    std::ofstream file(fs::path(o.output) / "prefractured.json", std::ios::trunc);
+    if (!(file << set.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n")) {
+      err << "rubble-fracture: error: cannot write to '" << o.output << "'\n";
+      return kCannotWrite;
+    }
+  }
   if (!o.sliceNormal) summary["seed"] = o.seed;
-  out << summary.dump(2) << "\n";
+  // File and fragment names may hold bytes that are not UTF-8; the summary stays valid JSON.
+  out << summary.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
   return kOk;
 }
 

@@ -1,9 +1,10 @@
 // The game executable. With a display it opens a window; with --headless it runs the same game
 // on a driven clock, optionally answering automation commands from a script.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -11,23 +12,28 @@
 #include "game/game.h"
 #include "options.h"
 #include "platform/automation/automation.h"
+#include "platform/automation/engine_types.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/render/renderer.h"
 #include "platform/services/services_commands.h"
 #include "platform/ui/ui_commands.h"
+#include "platform/store/settings_store_system.h"
 #include "platform_setup.h"
+#include "script_reader.h"
 
 using namespace rubble;
 
 namespace {
 
-int RunScript(Engine& engine, std::istream& in) {
-  std::string line;
-  while (!engine.QuitRequested() && std::getline(in, line)) {
-    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-    std::cout << Automation::HandleLine(line) << '\n' << std::flush;
-  }
+int RunScript(Engine& engine, int fd) {
+  SettingsStoreSystem* store = engine.GetSystem<SettingsStoreSystem>();
+  AnswerLines(
+      fd, [](const std::string& line) { return Automation::HandleLine(line); },
+      [&engine] { return engine.QuitRequested(); },
+      [store] {
+        if (store) store->FlushIfDue();
+      });
   return 0;
 }
 
@@ -59,13 +65,15 @@ void DemoScreenshots(Engine& engine, Platform& platform, const RunOptions& o, lo
 
 int RunHeadless(Engine& engine, Platform& platform, const RunOptions& o) {
   if (!o.script.empty()) {
-    if (o.script == "-") return RunScript(engine, std::cin);
-    std::ifstream file(o.script);
-    if (!file) {
+    if (o.script == "-") return RunScript(engine, STDIN_FILENO);
+    const int fd = open(o.script.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
       std::fprintf(stderr, "rubble: cannot open script '%s'\n", o.script.c_str());
       return 2;
     }
-    return RunScript(engine, file);
+    const int rc = RunScript(engine, fd);
+    close(fd);
+    return rc;
   }
   long long frames = o.frames;
   if (frames < 0) {
@@ -117,6 +125,7 @@ int main(int argc, char** argv) {
   Automation::Register("ad_screen", AdScreenCommand);
   Automation::Register("consent_form", ConsentFormCommand);
   Automation::Register("network", NetworkCommand);
+  RegisterDeviceCommand();
 
   const bool loaded = o.scene.empty() ? engine.Scenes().Load(0) : engine.Scenes().Load(o.scene);
   if (!loaded) return 2;

@@ -16,6 +16,7 @@
 #include "fracture/mesh_invariants.h"
 #include "fracture/mesh_slicer.h"
 #include "fracture/mesh_volume.h"
+#include "fracture/real_meshes.h"
 #include "fracture/test_meshes.h"
 #include "fracture/test_outlines.h"
 #include "fracture/vector3_extensions.h"
@@ -371,10 +372,47 @@ void RegisterFracture() {
   }
 }
 
+// ---------------------------------------------------------------------------------------------
+// (d) Closed meshes nobody here wrote, and generated hard cases, at 200 pieces and ten seeds each:
+// fragments left open (the goal is none) and the worst cut's volume error.
+
+void RegisterRealCaps() {
+  benchmark::RegisterBenchmark("fracture/real_caps_sweep", [](benchmark::State& state) {
+    std::vector<testing::NamedMesh> meshes;
+#ifdef RUBBLE_SAMPLE_MESH_DIR
+    meshes = testing::SampleMeshes(RUBBLE_SAMPLE_MESH_DIR);
+#endif
+    Check(!meshes.empty(), "sample models missing (scripts/setup bench installs them)");
+    for (testing::NamedMesh& m : testing::HardGeneratedMeshes()) meshes.push_back(std::move(m));
+    int open = 0, runs = 0, openRuns = 0, collapsed = 0;
+    double worst = 0;
+    Measure(state, "real_caps_sweep", [&] {
+      open = runs = openRuns = collapsed = 0;
+      worst = 0;
+      for (const testing::NamedMesh& m : meshes) {
+        for (std::uint32_t seed = 1; seed <= 10; ++seed) {
+          const testing::CapSweep r = testing::SweepFracture(m.mesh, 200, seed);
+          open += r.openFragments;
+          openRuns += r.openFragments > 0;
+          collapsed += r.collapsedCapTriangles;
+          worst = std::max(worst, r.worstCutVolumeError);
+          ++runs;
+        }
+      }
+    });
+    state.counters["runs"] = runs;
+    state.counters["runs_with_open"] = openRuns;
+    state.counters["collapsed_cap_triangles"] = collapsed;
+    state.counters["worst_cut_volume_error"] = worst;
+    Goal("fracture.real_caps_open", open, "fragments");
+  })->Unit(benchmark::kMillisecond)->Iterations(1);
+}
+
 const bool kRegistered = [] {
   RegisterCdt();
   RegisterSlice();
   RegisterFracture();
+  RegisterRealCaps();
   return true;
 }();
 

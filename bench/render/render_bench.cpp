@@ -125,7 +125,7 @@ void BM_SubmitCityGl(benchmark::State& state) {
   state.counters["draw_calls"] = city.renderer->LastFrameStats().drawCalls;
   // With a software GPU (llvmpipe) vertex work runs inside the draw calls, so this includes it.
   bench::Goal("render.submit_gl_ms", submit / n, "ms");
-  bench::Goal("render.frame_720p_ms", frame / n, "ms");
+  bench::Goal("render.synthetic_frame_720p_ms", frame / n, "ms");
 }
 BENCHMARK(BM_SubmitCityGl)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -176,6 +176,17 @@ MeshData FlatRect(float x0, float z0, float x1, float z1, float uvSize) {
   return b.Build();
 }
 
+MeshData LightPoolMesh(float radius) {
+  MeshBuilder b("light_pool", 1);
+  constexpr int kSegments = 20;
+  for (int i = 0; i < kSegments; ++i) {
+    const float a0 = 2 * kPi * static_cast<float>(i) / kSegments, a1 = 2 * kPi * static_cast<float>(i + 1) / kSegments;
+    b.AddTriangle({0, 0, 0}, {std::cos(a0) * radius, 0, std::sin(a0) * radius}, {std::cos(a1) * radius, 0, std::sin(a1) * radius},
+                  {0, 1, 0});
+  }
+  return b.Build();
+}
+
 MeshData CityFloorMesh(const std::vector<FloorRect>& rects, std::size_t submeshCount) {
   MeshBuilder b("city_floor", submeshCount);
   for (const FloorRect& r : rects) {

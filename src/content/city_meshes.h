@@ -27,6 +27,9 @@ MeshData LaunchPadMesh();
 /// Flat rectangle on y = 0 from (x0, z0) to (x1, z1), facing up, uv in world units / uvSize.
 MeshData FlatRect(float x0, float z0, float x1, float z1, float uvSize = 4.0f);
 
+/// The pool of light a street lamp throws on the ground: a flat disc on y = 0 facing up.
+MeshData LightPoolMesh(float radius);
+
 /// A flat part of the city floor: a rectangle at height y on one sub-mesh.
 struct FloorRect {
   float x0, z0, x1, z1, y;

@@ -106,12 +106,12 @@ void ConstrainedTriangulator::EdgePool::SetAlive(std::int32_t id, bool alive) {
   }
 }
 
-void ConstrainedTriangulator::EdgePool::UpdateAfterSwap(const Quad& quad, bool everyRecord) {
+std::size_t ConstrainedTriangulator::EdgePool::UpdateAfterSwap(const Quad& quad, bool everyRecord) {
   if (everyRecord) {
     for (std::size_t id = 0; id < records_.size(); ++id) {
       if (meta_[id].alive) UpdateEdgeAfterSwap(records_[id], quad);
     }
-    return;
+    return records_.size();
   }
   if (++epoch_ == 0) {
     for (Meta& m : meta_) m.stamp = 0;
@@ -138,6 +138,7 @@ void ConstrainedTriangulator::EdgePool::UpdateAfterSwap(const Quad& quad, bool e
     if (e.t1 != oldT1) Unlink(2 * id), Link(2 * id, e.t1);
     if (e.t2 != oldT2) Unlink(2 * id + 1), Link(2 * id + 1, e.t2);
   }
+  return candidates_.size();
 }
 
 ConstrainedTriangulator::ConstrainedTriangulator(std::span<const MeshVertex> inputPoints,
@@ -181,6 +182,11 @@ void ConstrainedTriangulator::ApplyConstraints() {
     if (constraints[i].t1 >= 0 || constraints[i].t2 >= 0) constraintsWithRows_.push_back(i);
   }
   pool_.Reset(triangleCount);
+  // One budget for the walks and removal rounds of all constraints: a wide linear multiple of
+  // the points. Outlines whose crossed edges would take quadratic work (long collinear runs, an
+  // edge through other outline points) stop here and report it instead of running for minutes.
+  constraintBudget_ = 64 * static_cast<std::int64_t>(N) + 64 * static_cast<std::int64_t>(constraints.size()) +
+                      (1 << 20);
   for (std::size_t i = 0; i < constraints.size(); ++i) {
     const EdgeConstraint c = constraints[i];
     if (c.v1 == c.v2) continue;
@@ -189,6 +195,10 @@ void ConstrainedTriangulator::ApplyConstraints() {
     queue_.clear();
     FindIntersectingEdges(c, pool_, queue_);
     RemoveIntersectingEdges(c, queue_);
+    if (constraintBudget_ < 0) {
+      gaveUp = true;
+      return;
+    }
   }
 }
 
@@ -242,6 +252,7 @@ void ConstrainedTriangulator::FindIntersectingEdges(const EdgeConstraint& constr
   // A walk along a straight constraint visits each row at most once; the limit only guards
   // against rounding sending it round in circles.
   for (std::int32_t steps = 0;; ++steps) {
+    if (--constraintBudget_ < 0) return;
     const std::int32_t t = T(e.t1, e.t1Edge);
     if (t != OUT_OF_BOUNDS && TriangleContainsPoint(t, constraint.v2)) return;
     bool found = false;
@@ -292,7 +303,9 @@ void ConstrainedTriangulator::SwapQuadDiagonal(const Quad& quad) {
   UpdateAdjacency(quad.t2L, quad.t2, quad.t1);
   UpdateAdjacency(quad.t1R, quad.t1, quad.t2);
 
-  pool_.UpdateAfterSwap(quad, referenceUpdates);
+  // Records gather on the rows of a fan (long collinear runs); their cost counts against the
+  // budget like the swaps themselves.
+  constraintBudget_ -= static_cast<std::int64_t>(pool_.UpdateAfterSwap(quad, referenceUpdates));
   if (referenceUpdates) {
     for (EdgeConstraint& c : constraints) UpdateEdgeAfterSwap(c, quad);
   } else {
@@ -336,7 +349,8 @@ void ConstrainedTriangulator::RemoveIntersectingEdges(const EdgeConstraint& cons
   std::size_t counter = 0;
   const std::size_t crossed = intersectingEdges.size();
   std::size_t budget = 16 * crossed * crossed + 1024;
-  while (!intersectingEdges.empty() && counter <= intersectingEdges.size() && budget-- > 0) {
+  while (!intersectingEdges.empty() && counter <= intersectingEdges.size() && budget-- > 0 &&
+         constraintBudget_-- > 0) {
     const std::int32_t id = intersectingEdges.pop();
     const EdgeConstraint e = pool_.Get(id);
     Quad quad;

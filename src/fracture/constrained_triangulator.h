@@ -57,8 +57,8 @@ class ConstrainedTriangulator : public Triangulator {
     /// A record out of every collection is left alone by later swaps.
     void SetAlive(std::int32_t id, bool alive);
     /// Applies the swap's edge-record rules to every live record that names quad.t1 or quad.t2
-    /// (or, with everyRecord, to every live record).
-    void UpdateAfterSwap(const Quad& quad, bool everyRecord);
+    /// (or, with everyRecord, to every live record); returns the records visited.
+    std::size_t UpdateAfterSwap(const Quad& quad, bool everyRecord);
 
    private:
     // Node 2 * id + k links record id into the list of the row in its t1 (k = 0) or t2 (k = 1).
@@ -112,6 +112,8 @@ class ConstrainedTriangulator : public Triangulator {
   std::uint32_t visitEpoch_ = 1;
   // Constraints whose rows are set: only these can change when a swap updates edge records.
   std::vector<std::size_t> constraintsWithRows_;
+  // Walk steps and removal rounds left for all constraints together (see ApplyConstraints).
+  std::int64_t constraintBudget_ = 0;
   EdgePool pool_;
   IdQueue queue_;
   std::vector<std::int32_t> newEdges_;

@@ -4,6 +4,7 @@
 
 #include "fracture/constrained_triangulator.h"
 #include "fracture/math_utils.h"
+#include "fracture/robust_cap.h"
 #include "fracture/vector3_extensions.h"
 
 namespace rubble::fracture {
@@ -140,6 +141,10 @@ SlicedPieces MeshSlicer::Slice(const FragmentData& meshData, Vec3 sliceNormal, V
 void MeshSlicer::FillCutFaces(FragmentData& topSlice, FragmentData& bottomSlice, Vec3 sliceNormal, Vec2 textureScale,
                               Vec2 textureOffset) {
   const std::size_t rawCount = topSlice.CutVertices.size();
+  // Kept for the robust cap, which welds the raw points by its own rule.
+  std::vector<Vec3> rawPositions(rawCount);
+  for (std::size_t k = 0; k < rawCount; ++k) rawPositions[k] = topSlice.CutVertices[k].position;
+  const std::vector<EdgeConstraint> rawOutline = topSlice.Constraints;
   const std::vector<std::int32_t> weld = topSlice.WeldCutFaceVertices();
   // Each cut vertex was added to Vertices (the side wall) and CutVertices together, in the same
   // order in both pieces, after all mapped vertices. Give every side-wall copy the position of
@@ -155,17 +160,48 @@ void MeshSlicer::FillCutFaces(FragmentData& topSlice, FragmentData& bottomSlice,
   if (topSlice.CutVertices.size() < 3) return;
 
   ConstrainedTriangulator triangulator(topSlice.CutVertices, topSlice.Constraints, sliceNormal);
-  const std::vector<std::int32_t> triangles = triangulator.Triangulate();
+  std::vector<std::int32_t> triangles = triangulator.Triangulate();
 
-  const std::size_t n = topSlice.CutVertices.size();
-  const float f = triangulator.normalizationScaleFactor;
-  bottomSlice.CutVertices.resize(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    const Vec2 c = triangulator.points[i].coords;
-    const Vec2 uv(textureOffset.x + textureScale.x * (f * c.x), textureOffset.y + textureScale.y * (f * c.y));
-    const Vec3 p = topSlice.CutVertices[i].position;
-    topSlice.CutVertices[i] = MeshVertex(p, sliceNormal, uv);
-    bottomSlice.CutVertices[i] = MeshVertex(p, -sliceNormal, uv);
+  std::vector<Vec3> welded(topSlice.CutVertices.size());
+  for (std::size_t i = 0; i < welded.size(); ++i) welded[i] = topSlice.CutVertices[i].position;
+  if (!triangulator.gaveUp && CapClosesOutline(welded, topSlice.Constraints, triangles, sliceNormal)) {
+    const std::size_t n = topSlice.CutVertices.size();
+    const float f = triangulator.normalizationScaleFactor;
+    bottomSlice.CutVertices.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      const Vec2 c = triangulator.points[i].coords;
+      const Vec2 uv(textureOffset.x + textureScale.x * (f * c.x), textureOffset.y + textureScale.y * (f * c.y));
+      const Vec3 p = topSlice.CutVertices[i].position;
+      topSlice.CutVertices[i] = MeshVertex(p, sliceNormal, uv);
+      bottomSlice.CutVertices[i] = MeshVertex(p, -sliceNormal, uv);
+    }
+  } else {
+    // The triangulation left an outline edge out, left a point out, folded, or ran out of its
+    // budget: a cap that does not close the piece. Build the cap again the robust way, from the
+    // raw cut points, and move the side walls onto its points.
+    RobustCap cap = BuildRobustCap(rawPositions, rawOutline, sliceNormal);
+    for (FragmentData* piece : {&topSlice, &bottomSlice}) {
+      if (piece->Vertices.size() < rawCount) continue;
+      const std::size_t base = piece->Vertices.size() - rawCount;
+      for (std::size_t k = 0; k < rawCount; ++k) {
+        piece->Vertices[base + k].position = cap.positions[static_cast<std::size_t>(cap.rawToPoint[k])];
+      }
+    }
+    const std::size_t n = cap.positions.size();
+    topSlice.CutVertices.resize(n);
+    bottomSlice.CutVertices.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      const Vec2 c = cap.planeCoords[i];
+      const Vec2 uv(textureOffset.x + textureScale.x * c.x, textureOffset.y + textureScale.y * c.y);
+      topSlice.CutVertices[i] = MeshVertex(cap.positions[i], sliceNormal, uv);
+      bottomSlice.CutVertices[i] = MeshVertex(cap.positions[i], -sliceNormal, uv);
+    }
+    topSlice.Constraints = rawOutline;
+    for (EdgeConstraint& e : topSlice.Constraints) {
+      if (e.v1 >= 0 && static_cast<std::size_t>(e.v1) < rawCount) e.v1 = cap.rawToPoint[static_cast<std::size_t>(e.v1)];
+      if (e.v2 >= 0 && static_cast<std::size_t>(e.v2) < rawCount) e.v2 = cap.rawToPoint[static_cast<std::size_t>(e.v2)];
+    }
+    triangles = std::move(cap.triangles);
   }
 
   const std::int32_t nT = static_cast<std::int32_t>(topSlice.Vertices.size());

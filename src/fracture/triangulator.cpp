@@ -132,6 +132,14 @@ bool Triangulator::ComputeTriangulation() {
   swapStack_.reserve(64);
   std::int32_t t = 0;
   std::int32_t last = 0;
+  // Work grows linearly with the points on every input this was measured on; the budgets are a
+  // wide multiple of that, so only inputs that would otherwise run for minutes (walks bouncing
+  // near collinear runs, swaps cycling on rounding) stop early and report it.
+  const std::int64_t n64 = N;
+  // The exhaustive search for a lost point costs the rows so far; a fixed allowance of some ten
+  // million row tests keeps duplicate-heavy inputs exact while bounding the worst case.
+  std::int64_t walkBudget = 256 * n64 + (1 << 26);
+  swapBudget_ = 256 * n64 + 65536;
   for (std::int32_t k = 0; k < N; ++k) {
     const TriangulationPoint& tp = sorted[static_cast<std::size_t>(k)];
     const Vec2 p = tp.coords;
@@ -160,14 +168,24 @@ bool Triangulator::ComputeTriangulation() {
       if (steps > last) break;  // step limit: t keeps the row reached
       ++steps;
     }
+    walkBudget -= steps;
     if (!found) {
       // The walk gave up (rounding can send it round in circles near collinear points). Rather
       // than leave the point out, which leaves a hole in the cap, search the rows directly.
+      walkBudget -= last;
       t = FindContainingRow(p, last);
+    }
+    if (walkBudget < 0 || swapBudget_ < 0) {
+      gaveUp = true;
+      return false;
     }
     InsertPointIntoTriangle(tp.index, t, last);
     last += 2;
     t = last;
+  }
+  if (swapBudget_ < 0) {
+    gaveUp = true;
+    return false;
   }
   return true;
 }
@@ -255,7 +273,7 @@ void Triangulator::RestoreDelauneyTriangulation(std::int32_t p, std::int32_t t1,
   swapStack_.push_back({t2, tri[static_cast<std::size_t>(t2) * 6 + E23]});
   swapStack_.push_back({t3, tri[static_cast<std::size_t>(t3) * 6 + E23]});
   // In exact arithmetic the swaps of one insertion are bounded by the row count; the limit only
-  // stops rounding from cycling forever.
+  // stops rounding from cycling forever. The shared budget bounds the whole insertion phase.
   std::int64_t budget = 4 * static_cast<std::int64_t>(triangleCount) + 64;
   while (!swapStack_.empty()) {
     const RowPair pair = swapStack_.back();
@@ -263,7 +281,7 @@ void Triangulator::RestoreDelauneyTriangulation(std::int32_t p, std::int32_t t1,
     if (pair.u == OUT_OF_BOUNDS) continue;
     std::int32_t t3Out = 0, t4Out = 0;
     if (SwapIfNeeded(tri, xy, p, pp, pair.t, pair.u, t3Out, t4Out)) {
-      if (--budget < 0) break;
+      if (--budget < 0 || --swapBudget_ < 0) break;
       swapStack_.push_back({pair.t, t3Out});
       swapStack_.push_back({pair.u, t4Out});
     }

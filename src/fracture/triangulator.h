@@ -40,6 +40,9 @@ class Triangulator {
   std::vector<std::uint8_t> skipTriangle;  ///< rows left out of the result
   Vec3 normal;                             ///< the cut normal as given (not normalised)
   float normalizationScaleFactor = 1.0f;   ///< mesh units per normalised unit
+  /// Set when a step ran out of its work budget (walk steps, swaps) and stopped early: the rows
+  /// are then incomplete and the caller must not trust the result.
+  bool gaveUp = false;
 
   // Steps of Triangulate, public so that tests can check each one.
   void AddSuperTriangle();
@@ -108,6 +111,7 @@ class Triangulator {
     std::int32_t t, u;
   };
   std::vector<RowPair> swapStack_;  // reused by every insertion
+  std::int64_t swapBudget_ = 0;     // swaps left for the whole insertion phase
   std::vector<Vec2> coords_;        // coordinates of points, packed for the hot loops
 };
 

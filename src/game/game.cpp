@@ -1,8 +1,12 @@
 #include "game/game.h"
 
+#include <memory>
+
 #include "game/attacks/register.h"
 #include "game/camera/register.h"
+#include "game/core/graphics_quality.h"
 #include "game/core/register.h"
+#include "game/destruction/mesh_damage_register.h"
 #include "game/destruction/register.h"
 #include "game/frontend/register.h"
 #include "game/frontend/service_screens.h"
@@ -14,13 +18,19 @@
 #include "game/scenes/demo_scene.h"
 #include "game/scenes/gameplay/gameplay_hud.h"
 #include "game/scenes/gameplay/gameplay_test_scene.h"
-#include "game/scenes/toon/toon_commands.h"
-#include "game/scenes/toon/toon_env.h"
+#include "game/scenes/city/city_builder.h"
+#include "game/scenes/city/city_commands.h"
+#include "game/scenes/sandbox/sandbox_scene.h"
 #include "game/services/analytics_commands.h"
 #include "game/services/clock_commands.h"
+#include "game/services/counts_command.h"
 #include "game/services/register.h"
 #include "game/services/store_commands.h"
 #include "game/touch/register.h"
+#include "game/vehicles/register.h"
+#include "game/weapons/register.h"
+#include "game/world/register.h"
+#include "platform/automation/engine_types.h"
 #include "platform/core/engine.h"
 #include "platform/ui/ui_automation.h"
 
@@ -28,6 +38,7 @@ namespace rubble {
 
 void RegisterGameTypes() {
   RegisterUiTypes();
+  RegisterEngineTypes();
   RegisterCoreTypes();
   RegisterServicesTypes();
   RegisterGameplayHudTypes();
@@ -36,11 +47,17 @@ void RegisterGameTypes() {
   RegisterTouchTypes();
   RegisterCameraTypes();
   RegisterAttacksTypes();
-  RegisterToonTypes();
+  RegisterVehicleTypes();
+  RegisterCityTypes();
+  RegisterWorldTypes();
   RegisterDemoTypes();
   RegisterFrontendTypes();
   RegisterPlaceholderTypes();
   RegisterGarageTypes();
+  RegisterWeaponsTypes();
+  RegisterSandboxTypes();
+  RegisterMeshDamageTypes();
+  RegisterGraphicsQualityTypes();
 }
 
 void InstallGame(Engine& engine, const GameOptions& options) {
@@ -48,19 +65,22 @@ void InstallGame(Engine& engine, const GameOptions& options) {
   RegisterBootScene(engine.Scenes());
   RegisterMainMenuScene(engine.Scenes());
   RegisterModeSelectionScene(engine.Scenes());
-  RegisterToonEnvScene(engine.Scenes());
+  RegisterCityScenes(engine.Scenes());
   RegisterPlaceholderCities(engine.Scenes());
   RegisterGarageScene(engine.Scenes());
+  RegisterSandboxScene(engine.Scenes());
   RegisterGameplayTestScene(engine.Scenes());
   engine.Scenes().Register("Demo", BuildDemoScene);
-  SetToonDemo(options.demo, options.outDir);
+  SetCityDemo(options.demo, options.outDir);
 
   RegisterStoreCommands();
   RegisterAnalyticsCommands();
-  RegisterToonCommands();
   RegisterClockCommands();
+  RegisterCityCommands();
+  RegisterCountsCommand();
   // Ads, banners, the consent form and the rate dialog are drawn over whatever scene runs.
   InstallServiceScreens(engine);
+  engine.AddSystem(std::make_unique<GraphicsQualitySystem>());
 }
 
 }  // namespace rubble

@@ -4,6 +4,7 @@
 
 #include "platform/audio/audio_listener.h"
 #include "platform/audio/audio_system.h"
+#include "platform/audio/mixer.h"
 #include "platform/audio/null_audio_device.h"
 #include "platform/audio/sound_source.h"
 #include "platform/core/engine.h"
@@ -129,11 +130,39 @@ TEST_F(AudioMixing, SumIsLimitedAndMasterVolumeApplies) {
   Source(Constant(0.9f, 10)).Play();
   Source(Constant(0.9f, 10)).Play();
   engine.RunSeconds(0.2, 0.1);
-  EXPECT_FLOAT_EQ(device->Peak(), 1.0f);
+  EXPECT_FLOAT_EQ(device->Peak(), Mixer::kCeiling) << "turned down to just under full scale, not clipped";
   AudioListener::SetVolume(0.25f);
   device->ClearOutput();
   engine.RunSeconds(0.2, 0.1);
   EXPECT_FLOAT_EQ(device->Peak(), 0.45f);
+}
+
+// A burst louder than full scale: no sample reaches it, the burst keeps its shape (turned down,
+// not flattened), and once it ends quiet sounds play at their own level again.
+TEST(MixerLimiter, NoSampleReachesFullScaleAndTheGainComesBack) {
+  AudioListener::SetPause(false);
+  AudioListener::SetVolume(1);
+  Engine engine;
+  const struct {
+    const char* name;
+    std::vector<float> levels;  // one constant source each
+  } bursts[] = {{"two at 0.9", {0.9f, 0.9f}}, {"five explosions", {0.8f, -0.3f, 0.95f, 0.7f, 0.6f}}, {"one at exactly 1", {1.0f}}};
+  for (const auto& burst : bursts) {
+    SCOPED_TRACE(burst.name);
+    std::vector<SoundSource*> sources;
+    for (float level : burst.levels) {
+      auto& s = engine.CreateObject("boom").AddConfigured<SoundSource>([&](SoundSource& src) { src.clip = Constant(level, 0.3); });
+      s.Play();
+      sources.push_back(&s);
+    }
+    Mixer mixer(kRate);
+    std::vector<float> out(2 * kRate);
+    mixer.Mix(out.data(), kRate);  // one second: 0.3 s of burst, then silence
+    for (float v : out) ASSERT_LT(std::fabs(v), 1.0f);
+    EXPECT_NEAR(std::fabs(out[0]), Mixer::kCeiling, 1e-4f) << "the first loud sample is already turned down";
+    EXPECT_FLOAT_EQ(mixer.Gain(), 1.0f) << "back to full gain within the release time";
+    for (SoundSource* s : sources) engine.DestroyImmediate(&s->Object());
+  }
 }
 
 TEST_F(AudioMixing, ClipRateIsConvertedToTheOutputRate) {

@@ -53,7 +53,9 @@ TEST_F(AutomationProtocol, BadLinesGetOneErrorAnswerEach) {
       {"[1,2]", "a command must be a JSON object"},
       {R"({"x":1})", "missing string field \"cmd\""},
       {R"({"cmd":"fly"})", "unknown command \"fly\""},
-      {R"({"cmd":"advance","frames":-3})", "\"frames\" must be a non-negative integer"},
+      {R"({"cmd":"advance","frames":-3})", "\"frames\" must be an integer between 0 and 216000"},
+      {"", "empty line"},
+      {" \t \r", "empty line"},
       {R"({"cmd":"load","scene":"Nowhere"})", "unknown scene"},
       {R"({"cmd":"get","path":"No/Such","component":"Counter","field":"presses"})", "no object at path \"No/Such\""},
   };
@@ -66,6 +68,79 @@ TEST_F(AutomationProtocol, BadLinesGetOneErrorAnswerEach) {
   // The protocol keeps working afterwards.
   EXPECT_TRUE(Send(R"({"cmd":"advance","frames":1})")["ok"]);
   EXPECT_TRUE(log.ContainsText("Nowhere"));
+}
+
+// Each of these once hung the runner, aborted it or answered ok while doing nothing.
+TEST_F(AutomationProtocol, NumericArgumentsOutsideTheirRangeAreRefused) {
+  const char* lines[] = {
+      R"({"cmd":"advance","frames":9223372036854775807})",
+      R"({"cmd":"advance","frames":18446744073709551615})",
+      R"({"cmd":"advance","frames":1.5})",
+      R"({"cmd":"advance","seconds":1e300})",
+      R"({"cmd":"advance","seconds":-0.5})",
+      R"({"cmd":"advance","seconds":3600.5})",
+      R"({"cmd":"time_scale","value":1e6})",
+      R"({"cmd":"time_scale","value":1e39})",
+      R"({"cmd":"time_scale","value":18446744073709551615})",
+      R"({"cmd":"time_scale","value":-1})",
+      R"({"cmd":"load","index":4294967296})",
+      R"({"cmd":"set","path":"Canvas/PlayButton","component":"Counter","field":"presses","value":4294967297})",
+      R"({"cmd":"set","path":"Canvas/PlayButton","component":"Counter","field":"speed","value":1e39})",
+  };
+  Send(R"({"cmd":"load","scene":"Menu"})");
+  for (const char* line : lines) {
+    const Json answer = Send(line);
+    EXPECT_FALSE(answer["ok"]) << line;
+    EXPECT_TRUE(answer["error"].is_string()) << line;
+  }
+  EXPECT_EQ(Send(R"({"cmd":"time_scale"})")["value"], 1.0) << "a refused scale changes nothing";
+  EXPECT_EQ(Send(R"({"cmd":"get","path":"Canvas/PlayButton","component":"Counter","field":"presses"})")["value"], 0);
+  EXPECT_EQ(Send(R"({"cmd":"get","path":"Canvas/PlayButton","component":"Counter","field":"speed"})")["value"], 2.5);
+  EXPECT_TRUE(Send(R"({"cmd":"advance","seconds":3600})")["ok"]) << "the bounds themselves are allowed";
+}
+
+TEST_F(AutomationProtocol, FastestTimeScaleAdvancesGameTimeWithinTheStepCap) {
+  ASSERT_TRUE(Send(R"({"cmd":"time_scale","value":100})")["ok"]);
+  const Json before = Send(R"({"cmd":"clock"})");
+  const Json after = Send(R"({"cmd":"advance","frames":10})");
+  ASSERT_TRUE(after["ok"]);
+  // 1/60 s frames at scale 100 are 1.67 s of game time each: under the 100-step (2 s) cap.
+  EXPECT_NEAR(after["time"].get<double>() - before["time"].get<double>(), 10 * 100.0 / 60.0, 1e-3);
+}
+
+TEST_F(AutomationProtocol, DeeplyNestedLinesAreRefusedBeforeTheyAreParsed) {
+  auto nested = [](int depth) {
+    return R"({"cmd":"help","id":)" + std::string(static_cast<std::size_t>(depth), '[') +
+           std::string(static_cast<std::size_t>(depth), ']') + "}";
+  };
+  const Json deep = Send(nested(100000));
+  EXPECT_FALSE(deep["ok"]);
+  EXPECT_EQ(deep["error"], "nesting deeper than 64 levels");
+  EXPECT_FALSE(deep.contains("id"));
+  EXPECT_TRUE(Send(nested(Automation::kMaxNesting - 1))["ok"]) << "the id itself sits one level down";
+  // Brackets inside strings do not count.
+  EXPECT_TRUE(Send(R"({"cmd":"help","id":")" + std::string(500, '[') + "\\\"" + R"("})")["ok"]);
+}
+
+TEST_F(AutomationProtocol, NonUtf8LogLinesAreAnsweredAsValidJson) {
+  Send(R"({"cmd":"log"})");
+  Log::Warning("cannot open /tmp/\xff\xc3(.png");
+  const std::string line = Automation::HandleLine(R"({"cmd":"log"})");
+  const Json answer = Json::parse(line);  // throws on invalid UTF-8
+  ASSERT_EQ(answer["lines"].size(), 1u);
+  EXPECT_EQ(answer["lines"][0]["text"], "cannot open /tmp/\xef\xbf\xbd\xef\xbf\xbd(.png");
+}
+
+TEST_F(AutomationProtocol, ClockReportsFramesGameAndRealTime) {
+  Send(R"({"cmd":"advance","frames":30})");
+  Send(R"({"cmd":"time_scale","value":0.5})");
+  Send(R"({"cmd":"advance","frames":30})");
+  const Json c = Send(R"({"cmd":"clock"})");
+  EXPECT_EQ(c["frame"], 60);
+  EXPECT_NEAR(c["time"].get<double>(), 0.5 + 0.25, 1e-4);
+  EXPECT_NEAR(c["unscaledTime"].get<double>(), 1.0, 1e-4);
+  EXPECT_NEAR(c["realTime"].get<double>(), 1.0, 1e-4);
+  EXPECT_EQ(c["timeScale"], 0.5);
 }
 
 TEST_F(AutomationProtocol, LogReturnsLinesSinceTheLastCall) {

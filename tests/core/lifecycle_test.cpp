@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/recorder.h"
 
 namespace rubble {
@@ -142,6 +144,29 @@ TEST_F(Lifecycle, FixedStepsFollowScaledTime) {
   Time::SetScale(1);
   engine.Tick(1.0);  // frame time is capped at 1/3 s
   EXPECT_NEAR(Time::Delta(), 1.0 / 3.0, 1e-6);
+}
+
+// A huge (or infinite, or not-a-number) time scale once made one frame run fixed steps for ever.
+TEST_F(Lifecycle, FixedStepsPerFrameAreCappedAtAnyTimeScale) {
+  SceneObject& o = engine.CreateObject("a");
+  Add(o, "a");
+  auto count = [&] { return std::count(hooks.begin(), hooks.end(), "a.fixed"); };
+  const int cap = Time::State().maximumFixedStepsPerFrame;
+  for (const float scale : {1e6f, 1e30f, std::numeric_limits<float>::infinity()}) {
+    SCOPED_TRACE(scale);
+    Time::SetScale(scale);
+    hooks.clear();
+    const double before = Time::Now();
+    engine.Tick(1.0 / 60.0);
+    EXPECT_GE(count(), cap - 1);
+    EXPECT_LE(count(), cap + 1);
+    EXPECT_NEAR(Time::Now() - before, cap * Time::FixedDelta(), 1e-3) << "game time keeps pace with the steps run";
+    engine.Tick(1.0 / 60.0);
+    EXPECT_LE(count(), 2 * cap + 1) << "the time the frame had no room for is dropped, not carried over";
+  }
+  Time::SetScale(std::numeric_limits<float>::quiet_NaN());
+  EXPECT_EQ(Time::Scale(), 0.0f) << "not-a-number stops the world rather than poisoning it";
+  Time::SetScale(1);
 }
 
 TEST_F(Lifecycle, TagSearchInCreationOrderSkipsInactive) {

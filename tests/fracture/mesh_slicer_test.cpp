@@ -214,14 +214,18 @@ TEST(MeshSlicer, FirstTwoCutPointsTooCloseForADirection) {
   }
 }
 
-TEST(MeshSlicer, InsideOutPrismGetsWrongCaps) {
+// The reversed outline seeds the region outside the L (the notch between the L and its hull),
+// which leaves the piece open; that is detected and the cap rebuilt: it covers the cross-section,
+// wound inside out like the shell around it, and the pieces close.
+TEST(MeshSlicer, InsideOutPrismGetsAnInsideOutCapOverTheCrossSection) {
   const MeshData prism = testing::Reversed(Prism(testing::LOutline(), 0, 1));
   const SlicedPieces p = Cut(prism, {0, 1, 0}, {0, 0.5f, 0});
   const MeshData top = p.topSlice.ToMesh();
-  // The reversed outline seeds the region outside the L: what is kept is the notch between the L
-  // and its convex hull, not the cross-section.
-  EXPECT_NEAR(Area(top, kCap), 0.5f, 1e-4f);
-  EXPECT_FALSE(CheckClosed(top).Closed());
+  EXPECT_NEAR(Area(top, kCap), 3.0f, 1e-4f);
+  EXPECT_TRUE(CheckClosed(top).Closed());
+  EXPECT_TRUE(CheckClosed(p.bottomSlice.ToMesh()).Closed());
+  // Inside out: the top piece's cap faces up, into the piece.
+  EXPECT_GT(AreaVector(top, kCap).y, 2.9f);
 }
 
 TEST(MeshSlicer, CapTextureCoordinatesStartAtTheOffset) {

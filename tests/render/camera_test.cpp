@@ -3,6 +3,7 @@
 #include "platform/core/engine.h"
 #include "platform/math/ray.h"
 #include "platform/render/camera.h"
+#include "platform/render/renderer.h"
 
 namespace rubble {
 namespace {
@@ -78,6 +79,28 @@ TEST_F(CameraFixture, MainCameraIsTheTaggedActiveOne) {
   cam->Object().SetActive(true);
   cam->SetEnabled(false);
   EXPECT_EQ(Camera::Main(), nullptr);
+}
+
+TEST_F(CameraFixture, TheRendererDrawsTheDeepestLiveCameraAndTheMainOneAtEqualDepth) {
+  auto make = [&](const char* name, float depth) -> Camera& {
+    SceneObject& o = engine.CreateObject(name);
+    Camera& c = o.AddComponent<Camera>();
+    c.depth = depth;
+    return c;
+  };
+  Camera& follow = make("Follow", 1);
+  EXPECT_EQ(Renderer::RenderCamera(), &follow) << "a live camera deeper than the main one is the view";
+  follow.Object().SetActive(false);
+  EXPECT_EQ(Renderer::RenderCamera(), cam) << "switched off, the main view is back";
+  Camera& level = make("Level", 0);
+  EXPECT_EQ(Renderer::RenderCamera(), cam) << "at equal depth the main camera wins";
+  cam->Object().SetActive(false);
+  Camera& later = make("Later", 0);
+  EXPECT_EQ(Renderer::RenderCamera(), &level) << "then the one that went live first";
+  level.SetEnabled(false);
+  EXPECT_EQ(Renderer::RenderCamera(), &later);
+  later.SetEnabled(false);
+  EXPECT_EQ(Renderer::RenderCamera(), nullptr);
 }
 
 }  // namespace

@@ -89,6 +89,9 @@ TEST(ToolOptions, RejectsBadCommandLines) {
       {"a.obj", "--texture-scale", "1"},
       {"a.obj", "--texture-offset", "1,nan"},
       {"a.obj", "--slice", "0,1"},
+      {"a.obj", "--slice", "0,0,0"},
+      {"a.obj", "--slice", "0,0,0,1,2,3"},
+      {"a.obj", "--mass", "0"},
       {"a.obj", "--inside-material", "two words"},
       {"a.obj", "--frobnicate"},
   };
@@ -192,9 +195,75 @@ TEST_F(ToolTest, BadInputsFailWithAClearMessage) {
   }
 }
 
+TEST_F(ToolTest, InputsThatAreNotFilesSayWhatTheyAre) {
+  fs::create_directories(dir_ / "folder.obj");
+  for (const auto& [path, message] : {std::pair{(dir_ / "folder.obj").string(), "is a directory, not a mesh file"},
+                                      std::pair{std::string("/dev/null"), "is not a regular file"}}) {
+    EXPECT_EQ(RunWith({path, "--no-write"}), kBadInput) << path;
+    EXPECT_NE(err_.str().find(message), std::string::npos) << path << ": " << err_.str();
+  }
+}
+
+// A file name that is not UTF-8 once ended in "internal error" after the fragments were written.
+TEST_F(ToolTest, NonUtf8FileNameIsSummarisedWithACleanName) {
+  const std::string in = File("cube\xff\xfe.obj", kCube);
+  const fs::path out = dir_ / "out";
+  ASSERT_EQ(RunWith({in, "-n", "3", "-o", out.string()}), kOk) << err_.str();
+  const nlohmann::json summary = Summary();  // valid JSON
+  EXPECT_NE(summary["input"].get<std::string>().find("cube\xef\xbf\xbd\xef\xbf\xbd.obj"), std::string::npos);
+  EXPECT_GT(summary["fragmentCount"].get<int>(), 1);
+}
+
 TEST_F(ToolTest, OpenMeshesCanBeCutOnRequest) {
   const std::string in = File("open.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
   EXPECT_EQ(RunWith({in, "--allow-open", "--slice", "1,0,0", "--no-write"}), kOk) << err_.str();
+}
+
+TEST_F(ToolTest, OtherFormatsAreRefusedByName) {
+  const std::string in = File("cube.stl", kCube);
+  EXPECT_EQ(RunWith({in, "--no-write"}), kBadInput);
+  EXPECT_NE(err_.str().find("only OBJ is read"), std::string::npos) << err_.str();
+}
+
+// A second run into the same folder with fewer pieces must not leave the old fragments beside the
+// new ones.
+TEST_F(ToolTest, NonEmptyOutputIsRefusedOrReplaced) {
+  const std::string in = File("cube.obj", kCube);
+  const fs::path out = dir_ / "frags";
+  ASSERT_EQ(RunWith({in, "-n", "6", "-o", out.string()}), kOk) << err_.str();
+  std::ofstream(out / "notes.txt") << "mine";
+  EXPECT_EQ(RunWith({in, "-n", "3", "-o", out.string()}), kCannotWrite);
+  EXPECT_NE(err_.str().find("not empty"), std::string::npos) << err_.str();
+  ASSERT_EQ(RunWith({in, "-n", "3", "-o", out.string(), "--overwrite"}), kOk) << err_.str();
+  std::size_t objs = 0;
+  for (const auto& e : fs::directory_iterator(out)) objs += e.path().extension() == ".obj";
+  EXPECT_EQ(objs, 3u);
+  EXPECT_TRUE(fs::exists(out / "notes.txt"));  // not ours: left alone
+}
+
+TEST_F(ToolTest, WritesThePrefracturedSetWithMassesByVolume) {
+  const std::string in = File("cube.obj", kCube);
+  const fs::path out = dir_ / "set";
+  ASSERT_EQ(RunWith({in, "--slice", "0,1,0,0,0.25,0", "--mass", "8", "-o", out.string()}), kOk) << err_.str();
+  std::ifstream file(out / "prefractured.json");
+  const nlohmann::json set = nlohmann::json::parse(file);
+  ASSERT_EQ(set["fragments"].size(), 2u);
+  EXPECT_NEAR(set["fragments"][0]["mass"].get<double>(), 6.0, 1e-5);
+  EXPECT_NEAR(set["fragments"][1]["mass"].get<double>(), 2.0, 1e-5);
+  EXPECT_TRUE(fs::exists(out / set["fragments"][1]["file"].get<std::string>()));
+}
+
+// A plane that misses the mesh leaves one side empty: that side is neither written nor counted.
+TEST_F(ToolTest, EmptyPiecesAreNotWrittenOrCounted) {
+  const std::string in = File("cube.obj", kCube);
+  const fs::path out = dir_ / "miss";
+  ASSERT_EQ(RunWith({in, "--slice", "0,1,0,0,5,0", "-o", out.string()}), kOk) << err_.str();
+  const nlohmann::json s = Summary();
+  EXPECT_EQ(s["fragmentCount"], 1);
+  EXPECT_EQ(s["fragments"].size(), 1u);
+  std::size_t objs = 0;
+  for (const auto& e : fs::directory_iterator(out)) objs += e.path().extension() == ".obj";
+  EXPECT_EQ(objs, 1u);
 }
 
 TEST_F(ToolTest, UnwritableOutputIsReported) {

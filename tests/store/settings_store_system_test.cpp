@@ -13,7 +13,16 @@ class SettingsStoreFlushing : public ::testing::Test {
  protected:
   SettingsStoreFlushing() {
     Log::SetConsoleEcho(false);
-    system = &engine.AddSystem(std::make_unique<SettingsStoreSystem>(SettingsStoreOptions{dir.Path()}));
+    auto clock = std::make_unique<DrivenClock>();
+    wall = clock.get();
+    system = &engine.AddSystem(std::make_unique<SettingsStoreSystem>(SettingsStoreOptions{dir.Path()}, 1.0, std::move(clock)));
+  }
+  // Frames of 0.1 s while the wall clock moves on by the same amount.
+  void Run(double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds / 0.1 + 0.5); ++i) {
+      wall->Advance(0.1);
+      engine.Tick(0.1);
+    }
   }
   ~SettingsStoreFlushing() override { Log::SetConsoleEcho(true); }
   // What a second reader finds on disk right now.
@@ -25,24 +34,39 @@ class SettingsStoreFlushing : public ::testing::Test {
   test::TempDir dir;
   Engine engine;
   SettingsStoreSystem* system = nullptr;
+  DrivenClock* wall = nullptr;
 };
 
 TEST_F(SettingsStoreFlushing, FlushesWithinASecondOfRealTimeWhileDirty) {
   SettingsStore& store = system->Store();
   EXPECT_EQ(&SettingsStore::Current(), &store);
-  engine.Tick(0.1);
+  Run(0.1);
   store.SetInt("Coins", 1);
-  engine.RunSeconds(0.5, 0.1);
+  Run(0.5);
   EXPECT_EQ(OnDisk("Coins"), -1) << "writes of the last second are batched";
-  engine.RunSeconds(0.6, 0.1);
+  Run(0.6);
   EXPECT_EQ(OnDisk("Coins"), 1);
   EXPECT_FALSE(store.IsDirty());
 
   // Real time, not game time: a stopped game still saves.
   Time::SetScale(0);
   store.SetInt("Coins", 2);
-  engine.RunSeconds(1.2, 0.1);
+  Run(1.2);
   EXPECT_EQ(OnDisk("Coins"), 2);
+}
+
+TEST_F(SettingsStoreFlushing, FlushFollowsTheWallClockNotTheDrivenOne) {
+  SettingsStore& store = system->Store();
+  engine.Tick();
+  store.SetInt("Coins", 5);
+  // A headless run racing through game time without wall time passing batches as before...
+  engine.RunSeconds(5, 0.1);
+  EXPECT_EQ(OnDisk("Coins"), -1);
+  // ...and a script that sits idle (no frames at all) still gets its write to disk.
+  system->FlushIfDue();
+  wall->Advance(1.0);
+  system->FlushIfDue();
+  EXPECT_EQ(OnDisk("Coins"), 5);
 }
 
 TEST_F(SettingsStoreFlushing, FlushesOnPauseAndOnQuit) {

@@ -289,6 +289,78 @@ TEST_F(SettingsStoreFile, UnwritableFolderKeepsValuesInMemory) {
   EXPECT_EQ(log.Count(LogLevel::Error), 1u);
 }
 
+// Values written while the store could not open at all reach the disk once it can, and survive
+// a restart; the values already on disk that were not written meanwhile are kept too.
+TEST_F(SettingsStoreFile, FailedFirstOpenIsRetriedByLaterFlushes) {
+  struct Case {
+    const char* name;
+    std::function<SettingsStore*()> open;        // the store whose first open fails
+    std::function<void(SettingsStore&)> mend;    // frees the disk or the folder again
+    fs::path file;
+  };
+  const fs::path blocker = dir.Path() / "blocker";
+  const Case cases[] = {
+      {"disk full", [&] {
+         SettingsStoreOptions o = Options();
+         o.maxPageCount = 1;  // not even room for the table
+         return new SettingsStore(o);
+       },
+       [](SettingsStore& s) { s.SetMaxPageCount(0); }, File()},
+      {"folder blocked by a file", [&] {
+         WriteFile(blocker, "x");
+         return new SettingsStore({blocker, "settings.db"});
+       },
+       [&](SettingsStore&) {
+         fs::remove(blocker);
+       },
+       blocker / "settings.db"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<SettingsStore> store(c.open());
+    EXPECT_FALSE(store->IsPersistent());
+    store->SetInt("Coins", 900);
+    store->SetString("Name", "Ada");
+    EXPECT_FALSE(store->Flush());
+    EXPECT_FALSE(store->Flush());
+    c.mend(*store);
+    store->SetInt("Level", 4);
+    EXPECT_TRUE(store->Flush());
+    EXPECT_TRUE(store->IsPersistent());
+    EXPECT_FALSE(store->IsDirty());
+    EXPECT_EQ(store->GetInt("Coins"), 900);
+    store.reset();
+
+    SettingsStore again({c.file.parent_path(), c.file.filename().string()});
+    EXPECT_EQ(again.GetInt("Coins"), 900);
+    EXPECT_EQ(again.GetString("Name"), "Ada");
+    EXPECT_EQ(again.GetInt("Level"), 4);
+  }
+}
+
+TEST_F(SettingsStoreFile, RetriedOpenKeepsDiskValuesAndAppliesDeletesMadeMeanwhile) {
+  {
+    SettingsStore first(Options());
+    first.SetInt("Coins", 10);
+    first.SetInt("Level", 3);
+    first.SetInt("Tutorial", 1);
+  }
+  // A copy that cannot open sees none of them; it deletes one key and writes another.
+  const fs::path blocker = dir.Path() / "elsewhere";
+  WriteFile(blocker, "x");
+  SettingsStore store({blocker, "settings.db"});
+  store.SetInt("Coins", 11);
+  store.DeleteKey("Level");  // absent here: nothing to delete, so nothing marked
+  EXPECT_FALSE(store.Flush());
+  fs::remove(blocker);
+  fs::create_directories(blocker);
+  fs::copy_file(File(), blocker / "settings.db");
+  EXPECT_TRUE(store.Flush());
+  EXPECT_EQ(store.GetInt("Coins"), 11) << "written meanwhile wins";
+  EXPECT_EQ(store.GetInt("Level"), 3) << "on disk and untouched here";
+  EXPECT_EQ(store.GetInt("Tutorial"), 1);
+}
+
 // Needs an account that folder permissions apply to (root ignores them).
 TEST_F(SettingsStoreFile, ReadOnlyFolderKeepsValuesInMemory) {
   if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";

@@ -53,9 +53,16 @@ TEST_F(InputCommands, BadArgumentsAreAnsweredWithAnError) {
     const char* error;
   };
   const Case cases[] = {
-      {R"({"cmd":"tap","x":"left"})", "needs numbers \"x\" and \"y\""},
+      {R"({"cmd":"tap","x":"left"})", "needs numbers \"x\" and \"y\" within +-100000 pixels"},
+      {R"({"cmd":"tap","x":1e39,"y":0})", "needs numbers \"x\" and \"y\" within +-100000 pixels"},
+      {R"({"cmd":"tap","x":100001,"y":0})", "needs numbers \"x\" and \"y\" within +-100000 pixels"},
+      {R"({"cmd":"drag","from":[1e39,0],"to":[2,2]})", "\"from\" must be [x, y] with each within +-100000 pixels"},
+      {R"({"cmd":"pinch","center":[0,-1e30]})", "\"center\" must be [x, y] with each within +-100000 pixels"},
+      {R"({"cmd":"finger_down","finger":10,"x":1,"y":1})", "\"finger\" must be an integer between 0 and 9"},
+      {R"({"cmd":"finger_move","finger":-1,"x":1,"y":1})", "\"finger\" must be an integer between 0 and 9"},
+      {R"({"cmd":"finger_up","x":1})", "needs numbers \"x\" and \"y\" within +-100000 pixels"},
       {R"({"cmd":"press","x":1,"y":1,"hold":-1})", "\"hold\" must be between 0 and 3600"},
-      {R"({"cmd":"drag","from":[1],"to":[2,2]})", "\"from\" must be [x, y]"},
+      {R"({"cmd":"drag","from":[1],"to":[2,2]})", "\"from\" must be [x, y] with each within +-100000 pixels"},
       {R"({"cmd":"key","name":"NoSuchKey"})", "unknown key \"NoSuchKey\""},
       {R"({"cmd":"press_button","path":"Canvas/Nope"})", "no object at \"Canvas/Nope\""},
       {R"({"cmd":"tap_element","path":"Canvas/Nope"})", "\"Canvas/Nope\" is not on screen"},
@@ -65,6 +72,25 @@ TEST_F(InputCommands, BadArgumentsAreAnsweredWithAnError) {
     EXPECT_FALSE(answer["ok"]) << c.line;
     EXPECT_EQ(answer["error"], c.error) << c.line;
   }
+}
+
+TEST_F(InputCommands, AFingerRestsAcrossFramesUntilItIsLifted) {
+  Probe& probe = engine.CreateObject("Probe").AddComponent<Probe>();
+  EXPECT_TRUE(Send(R"({"cmd":"finger_down","finger":2,"x":100,"y":200})")["ok"]);
+  engine.RunFrames(5);
+  ASSERT_EQ(Input::TouchCount(), 1);
+  EXPECT_EQ(Input::GetTouch(0).fingerId, 2);
+  EXPECT_TRUE(Send(R"({"cmd":"finger_down","x":500,"y":200})")["ok"]) << "finger 0 by default";
+  EXPECT_TRUE(Send(R"({"cmd":"finger_move","finger":2,"x":150,"y":260})")["ok"]);
+  engine.RunFrames(3);
+  EXPECT_EQ(Input::TouchCount(), 2);
+  EXPECT_FLOAT_EQ(Input::GetTouch(0).position.x, 150);
+  EXPECT_FLOAT_EQ(Input::GetTouch(0).position.y, 260);
+  EXPECT_TRUE(Send(R"({"cmd":"finger_up","finger":2,"x":150,"y":260})")["ok"]);
+  EXPECT_TRUE(Send(R"({"cmd":"finger_up","x":500,"y":200})")["ok"]);
+  engine.RunFrames(2);
+  EXPECT_EQ(Input::TouchCount(), 0);
+  EXPECT_EQ(probe.maxTouches, 2);
 }
 
 }  // namespace

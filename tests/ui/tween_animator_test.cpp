@@ -136,5 +136,47 @@ TEST_F(Animating, TimedEventsCallAComponentOperationByName) {
   EXPECT_EQ(log.Count(LogLevel::Warning), 2u);
 }
 
+TEST_F(Animating, OneTriggerLeadsIntoAClipAndSetAgainBackOutByTheCurrentClip) {
+  Animator& a = o.AddConfigured<Animator>([](Animator& an) {
+    an.clips = {{"Fly", AnimationMotion::None, 1.0f, true, 0, {}}, {"Attack", AnimationMotion::None, 0.5f, false, 0, {}},
+                {"Land", AnimationMotion::None, 1.0f, false, 0, {}}};
+    an.defaultClip = "Fly";
+    an.transitions = {{"Attack", "Land"}, {"Attack", "Attack", "Fly"}, {"Attack", "Fly", "Attack"}};
+  });
+  struct Step {
+    const char* from;
+    const char* to;
+  };
+  for (const Step& s : {Step{"Fly", "Attack"}, Step{"Attack", "Fly"}, Step{"Fly", "Attack"}}) {
+    SCOPED_TRACE(s.from);
+    EXPECT_EQ(a.CurrentClip(), s.from);
+    a.SetTrigger("Attack");
+    engine.Tick(0.05);
+    EXPECT_EQ(a.CurrentClip(), s.to) << "a transition from the current clip wins over the general one";
+  }
+  a.Play("Land");
+  a.SetTrigger("Attack");
+  engine.Tick(0.05);
+  EXPECT_EQ(a.CurrentClip(), "Land") << "from any other clip the general transition holds";
+}
+
+TEST_F(Animating, ClipsWithoutMotionLeaveAnObjectThatOtherCodeMovesWhereItIs) {
+  Animator& a = o.AddConfigured<Animator>([](Animator& an) {
+    an.clips = {{"Fly", AnimationMotion::None, 1.0f, true, 0, {}}, {"Attack", AnimationMotion::None, 1.0f, false, 0, {}}};
+    an.defaultClip = "Fly";
+  });
+  engine.Tick(0.05);
+  // A flying unit turns and moves by its own code while its animator runs timelines only.
+  o.GetTransform().SetLocalRotation(Quat::Euler(0, 70, 0));
+  o.GetTransform().SetLocalScale({2, 2, 2});
+  a.SetTrigger("Attack");
+  engine.Tick(0.05);
+  EXPECT_EQ(a.CurrentClip(), "Attack");
+  EXPECT_TRUE(o.GetTransform().LocalRotation() == Quat::Euler(0, 70, 0)) << "no snap back to the pose at enable";
+  a.SetEnabled(false);
+  EXPECT_TRUE(o.GetTransform().LocalRotation() == Quat::Euler(0, 70, 0));
+  EXPECT_NEAR(o.GetTransform().LocalScale().x, 2.0f, 1e-5f);
+}
+
 }  // namespace
 }  // namespace rubble

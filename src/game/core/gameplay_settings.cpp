@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/data_file.h"
 #include "platform/core/log.h"
 
 #ifndef RUBBLE_GAME_DATA_DIR
@@ -17,8 +17,15 @@ namespace {
 
 using Json = nlohmann::json;
 
-void Bad(const std::filesystem::path& file, const char* key, const char* why) {
-  Log::Error("gameplay settings " + file.string() + ": \"" + key + "\" " + why + "; using the built-in values");
+void Bad(const std::string& file, const char* key, const char* why) {
+  Log::Error("gameplay settings " + file + ": \"" + key + "\" " + why + "; using the built-in values");
+}
+
+// Whole numbers only, never wrapped: 4294967297 is not 1.
+bool WholeNumberWithin(const Json& v, long long lo, long long hi) {
+  if (!v.is_number_integer()) return false;
+  if (v.is_number_unsigned() && v.get<unsigned long long>() > static_cast<unsigned long long>(hi)) return false;
+  return v.get<long long>() >= lo && v.get<long long>() <= hi;
 }
 
 }  // namespace
@@ -30,15 +37,19 @@ float GameplaySettings::CountdownFor(int level) const {
 }
 
 GameplaySettings GameplaySettings::Load(const std::filesystem::path& file) {
-  GameplaySettings s;
-  std::ifstream in(file);
-  if (!in) {
-    Log::Error("gameplay settings " + file.string() + ": cannot open; using the built-in values");
-    return s;
+  std::string text, problem;
+  if (!ReadDataFile(file, text, problem)) {
+    Log::Error("gameplay settings " + file.string() + ": " + problem + "; using the built-in values");
+    return GameplaySettings();
   }
-  const Json j = Json::parse(in, nullptr, /*allow_exceptions=*/false);
+  return Parse(text, file.string());
+}
+
+GameplaySettings GameplaySettings::Parse(const std::string& text, const std::string& file) {
+  GameplaySettings s;
+  const Json j = Json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (j.is_discarded() || !j.is_object()) {
-    Log::Error("gameplay settings " + file.string() + ": not a JSON object; using the built-in values");
+    Log::Error("gameplay settings " + file + ": not a JSON object; using the built-in values");
     return s;
   }
   if (auto it = j.find("countdownSeconds"); it != j.end()) {
@@ -46,21 +57,21 @@ GameplaySettings GameplaySettings::Load(const std::filesystem::path& file) {
     bool ok = it->is_array() && !it->empty();
     if (ok)
       for (const Json& e : *it) {
-        if (!e.is_number() || e.get<double>() <= 0) {
+        if (!e.is_number() || !(e.get<double>() > 0 && e.get<double>() <= 86400)) {
           ok = false;
           break;
         }
         v.push_back(e.get<float>());
       }
     if (ok) s.countdownSeconds = std::move(v);
-    else Bad(file, "countdownSeconds", "must be a non-empty list of positive numbers");
+    else Bad(file, "countdownSeconds", "must be a non-empty list of numbers of seconds above 0, at most 86400");
   }
   if (auto it = j.find("attackPrices"); it != j.end()) {
     std::vector<int> v;
     bool ok = it->is_array();
     if (ok)
       for (const Json& e : *it) {
-        if (!e.is_number_integer() || e.get<long long>() < 0 || e.get<long long>() > 1000000000) {
+        if (!WholeNumberWithin(e, 0, 1000000000)) {
           ok = false;
           break;
         }
@@ -70,7 +81,7 @@ GameplaySettings GameplaySettings::Load(const std::filesystem::path& file) {
     else Bad(file, "attackPrices", "must be a list of non-negative whole numbers");
   }
   if (auto it = j.find("testBuildings"); it != j.end()) {
-    if (it->is_number_integer() && it->get<long long>() >= 1 && it->get<long long>() <= 1000) s.testBuildings = it->get<int>();
+    if (WholeNumberWithin(*it, 1, 1000)) s.testBuildings = it->get<int>();
     else Bad(file, "testBuildings", "must be a whole number from 1 to 1000");
   }
   return s;

@@ -2,6 +2,7 @@
 // Designer values of the level session and the attack bar, read from data/game/gameplay.json.
 // A missing or bad file logs an error line and the built-in values below are used.
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace rubble {
@@ -20,6 +21,8 @@ struct GameplaySettings {
   /// Reads the file; unknown keys are ignored, bad values keep the built-in ones (each with an
   /// error line naming the file and key).
   static GameplaySettings Load(const std::filesystem::path& file);
+  /// The same from the file's text; origin names the file in error lines.
+  static GameplaySettings Parse(const std::string& text, const std::string& origin);
   /// RUBBLE_GAME_DATA/gameplay.json when that variable is set, else the source tree's
   /// data/game/gameplay.json.
   static std::filesystem::path DefaultFile();

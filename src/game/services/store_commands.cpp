@@ -47,12 +47,14 @@ void RegisterStoreCommands() {
     SettingsStore& store = SettingsStore::Current();
     if (type == "int") {
       if (!v.is_number_integer()) throw AutomationError{"\"value\" must be a whole number for type int"};
-      const long long n = v.get<long long>();
-      if (n < INT32_MIN || n > INT32_MAX) throw AutomationError{"\"value\" is out of the int range"};
-      store.SetInt(key, static_cast<int>(n));
+      int n = 0;
+      if (!FromJson(v, n)) throw AutomationError{"\"value\" is out of the int range"};
+      store.SetInt(key, n);
     } else if (type == "float") {
+      float f = 0;
       if (!v.is_number()) throw AutomationError{"\"value\" must be a number for type float"};
-      store.SetFloat(key, v.get<float>());
+      if (!FromJson(v, f)) throw AutomationError{"\"value\" is out of the float range"};
+      store.SetFloat(key, f);
     } else if (type == "string") {
       if (!v.is_string()) throw AutomationError{"\"value\" must be a string for type string"};
       store.SetString(key, v.get<std::string>());

@@ -1,8 +1,11 @@
 #include "platform/automation/automation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
+#include <sstream>
 
+#include "platform/automation/object_parts.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 
@@ -22,7 +25,57 @@ std::string RequireString(const Json& request, const char* key) {
 
 Json Fail(std::string message) { return Json{{"ok", false}, {"error", std::move(message)}}; }
 
+// Deepest nesting of arrays and objects in a line, counted without parsing: building (and later
+// copying or printing) a deeply nested value recurses, so such lines are refused before that.
+int NestingDepth(std::string_view line) {
+  int depth = 0, deepest = 0;
+  bool inString = false, escaped = false;
+  for (const char ch : line) {
+    if (inString) {
+      if (escaped) {
+        escaped = false;
+      } else if (ch == '\\') {
+        escaped = true;
+      } else if (ch == '"') {
+        inString = false;
+      }
+    } else if (ch == '"') {
+      inString = true;
+    } else if (ch == '[' || ch == '{') {
+      deepest = std::max(deepest, ++depth);
+    } else if (ch == ']' || ch == '}') {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
 }  // namespace
+
+long long RequireInteger(const Json& request, const char* key, long long min, long long max) {
+  const auto it = request.find(key);
+  const std::string range = "between " + std::to_string(min) + " and " + std::to_string(max);
+  if (it == request.end() || !it->is_number_integer())
+    throw AutomationError{std::string("\"") + key + "\" must be an integer " + range};
+  // Unsigned values above the signed range read as negative through get<long long>.
+  if (it->is_number_unsigned() && it->get<unsigned long long>() > static_cast<unsigned long long>(max))
+    throw AutomationError{std::string("\"") + key + "\" must be an integer " + range};
+  const long long v = it->get<long long>();
+  if (v < min || v > max) throw AutomationError{std::string("\"") + key + "\" must be an integer " + range};
+  return v;
+}
+
+double RequireNumber(const Json& request, const char* key, double min, double max) {
+  const auto it = request.find(key);
+  std::ostringstream range;
+  range << "between " << min << " and " << max;
+  if (it == request.end() || !it->is_number())
+    throw AutomationError{std::string("\"") + key + "\" must be a number " + range.str()};
+  const double v = it->get<double>();
+  if (!std::isfinite(v) || v < min || v > max)
+    throw AutomationError{std::string("\"") + key + "\" must be a number " + range.str()};
+  return v;
+}
 
 void Automation::Register(std::string name, Handler handler) { Handlers()[std::move(name)] = std::move(handler); }
 
@@ -51,10 +104,34 @@ Json Automation::Handle(const Json& request) {
 }
 
 std::string Automation::HandleLine(std::string_view line) {
+  // Answers are printed with invalid UTF-8 replaced: store values, log lines and paths may hold
+  // any bytes, and the answer must still be one valid JSON line.
+  auto print = [](const Json& answer) { return answer.dump(-1, ' ', false, Json::error_handler_t::replace); };
+  if (line.find_first_not_of(" \t\r\n") == std::string_view::npos) return print(Fail("empty line"));
+  if (NestingDepth(line) > kMaxNesting)
+    return print(Fail("nesting deeper than " + std::to_string(kMaxNesting) + " levels"));
   Json request = Json::parse(line.begin(), line.end(), nullptr, /*allow_exceptions=*/false);
-  if (request.is_discarded()) return Fail("malformed JSON line").dump();
-  return Handle(request).dump();
+  if (request.is_discarded()) return print(Fail("malformed JSON line"));
+  return print(Handle(request));
 }
+
+namespace {
+
+// The object part ("Transform", "Object") a request names, or nullptr for a component type.
+const std::vector<ObjectFieldInfo>* ObjectPartOf(const Json& request) {
+  const auto it = request.find("component");
+  if (it == request.end() || !it->is_string()) return nullptr;
+  return Reflection::FindObjectPart(it->get<std::string>());
+}
+
+const ObjectFieldInfo* FindPartField(const std::vector<ObjectFieldInfo>& part, const std::string& partName,
+                                     const std::string& field) {
+  for (const ObjectFieldInfo& f : part)
+    if (f.name == field) return &f;
+  throw AutomationError{partName + " has no field \"" + field + "\""};
+}
+
+}  // namespace
 
 SceneObject& RequireObject(const Json& request) {
   const std::string path = RequireString(request, "path");
@@ -74,16 +151,14 @@ Component& RequireComponent(const Json& request) {
 
 void Automation::RegisterCoreCommands(Engine& engine, double frameTime) {
   Engine* e = &engine;
+  RegisterObjectParts();
   Register("advance", [e, frameTime](const Json& r) {
     long long frames = 0;
+    const auto maxFrames = static_cast<long long>(kMaxAdvanceSeconds / frameTime + 0.5);
     if (r.contains("frames")) {
-      if (!r["frames"].is_number_integer() || r["frames"].get<long long>() < 0)
-        throw AutomationError{"\"frames\" must be a non-negative integer"};
-      frames = r["frames"].get<long long>();
+      frames = RequireInteger(r, "frames", 0, maxFrames);
     } else if (r.contains("seconds")) {
-      if (!r["seconds"].is_number() || r["seconds"].get<double>() < 0)
-        throw AutomationError{"\"seconds\" must be a non-negative number"};
-      frames = static_cast<long long>(std::ceil(r["seconds"].get<double>() / frameTime - 1e-9));
+      frames = static_cast<long long>(std::ceil(RequireNumber(r, "seconds", 0, kMaxAdvanceSeconds) / frameTime - 1e-9));
     } else {
       throw AutomationError{"advance needs \"frames\" or \"seconds\""};
     }
@@ -93,8 +168,7 @@ void Automation::RegisterCoreCommands(Engine& engine, double frameTime) {
   Register("load", [e, frameTime](const Json& r) {
     bool accepted;
     if (r.contains("index")) {
-      if (!r["index"].is_number_integer()) throw AutomationError{"\"index\" must be an integer"};
-      accepted = e->Scenes().Load(r["index"].get<int>());
+      accepted = e->Scenes().Load(static_cast<int>(RequireInteger(r, "index", 0, 1 << 20)));
     } else {
       accepted = e->Scenes().Load(RequireString(r, "scene"));
     }
@@ -120,22 +194,62 @@ void Automation::RegisterCoreCommands(Engine& engine, double frameTime) {
     return Json{{"objects", std::move(list)}};
   });
   Register("get", [](const Json& r) {
+    const std::string field = RequireString(r, "field");
+    if (const auto* part = ObjectPartOf(r)) {
+      const ObjectFieldInfo* f = FindPartField(*part, RequireString(r, "component"), field);
+      return Json{{"value", f->get(RequireObject(r))}};
+    }
     Component& c = RequireComponent(r);
     const TypeInfo* t = Reflection::Of(c);
-    const std::string field = RequireString(r, "field");
     const FieldInfo* f = t->FindField(field);
+    // Every component can be switched on and off; types need not list that themselves.
+    if (!f && field == "enabled") return Json{{"value", c.Enabled()}};
     if (!f) throw AutomationError{t->name + " has no field \"" + field + "\""};
     return Json{{"value", f->get(c)}};
   });
   Register("set", [](const Json& r) {
+    const std::string field = RequireString(r, "field");
+    if (const auto* part = ObjectPartOf(r)) {
+      const std::string name = RequireString(r, "component");
+      const ObjectFieldInfo* f = FindPartField(*part, name, field);
+      if (!f->set) throw AutomationError{name + "." + field + " is read-only"};
+      SceneObject& o = RequireObject(r);
+      if (!r.contains("value") || !f->set(o, r["value"])) throw AutomationError{"value does not fit " + name + "." + field};
+      return Json{{"value", f->get(o)}};
+    }
     Component& c = RequireComponent(r);
     const TypeInfo* t = Reflection::Of(c);
-    const std::string field = RequireString(r, "field");
     const FieldInfo* f = t->FindField(field);
     if (!f) throw AutomationError{t->name + " has no field \"" + field + "\""};
     if (!f->set) throw AutomationError{t->name + "." + field + " is read-only"};
-    if (!r.contains("value") || !f->set(c, r["value"])) throw AutomationError{"value does not fit " + t->name + "." + field};
+    if (!r.contains("value") || !f->set(c, r["value"])) {
+      std::string message = "value does not fit " + t->name + "." + field;
+      if (f->range) {
+        std::ostringstream bounds;
+        bounds << " (between " << f->range->min << " and " << f->range->max << ")";
+        message += bounds.str();
+      }
+      throw AutomationError{message};
+    }
     return Json{{"value", f->get(c)}};
+  });
+  Register("fields", [](const Json& r) {
+    const std::string name = RequireString(r, "component");
+    Json list = Json::array();
+    if (const auto* part = Reflection::FindObjectPart(name)) {
+      for (const ObjectFieldInfo& f : *part) list.push_back({{"name", f.name}, {"writable", static_cast<bool>(f.set)}});
+      return Json{{"fields", std::move(list)}, {"operations", Json::array()}};
+    }
+    const TypeInfo* t = Reflection::Find(name);
+    if (!t) throw AutomationError{"unknown component type \"" + name + "\""};
+    for (const FieldInfo& f : t->fields) {
+      Json entry{{"name", f.name}, {"writable", static_cast<bool>(f.set)}};
+      if (f.range) entry["range"] = Json::array({f.range->min, f.range->max});
+      list.push_back(std::move(entry));
+    }
+    Json ops = Json::array();
+    for (const OperationInfo& o : t->operations) ops.push_back(o.name);
+    return Json{{"fields", std::move(list)}, {"operations", std::move(ops)}};
   });
   Register("call", [](const Json& r) {
     Component& c = RequireComponent(r);
@@ -162,11 +276,15 @@ void Automation::RegisterCoreCommands(Engine& engine, double frameTime) {
     return Json{{"lines", std::move(lines)}};
   });
   Register("time_scale", [](const Json& r) {
-    if (r.contains("value")) {
-      if (!r["value"].is_number()) throw AutomationError{"\"value\" must be a number"};
-      Time::SetScale(r["value"].get<float>());
-    }
+    if (r.contains("value")) Time::SetScale(static_cast<float>(RequireNumber(r, "value", 0, kMaxTimeScale)));
     return Json{{"value", Time::Scale()}};
+  });
+  Register("clock", [](const Json&) {
+    const TimeState& t = Time::State();
+    return Json{{"frame", t.frameCount},        {"time", t.time},
+                {"unscaledTime", t.unscaledTime}, {"realTime", t.realtimeSinceStartup},
+                {"deltaTime", t.frameDeltaTime}, {"unscaledDeltaTime", t.unscaledDeltaTime},
+                {"fixedDeltaTime", t.fixedDeltaTime}, {"timeScale", t.timeScale}};
   });
   Register("quit", [e](const Json&) {
     e->Quit();

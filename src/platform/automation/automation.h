@@ -19,16 +19,23 @@ class Engine;
 
 class Automation {
  public:
+  /// Deepest nesting of arrays and objects accepted in a line.
+  static constexpr int kMaxNesting = 64;
+  /// Longest single advance (seconds of driven time, or its frames).
+  static constexpr double kMaxAdvanceSeconds = 3600;
+  /// Fastest time scale a script may set.
+  static constexpr double kMaxTimeScale = 100;
+
   /// A handler answers a request; throw AutomationError (or return {"ok":false,...}) on bad input.
   using Handler = std::function<Json(const Json& request)>;
 
   static void Register(std::string name, Handler handler);
   static bool Has(std::string_view name);
-  /// Parses and answers one line; never throws.
+  /// Parses and answers one line (blank lines too); never throws. The answer is valid UTF-8.
   static std::string HandleLine(std::string_view line);
   /// Answers a parsed request; never throws.
   static Json Handle(const Json& request);
-  /// advance, load, objects, get, set, call, log, quit, time_scale, help.
+  /// advance, load, objects, get, set, call, log, quit, time_scale, clock, help.
   static void RegisterCoreCommands(Engine& engine, double frameTime);
   static void Clear();
 };
@@ -37,6 +44,11 @@ class Automation {
 struct AutomationError {
   std::string message;
 };
+
+/// The integer under key, within [min, max], or an AutomationError saying the range.
+long long RequireInteger(const Json& request, const char* key, long long min, long long max);
+/// The finite number under key, within [min, max], or an AutomationError saying the range.
+double RequireNumber(const Json& request, const char* key, double min, double max);
 
 /// The object at path, or an AutomationError naming the path.
 class SceneObject;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/core/log.h"
 
@@ -344,7 +345,8 @@ void Engine::Frame() {
   time.realtimeSinceStartup = now;
   time.unscaledDeltaTime = capped;
   time.unscaledTime += capped;
-  time.frameDeltaTime = capped * time.timeScale;
+  time.frameDeltaTime = std::min(capped * time.timeScale,
+                                 static_cast<float>(time.maximumFixedStepsPerFrame) * time.fixedDeltaTime);
   // The frame's time holds from the start of the frame (input read in BeginFrame sees it too);
   // fixed steps below switch to their own step times and back.
   const double frameStartTime = time.time;
@@ -357,7 +359,11 @@ void Engine::Frame() {
   // Fixed steps on scaled time; none at time scale 0.
   accumulator += time.frameDeltaTime;
   const double step = time.fixedDeltaTime;
-  while (accumulator >= step - 1e-9 && time.timeScale > 0) {
+  for (int steps = 0; accumulator >= step - 1e-9 && time.timeScale > 0; ++steps) {
+    if (steps == time.maximumFixedStepsPerFrame) {
+      accumulator = std::fmod(accumulator, step);  // time the frame had no room for is dropped
+      break;
+    }
     accumulator -= step;
     time.inFixedStep = true;
     time.fixedTime += step;
@@ -441,7 +447,10 @@ float Time::UnscaledDelta() { return gEngine->GetTime().unscaledDeltaTime; }
 double Time::RealTime() { return gEngine->GetTime().realtimeSinceStartup; }
 float Time::FixedDelta() { return gEngine->GetTime().fixedDeltaTime; }
 float Time::Scale() { return gEngine->GetTime().timeScale; }
-void Time::SetScale(float scale) { gEngine->GetTime().timeScale = scale < 0 ? 0 : scale; }
+void Time::SetScale(float scale) {
+  // Not-a-number and negative scales stop the world; an infinite one runs as fast as the step cap lets it.
+  gEngine->GetTime().timeScale = scale > 0 ? std::min(scale, std::numeric_limits<float>::max()) : 0;
+}
 long long Time::FrameCount() { return gEngine->GetTime().frameCount; }
 const TimeState& Time::State() { return gEngine->GetTime(); }
 

@@ -1,6 +1,8 @@
 #include "platform/core/reflection.h"
 
+#include <cmath>
 #include <deque>
+#include <limits>
 
 namespace rubble {
 namespace {
@@ -8,7 +10,26 @@ std::deque<TypeInfo>& Types() {
   static std::deque<TypeInfo> types;  // deque: builders keep pointers while others register
   return types;
 }
+std::deque<std::pair<std::string, std::vector<ObjectFieldInfo>>>& Parts() {
+  static std::deque<std::pair<std::string, std::vector<ObjectFieldInfo>>> parts;
+  return parts;
+}
 }  // namespace
+
+void Reflection::RegisterObjectPart(std::string name, std::vector<ObjectFieldInfo> fields) {
+  for (auto& [n, f] : Parts())
+    if (n == name) {
+      f = std::move(fields);
+      return;
+    }
+  Parts().emplace_back(std::move(name), std::move(fields));
+}
+
+const std::vector<ObjectFieldInfo>* Reflection::FindObjectPart(std::string_view name) {
+  for (const auto& [n, f] : Parts())
+    if (n == name) return &f;
+  return nullptr;
+}
 
 bool FromJson(const Json& j, bool& v) {
   if (!j.is_boolean()) return false;
@@ -17,17 +38,27 @@ bool FromJson(const Json& j, bool& v) {
 }
 bool FromJson(const Json& j, int& v) {
   if (!j.is_number_integer()) return false;
+  if (j.is_number_unsigned()) {
+    if (j.get<unsigned long long>() > static_cast<unsigned long long>(std::numeric_limits<int>::max())) return false;
+  } else {
+    const long long i = j.get<long long>();
+    if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) return false;
+  }
   v = j.get<int>();
   return true;
 }
 bool FromJson(const Json& j, float& v) {
   if (!j.is_number()) return false;
-  v = j.get<float>();
+  const double d = j.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) return false;
+  v = static_cast<float>(d);
   return true;
 }
 bool FromJson(const Json& j, double& v) {
   if (!j.is_number()) return false;
-  v = j.get<double>();
+  const double d = j.get<double>();
+  if (!std::isfinite(d)) return false;
+  v = d;
   return true;
 }
 bool FromJson(const Json& j, std::string& v) {
@@ -38,10 +69,8 @@ bool FromJson(const Json& j, std::string& v) {
 namespace {
 bool Floats(const Json& j, float* out, std::size_t n) {
   if (!j.is_array() || j.size() != n) return false;
-  for (std::size_t i = 0; i < n; ++i) {
-    if (!j[i].is_number()) return false;
-    out[i] = j[i].get<float>();
-  }
+  for (std::size_t i = 0; i < n; ++i)
+    if (!FromJson(j[i], out[i])) return false;
   return true;
 }
 }  // namespace

@@ -8,6 +8,7 @@
 //       .Op("LevelComplete", &GamePlayManager::LevelComplete);
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -59,7 +60,8 @@ Json ToJson(const std::vector<T>& v) {
   return a;
 }
 
-/// Returns false when the value has the wrong shape.
+/// Returns false when the value has the wrong shape or does not fit the type (integers out of
+/// range, numbers that are not finite in single precision); v is then unchanged.
 bool FromJson(const Json& j, bool& v);
 bool FromJson(const Json& j, int& v);
 bool FromJson(const Json& j, float& v);
@@ -70,10 +72,17 @@ bool FromJson(const Json& j, Vec3& v);
 bool FromJson(const Json& j, Color& v);
 template <class T, class = std::enable_if_t<std::is_enum_v<T>>>
 bool FromJson(const Json& j, T& v) {
-  if (!j.is_number_integer()) return false;
-  v = static_cast<T>(j.get<int>());
+  int i = 0;
+  if (!FromJson(j, i)) return false;
+  v = static_cast<T>(i);
   return true;
 }
+
+/// Inclusive bounds of a numeric field written through automation.
+struct FieldRange {
+  double min;
+  double max;
+};
 
 // ---- tables ------------------------------------------------------------------------------
 
@@ -81,6 +90,7 @@ struct FieldInfo {
   std::string name;
   std::function<Json(const Component&)> get;
   std::function<bool(Component&, const Json&)> set;  ///< empty for read-only fields
+  std::optional<FieldRange> range;                   ///< the values set accepts, when bounded
 };
 
 struct OperationInfo {
@@ -114,7 +124,24 @@ class TypeBuilder {
     if constexpr (requires(const Json& j, V& v) { FromJson(j, v); }) {
       f.set = [member](Component& c, const Json& j) { return FromJson(j, static_cast<T&>(c).*member); };
     }
-    info->fields.push_back(std::move(f));
+    Add(std::move(f));
+    return *this;
+  }
+  /// A numeric designer field that automation may only set within range (sizes, counts and
+  /// indexes that would otherwise let a script allocate without bound or overflow).
+  template <class V>
+    requires std::is_arithmetic_v<V>
+  TypeBuilder& Field(std::string name, V T::*member, FieldRange range) {
+    Field(name, member);
+    FieldInfo& f = *const_cast<FieldInfo*>(info->FindField(name));
+    f.range = range;
+    f.set = [member, range](Component& c, const Json& j) {
+      V v{};
+      if (!FromJson(j, v)) return false;
+      if (static_cast<double>(v) < range.min || static_cast<double>(v) > range.max) return false;
+      static_cast<T&>(c).*member = v;
+      return true;
+    };
     return *this;
   }
   /// A class-wide field (a static).
@@ -126,7 +153,36 @@ class TypeBuilder {
     if constexpr (requires(const Json& j, V& v) { FromJson(j, v); }) {
       f.set = [variable](Component&, const Json& j) { return FromJson(j, *variable); };
     }
-    info->fields.push_back(std::move(f));
+    Add(std::move(f));
+    return *this;
+  }
+  /// A value behind a getter and a setter (engine types that keep their state private). With a
+  /// range, values outside it are refused (for vectors: any component outside it).
+  template <class V, class B>
+    requires std::is_base_of_v<B, T>
+  TypeBuilder& Property(std::string name, V (B::*getter)() const, void (B::*setter)(V),
+                        std::optional<FieldRange> range = std::nullopt) {
+    FieldInfo f;
+    f.name = std::move(name);
+    f.range = range;
+    f.get = [getter](const Component& c) { return ToJson((static_cast<const T&>(c).*getter)()); };
+    f.set = [setter, range](Component& c, const Json& j) {
+      V v{};
+      if (!FromJson(j, v)) return false;
+      if (range) {
+        auto inside = [&](double x) { return x >= range->min && x <= range->max; };
+        if constexpr (std::is_arithmetic_v<V>) {
+          if (!inside(static_cast<double>(v))) return false;
+        } else if constexpr (std::is_enum_v<V>) {
+          if (!inside(static_cast<double>(static_cast<std::underlying_type_t<V>>(v)))) return false;
+        } else if constexpr (std::is_same_v<V, Vec3>) {
+          if (!inside(v.x) || !inside(v.y) || !inside(v.z)) return false;
+        }
+      }
+      (static_cast<T&>(c).*setter)(v);
+      return true;
+    };
+    Add(std::move(f));
     return *this;
   }
   /// A computed read-only value.
@@ -134,13 +190,13 @@ class TypeBuilder {
     FieldInfo f;
     f.name = std::move(name);
     f.get = [get](const Component& c) { return get(static_cast<const T&>(c)); };
-    info->fields.push_back(std::move(f));
+    Add(std::move(f));
     return *this;
   }
   /// A no-argument operation (press handlers bound in the scene use this).
   template <class R>
   TypeBuilder& Op(std::string name, R (T::*method)()) {
-    info->operations.push_back({std::move(name), [method](Component& c) { (static_cast<T&>(c).*method)(); }});
+    AddOp({std::move(name), [method](Component& c) { (static_cast<T&>(c).*method)(); }});
     return *this;
   }
   /// An operation that takes a scene object, e.g. the pressed button (a binding names it).
@@ -154,16 +210,45 @@ class TypeBuilder {
     return *this;
   }
   TypeBuilder& Op(std::string name, std::function<void(T&)> fn) {
-    info->operations.push_back({std::move(name), [fn](Component& c) { fn(static_cast<T&>(c)); }});
+    AddOp({std::move(name), [fn](Component& c) { fn(static_cast<T&>(c)); }});
     return *this;
   }
 
  private:
+  // A field registered again (a type registered twice) replaces the earlier entry.
+  void Add(FieldInfo f) {
+    for (FieldInfo& old : info->fields)
+      if (old.name == f.name) {
+        old = std::move(f);
+        return;
+      }
+    info->fields.push_back(std::move(f));
+  }
+  void AddOp(OperationInfo o) {
+    for (OperationInfo& old : info->operations)
+      if (old.name == o.name) {
+        old = std::move(o);
+        return;
+      }
+    info->operations.push_back(std::move(o));
+  }
   TypeInfo* info;
+};
+
+/// A field of the scene object itself rather than of one of its components (its placement, its
+/// name and tag), read and written by automation as if it were a component of this name.
+struct ObjectFieldInfo {
+  std::string name;
+  std::function<Json(const SceneObject&)> get;
+  std::function<bool(SceneObject&, const Json&)> set;  ///< empty for read-only fields
 };
 
 class Reflection {
  public:
+  /// Registers (or replaces) the fields of an object part such as "Transform".
+  static void RegisterObjectPart(std::string name, std::vector<ObjectFieldInfo> fields);
+  /// The fields of an object part, or nullptr when no part has that name.
+  static const std::vector<ObjectFieldInfo>* FindObjectPart(std::string_view name);
   /// Registers (or extends) the table of T under name.
   template <class T>
   static TypeBuilder<T> Register(std::string name) {

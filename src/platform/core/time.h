@@ -13,6 +13,9 @@ struct TimeState {
   double fixedTime = 0;          ///< game time of the last fixed step
   float fixedDeltaTime = 0.02f;
   float maximumDeltaTime = 1.0f / 3.0f;
+  /// Most physics steps one frame runs; game time per frame is held to that many steps, so a
+  /// large time scale slows the world down instead of stalling the frame loop.
+  int maximumFixedStepsPerFrame = 100;
   float timeScale = 1;
   long long frameCount = 0;
   bool inFixedStep = false;

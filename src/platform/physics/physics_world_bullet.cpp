@@ -81,7 +81,7 @@ WorldImpl::WorldImpl(PhysicsWorld& o) : owner(o) {
   dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
   broadphase = std::make_unique<btDbvtBroadphase>();
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-  world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+  world = std::make_unique<DynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
   world->setGravity(btVector3(0, btScalar(-9.81), 0));
   world->setForceUpdateAllAabbs(false);
   filter = std::make_unique<PairFilter>();
@@ -440,6 +440,7 @@ void WorldImpl::RebuildBody(BodyState& b) {
   }
   if (!rb.useGravity) bt.setFlags(bt.getFlags() | BT_DISABLE_WORLD_GRAVITY);
   b.kinematicBuilt = kinematic;
+  b.jumped = true;
   b.builtScale = t.LossyScale();
   b.obj = std::move(o);
   AddObject(*b.obj);
@@ -495,6 +496,7 @@ void WorldImpl::SyncFromTransforms() {
     const btTransform pose = pivot * btTransform(btQuaternion::getIdentity(), b.com);
     bt.setWorldTransform(pose);
     if (!b.kinematicBuilt) bt.setInterpolationWorldTransform(pose);  // a dynamic body jumps
+    b.jumped = true;
     bt.activate(true);
     for (ColliderState* c : b.triggers)
       if (c->own) c->own->bt->setWorldTransform(pivot * c->relToPivot);
@@ -546,7 +548,14 @@ void WorldImpl::Step(float dt) {
   Flush();
   SyncFromTransforms();
   for (auto& b : bodies)
-    if (b->obj && b->obj->bt) b->velocityBefore = b->obj->bt->getLinearVelocity();
+    if (b->obj && b->obj->bt) {
+      b->velocityBefore = b->obj->bt->getLinearVelocity();
+      const btTransform& now = b->obj->bt->getWorldTransform();
+      b->posePrevious = b->jumped ? now : b->poseBefore;
+      b->poseBefore = now;
+      b->jumped = false;
+    }
+  lastDt = dt;
   world->stepSimulation(dt, 0);
   WriteBack();
   CollectPairs();
@@ -608,6 +617,7 @@ void WorldImpl::CollectPairs() {
     if (np == 0) continue;
     const btCollisionObject* b0 = man->getBody0();
     const btCollisionObject* b1 = man->getBody1();
+    const bool predicted = world->IsPredictive(man);  // body 0 is the fast body
     for (int i = 0; i < np; ++i) {
       const btManifoldPoint& pt = man->getContactPoint(i);
       // Touching, or already pushed apart by the solver this step (it acts on points that are
@@ -632,12 +642,26 @@ void WorldImpl::CollectPairs() {
       Pair& pair = scratchPairs[it->second];
       if (pair.trigger) continue;
       PairPoint pp;
-      pp.point = (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * btScalar(0.5);
+      pp.point = predicted ? PredictedTouchPoint(pt, *b0)
+                           : (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * btScalar(0.5);
       // The library's normal points from body 1 toward body 0.
       pp.normal = swap ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB;
       pp.separation = pt.getDistance();
       pp.impulse = pt.getAppliedImpulse();
       pair.points.push_back(pp);
+    }
+  }
+  // A pair that begins this step reports first where the surfaces met: a fast body may have
+  // travelled deep into (or been stopped short of) what it hit by the end of the step.
+  for (Pair& p : scratchPairs) {
+    if (p.trigger || pairIndex.count(p.key)) continue;
+    ColliderState* a = liveColliders.at(p.a);
+    ColliderState* b = liveColliders.at(p.b);
+    btVector3 point, normal;
+    if (FirstTouch(*a, *b, lastDt, point, normal)) {
+      p.points.insert(p.points.begin(), PairPoint{point, normal, 0, 0});
+    } else if (FirstTouch(*b, *a, lastDt, point, normal)) {
+      p.points.insert(p.points.begin(), PairPoint{point, -normal, 0, 0});
     }
   }
   std::swap(pairs, scratchPairs);

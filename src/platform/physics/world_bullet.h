@@ -54,6 +54,21 @@ struct ShapeInfo {
 
 struct WorldImpl;
 
+/// The library's world, able to tell the contacts it predicted for fast bodies (their points
+/// are not on any surface and need correcting before anyone sees them).
+/// It also stops fast bodies of several shapes at what they hit: the library's continuous
+/// collision covers single convex shapes only (first_touch_bullet.cpp).
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  bool IsPredictive(const btPersistentManifold* m) const {
+    return m_predictiveManifolds.findLinearSearch(const_cast<btPersistentManifold*>(m)) < m_predictiveManifolds.size();
+  }
+
+ protected:
+  void integrateTransforms(btScalar timeStep) override;
+};
+
 struct ColliderState {
   WorldImpl* world = nullptr;      // the world it is registered with
   Collider* collider = nullptr;
@@ -86,6 +101,10 @@ struct BodyState {
   btVector3 com{0, 0, 0};          // centre of mass relative to the object, object axes
   Vec3 builtScale;
   btVector3 velocityBefore{0, 0, 0};
+  // Library poses when the last step and the one before it began (for first-touch sweeps).
+  btTransform poseBefore = btTransform::getIdentity();
+  btTransform posePrevious = btTransform::getIdentity();
+  bool jumped = true;  // placed (built or moved by its transform) since the last step began
   btTransform lastGood = btTransform::getIdentity();
   bool dirty = false;              // queued for rebuilding
   bool kinematicBuilt = false;
@@ -115,7 +134,7 @@ struct WorldImpl {
   std::unique_ptr<btCollisionDispatcher> dispatcher;
   std::unique_ptr<btDbvtBroadphase> broadphase;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
-  std::unique_ptr<btDiscreteDynamicsWorld> world;
+  std::unique_ptr<DynamicsWorld> world;
   std::unique_ptr<btOverlapFilterCallback> filter;
 
   std::vector<std::unique_ptr<ColliderState>> colliders;
@@ -125,6 +144,7 @@ struct WorldImpl {
   std::vector<ColliderState*> dirtyColliders;
   std::uint32_t nextId = 1;
   bool anyDirty = false;
+  float lastDt = 0;                // length of the last step
   std::uint64_t removals = 0;      // colliders that left the world (or re-registered), ever
   std::uint64_t removalsSeen = 0;  // the count when the current delivery began
   std::vector<Handle<Component>> handleScratch;
@@ -172,6 +192,16 @@ struct WorldImpl {
   static btTransform ColliderFrame(const Collider& c);
   static btTransform Pivot(const Transform& t);
 };
+
+// First touch of fast bodies (first_touch_bullet.cpp).
+/// Where a collider of a fast dynamic body first touched target: sweeps its shape along its
+/// path from where the step before the last one began through the last step (dt), relative to
+/// the target. False when the motion was too short to matter or the sweep found no touch
+/// (keep the manifold's points then). The normal points from target toward cast.
+bool FirstTouch(const ColliderState& cast, const ColliderState& target, float dt, btVector3& point, btVector3& normal);
+/// A point of a contact the library predicted for a fast body: where its swept sphere meets
+/// the surface (the library stores the sphere's centre and the body's start instead).
+btVector3 PredictedTouchPoint(const btManifoldPoint& pt, const btCollisionObject& fastBody);
 
 // Shape building (shapes_bullet.cpp). Logs and falls back on bad sizes or meshes.
 void BuildShape(ColliderState& c, Vec3 lossyScale, bool forceConvex);

@@ -3,6 +3,8 @@
 // final target goes to the window (or stays offscreen for read-back).
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -273,8 +275,33 @@ class GlBackend final : public RenderBackend {
     auto it = textures.find(handle);
     if (it == textures.end()) return;
     ctx->MakeCurrent();
-    glDeleteTextures(1, &it->second);
+    if (auto rt = renderTargets.find(handle); rt != renderTargets.end()) {
+      FreeTarget(rt->second);  // owns the colour texture
+      renderTargets.erase(rt);
+    } else {
+      glDeleteTextures(1, &it->second);
+    }
     textures.erase(it);
+  }
+  void CreateRenderTarget(TextureHandle handle, int w, int h) override {
+    ctx->MakeCurrent();
+    Target& t = renderTargets[handle];
+    if (!MakeTarget(t, w, h, true)) {
+      Log::Error("Renderer: render texture " + std::to_string(w) + "x" + std::to_string(h) + " framebuffer incomplete");
+      FreeTarget(t);
+      renderTargets.erase(handle);
+      return;
+    }
+    textures[handle] = t.color;
+  }
+  void DrawToTarget(TextureHandle handle, const FrameData& f, FrameStats& stats) override {
+    auto it = renderTargets.find(handle);
+    if (it == renderTargets.end()) return;
+    ctx->MakeCurrent();
+    UploadInstances(f);
+    ScenePass(f, stats, it->second);
+    glBindVertexArray(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
 
   void Draw(const FrameData& f, FrameStats& stats) override;
@@ -368,10 +395,26 @@ class GlBackend final : public RenderBackend {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return ok;
   }
-  bool EnsureTargets(int w, int h) {
+  bool EnsureTargets(int w, int h, float sceneScale = 1.0f) {
     if (w <= 0 || h <= 0) return false;
-    if (scene.w == w && scene.h == h && final.fbo) return true;
-    return MakeTarget(scene, w, h, true) && MakeTarget(final, w, h, false);
+    const float s = std::clamp(sceneScale, 0.25f, 1.0f);
+    const int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(w) * s)));
+    const int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(h) * s)));
+    if (final.w != w || final.h != h || !final.fbo) {
+      // With depth: a full-size scene without post-effects is drawn straight into it.
+      if (!MakeTarget(final, w, h, true)) return false;
+    }
+    if (scene.w == sw && scene.h == sh && scene.fbo) return true;
+    return MakeTarget(scene, sw, sh, true);
+  }
+  void EnsureShadowSize(int texels) {
+    const int size = std::max(texels, 256);
+    if (size == shadowSize) return;
+    shadowSize = size;
+    shadowValid = false;
+    glBindTexture(GL_TEXTURE_2D, shadowTex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    glBindTexture(GL_TEXTURE_2D, 0);
   }
   GLuint TextureFor(TextureHandle h) const {
     if (h == 0) return whiteTex;
@@ -399,12 +442,18 @@ class GlBackend final : public RenderBackend {
   }
   void MeshFrameUniforms(const FrameData& f);
   void MeshMaterialUniforms(const Material& m);
+  void UploadInstances(const FrameData& f);
+  /// direct: the scene pass drew straight into the output (nothing to copy).
+  void PostAndOverlay(const FrameData& f, FrameStats& stats, bool direct);
+  /// Clear, opaque meshes, sky, transparent meshes and effects into target t.
+  void ScenePass(const FrameData& f, FrameStats& stats, const Target& target);
 
   std::unique_ptr<GlContext> ctx;
   int offW, offH;
   int shadowSize;
   Program mesh, depth, sky, effect, vignette, overlay;
   Target scene, final;
+  std::unordered_map<TextureHandle, Target> renderTargets;
   GLuint shadowFbo = 0, shadowTex = 0, whiteTex = 0;
   GLuint instanceVbo = 0, effectVbo = 0, overlayVbo = 0;
   GLuint effectVao = 0, overlayVao = 0, emptyVao = 0;
@@ -413,12 +462,16 @@ class GlBackend final : public RenderBackend {
   std::vector<MeshVertex> vertexScratch;
   std::vector<std::uint32_t> indexScratch;
   std::vector<OverlayVertex> overlayScratch;
+  // The shadow map on the GPU: the light's view-projection it was drawn with, and frames since.
+  Mat4 shadowDrawnWith;
+  bool shadowValid = false;
+  int shadowAge = 0;
 };
 
 void GlBackend::MeshFrameUniforms(const FrameData& f) {
   glUseProgram(mesh.id);
   glUniformMatrix4fv(mesh.U("uViewProj"), 1, GL_FALSE, f.viewProjection.m);
-  glUniformMatrix4fv(mesh.U("uShadowViewProj"), 1, GL_FALSE, f.shadowViewProjection.m);
+  glUniformMatrix4fv(mesh.U("uShadowViewProj"), 1, GL_FALSE, shadowDrawnWith.m);
   glUniform1f(mesh.U("uNormalOffset"), f.shadowTexelWorld * 1.5f + f.shadowBias);
   SetVec3(mesh.U("uSunDir"), f.hasSun ? -f.sunDirection : Vec3{0, 1, 0});
   SetVec3(mesh.U("uSunColor"), f.hasSun ? Vec3{f.sunColor.r, f.sunColor.g, f.sunColor.b} : Vec3{});
@@ -449,18 +502,29 @@ void GlBackend::MeshMaterialUniforms(const Material& m) {
   SetVec3(mesh.U("uEmission"), {e.r, e.g, e.b});
 }
 
-void GlBackend::Draw(const FrameData& f, FrameStats& stats) {
-  ctx->MakeCurrent();
-  if (!EnsureTargets(f.width, f.height)) return;
+void GlBackend::UploadInstances(const FrameData& f) {
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(f.instances.size() * sizeof(Mat4)), f.instances.data(),
                GL_STREAM_DRAW);
   glFrontFace(GL_CW);  // clockwise front faces (left-handed world)
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);
+}
 
-  // Shadow map.
-  if (f.hasCamera && f.shadows) {
+void GlBackend::Draw(const FrameData& f, FrameStats& stats) {
+  ctx->MakeCurrent();
+  if (!EnsureTargets(f.width, f.height, f.sceneScale)) return;
+  if (f.shadows) EnsureShadowSize(f.shadowMapSize);
+  UploadInstances(f);
+
+  // Shadow map. A level may keep it for a few frames: the map is in world space, so only things
+  // that move show their shadow a frame late, and a software GL is spared a pass and a flush.
+  if (f.hasCamera && f.shadows) ++shadowAge;
+  else shadowValid = false;  // a frame without shadows (a scene change, a new sun) starts afresh
+  if (f.hasCamera && f.shadows && (!shadowValid || shadowAge >= std::max(f.shadowInterval, 1))) {
+    shadowAge = 0;
+    shadowValid = true;
+    shadowDrawnWith = f.shadowViewProjection;
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
     glViewport(0, 0, shadowSize, shadowSize);
     glDepthMask(GL_TRUE);
@@ -481,9 +545,18 @@ void GlBackend::Draw(const FrameData& f, FrameStats& stats) {
     glDisable(GL_POLYGON_OFFSET_FILL);
   }
 
-  // Scene.
-  glBindFramebuffer(GL_FRAMEBUFFER, scene.fbo);
-  glViewport(0, 0, scene.w, scene.h);
+  // Scene. At full size and without post-effects it goes straight into the output, which saves a
+  // full-screen copy and a change of target (each one a flush of a software GL's tile queue).
+  const bool direct = !f.vignette.active && scene.w == final.w && scene.h == final.h;
+  ScenePass(f, stats, direct ? final : scene);
+
+  // Post-effects into the final target.
+  PostAndOverlay(f, stats, direct);
+}
+
+void GlBackend::ScenePass(const FrameData& f, FrameStats& stats, const Target& target) {
+  glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+  glViewport(0, 0, target.w, target.h);
   glClearColor(f.clearColor.r, f.clearColor.g, f.clearColor.b, 1.0f);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -565,8 +638,9 @@ void GlBackend::Draw(const FrameData& f, FrameStats& stats) {
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }
+}
 
-  // Post-effects into the final target.
+void GlBackend::PostAndOverlay(const FrameData& f, FrameStats& stats, bool direct) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   if (f.vignette.active) {
@@ -582,10 +656,11 @@ void GlBackend::Draw(const FrameData& f, FrameStats& stats) {
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats.drawCalls;
-  } else {
+  } else if (!direct) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, scene.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, final.fbo);
-    glBlitFramebuffer(0, 0, scene.w, scene.h, 0, 0, final.w, final.h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(0, 0, scene.w, scene.h, 0, 0, final.w, final.h, GL_COLOR_BUFFER_BIT,
+                      scene.w == final.w && scene.h == final.h ? GL_NEAREST : GL_LINEAR);
   }
 
   // UI overlay, in submission order.

@@ -14,7 +14,13 @@ Camera* Camera::Main() {
   return nullptr;
 }
 
-Mat4 Camera::ProjectionMatrix() const { return Mat4::Perspective(fieldOfView, Aspect(), nearClipPlane, farClipPlane); }
+Mat4 Camera::ProjectionMatrix() const {
+  if (orthographic) {
+    const float h = orthographicSize, w = orthographicSize * Aspect();
+    return Mat4::Ortho(-w, w, -h, h, nearClipPlane, farClipPlane);
+  }
+  return Mat4::Perspective(fieldOfView, Aspect(), nearClipPlane, farClipPlane);
+}
 
 Mat4 Camera::WorldToCameraMatrix() const {
   const Transform& t = GetTransform();
@@ -32,14 +38,19 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
 Vec3 Camera::ScreenToWorldPoint(Vec3 p) const {
   const float nx = p.x / pixelWidth * 2.0f - 1.0f;
   const float ny = 1.0f - p.y / pixelHeight * 2.0f;
+  const Transform& ct = GetTransform();
+  if (orthographic) {
+    const Vec3 local{nx * orthographicSize * Aspect(), ny * orthographicSize, p.z};
+    return ct.Position() + ct.Rotation() * local;
+  }
   const float tanHalf = std::tan(fieldOfView * kDegToRad * 0.5f);
   const Vec3 local{nx * tanHalf * Aspect() * p.z, ny * tanHalf * p.z, p.z};
-  const Transform& t = GetTransform();
-  return t.Position() + t.Rotation() * local;
+  return ct.Position() + ct.Rotation() * local;
 }
 
 Ray Camera::ScreenPointToRay(Vec2 pixel) const {
   const Vec3 nearPoint = ScreenToWorldPoint({pixel.x, pixel.y, nearClipPlane});
+  if (orthographic) return Ray(nearPoint, GetTransform().Forward());
   return Ray(nearPoint, nearPoint - GetTransform().Position());
 }
 

@@ -38,6 +38,10 @@ struct EffectBatch {
 
 struct FrameData {
   int width = 0, height = 0;  ///< output pixels
+  /// The 3D scene is drawn at this fraction of the output size and scaled up; the overlay is not.
+  float sceneScale = 1.0f;
+  int shadowMapSize = 2048;  ///< texels per side of the sun's shadow map this frame
+  int shadowInterval = 1;    ///< the shadow map is redrawn every this many frames
   bool hasCamera = false;
   Mat4 view, projection, viewProjection;
   Vec3 cameraPosition;
@@ -86,6 +90,7 @@ struct FrameStats {
   int meshesRefused = 0;
   int particles = 0;
   int overlayBatches = 0;
+  int cameraTargets = 0;   ///< camera views drawn into render textures
   long long triangles = 0;
 };
 

@@ -28,6 +28,10 @@ class RenderBackend {
   virtual void UpdateTexture(TextureHandle handle, TextureFormat format, int x, int y, int w, int h,
                              const std::uint8_t* pixels) = 0;
   virtual void DestroyTexture(TextureHandle handle) = 0;
+  /// A colour texture with a depth buffer that DrawToTarget draws into; handle is new.
+  virtual void CreateRenderTarget(TextureHandle /*handle*/, int /*w*/, int /*h*/) {}
+  /// Draws a camera's view (no shadows, effects or overlay) into a render target.
+  virtual void DrawToTarget(TextureHandle /*handle*/, const FrameData& /*frame*/, FrameStats& /*stats*/) {}
   /// Draws the frame into the output; adds what it issued to stats.
   virtual void Draw(const FrameData& frame, FrameStats& stats) = 0;
   /// Shows the frame (window) or finishes it (offscreen).

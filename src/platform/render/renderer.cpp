@@ -188,6 +188,17 @@ bool Renderer::UpdateTexture(TextureHandle handle, int x, int y, int w, int h, c
   return true;
 }
 
+TextureHandle Renderer::CreateRenderTexture(int w, int h) {
+  if (w <= 0 || h <= 0 || w > 4096 || h > 4096) {
+    Log::Error("Renderer: render texture size " + std::to_string(w) + "x" + std::to_string(h) + " refused");
+    return 0;
+  }
+  const TextureHandle handle = nextTexture++;
+  textures[handle] = {w, h, TextureFormat::Rgba8, true};
+  backend->CreateRenderTarget(handle, w, h);
+  return handle;
+}
+
 void Renderer::DestroyTexture(TextureHandle handle) {
   if (textures.erase(handle)) backend->DestroyTexture(handle);
 }
@@ -196,14 +207,26 @@ void Renderer::SubmitOverlay(std::vector<OverlayBatch> batches) { overlay = std:
 
 // ---- frame -------------------------------------------------------------------------------
 
+// The deepest live camera is drawn, so a scene shows a second view (a unit's follow camera) by
+// switching on a camera deeper than its main one, and back by switching it off. At equal
+// depth the main camera wins, then the camera that went live first.
 Camera* Renderer::RenderCamera() {
   Camera* best = nullptr;
+  std::uint64_t bestOrder = 0;
   for (Camera* c : Camera::All()) {
-    if (!c->IsActiveAndEnabled()) continue;
-    if (c->Object().CompareTag("MainCamera")) {
-      if (!best || !best->Object().CompareTag("MainCamera") || c->depth > best->depth) best = c;
-    } else if (!best || (!best->Object().CompareTag("MainCamera") && c->depth > best->depth)) {
+    // Cameras with a target texture draw into it, not to the screen.
+    if (!c->IsActiveAndEnabled() || c->targetTexture != 0) continue;
+    const std::uint64_t order = c->LiveOrder();
+    if (!best || c->depth > best->depth) {
       best = c;
+      bestOrder = order;
+      continue;
+    }
+    if (c->depth < best->depth) continue;
+    const bool main = c->Object().CompareTag("MainCamera"), bestMain = best->Object().CompareTag("MainCamera");
+    if ((main && !bestMain) || (main == bestMain && order < bestOrder)) {
+      best = c;
+      bestOrder = order;
     }
   }
   return best;
@@ -216,12 +239,21 @@ void Renderer::PrepareMeshes() {
   }
 }
 
+void Renderer::SetQuality(RenderQuality level) {
+  quality = level;
+  qualitySettings = SettingsFor(level);
+  shadowMapSize = qualitySettings.shadowMapSize;
+}
+
 void Renderer::BuildFrame() {
   backend->OutputSize(width, height);
   frame.Clear();
   stats = FrameStats{};
   frame.width = width;
   frame.height = height;
+  frame.sceneScale = qualitySettings.sceneScale;
+  frame.shadowMapSize = shadowMapSize;
+  frame.shadowInterval = qualitySettings.shadowInterval;
   frame.overlay = &overlay;
   PrepareMeshes();
 
@@ -236,32 +268,37 @@ void Renderer::BuildFrame() {
   }
 
   for (Camera* c : Camera::All()) {
-    c->pixelWidth = width;
-    c->pixelHeight = height;
+    const auto target = c->targetTexture ? textures.find(c->targetTexture) : textures.end();
+    c->pixelWidth = target != textures.end() ? target->second.w : width;
+    c->pixelHeight = target != textures.end() ? target->second.h : height;
   }
   Camera* cam = RenderCamera();
   if (!cam) return;
+  BuildView(*cam, frame, true);
+}
 
+void Renderer::BuildView(Camera& camera, FrameData& out, bool full) {
+  Camera* cam = &camera;
   const RenderSettings& rs = RenderSettings::Current();
-  frame.hasCamera = true;
-  frame.view = cam->WorldToCameraMatrix();
-  frame.projection = cam->ProjectionMatrix();
-  frame.viewProjection = frame.projection * frame.view;
-  frame.cameraPosition = cam->GetTransform().Position();
-  frame.nearClip = cam->nearClipPlane;
-  frame.farClip = cam->farClipPlane;
-  frame.clearColor = cam->backgroundColor;
+  out.hasCamera = true;
+  out.view = cam->WorldToCameraMatrix();
+  out.projection = cam->ProjectionMatrix();
+  out.viewProjection = out.projection * out.view;
+  out.cameraPosition = cam->GetTransform().Position();
+  out.nearClip = cam->nearClipPlane;
+  out.farClip = cam->farClipPlane;
+  out.clearColor = cam->backgroundColor;
   if (cam->clearFlags == CameraClear::Skybox && rs.skybox) {
-    frame.drawSky = true;
-    frame.sky = rs.skybox.get();
+    out.drawSky = true;
+    out.sky = rs.skybox.get();
   }
-  frame.ambient = rs.ambientLight;
-  frame.fog = rs.fog;
-  frame.fogMode = rs.fogMode;
-  frame.fogColor = rs.fogColor;
-  frame.fogDensity = rs.fogDensity;
-  frame.fogStart = rs.fogStartDistance;
-  frame.fogEnd = rs.fogEndDistance;
+  out.ambient = rs.ambientLight;
+  out.fog = rs.fog;
+  out.fogMode = rs.fogMode;
+  out.fogColor = rs.fogColor;
+  out.fogDensity = rs.fogDensity;
+  out.fogStart = rs.fogStartDistance;
+  out.fogEnd = rs.fogEndDistance;
 
   // The sun: the chosen one, else the brightest directional light.
   const Light* sun = rs.sun.Get();
@@ -271,19 +308,19 @@ void Renderer::BuildFrame() {
       if (l->IsActiveAndEnabled() && (!sun || l->intensity > sun->intensity)) sun = l;
   }
   if (sun) {
-    frame.hasSun = true;
-    frame.sunDirection = sun->GetTransform().Forward().Normalized();
-    frame.sunColor = Color(sun->color.r * sun->intensity, sun->color.g * sun->intensity, sun->color.b * sun->intensity, 1);
-    frame.shadows = sun->shadows != LightShadows::None && sun->shadowStrength > 0.0f;
-    frame.softShadows = sun->shadows == LightShadows::Soft;
-    frame.shadowStrength = Clamp01(sun->shadowStrength);
-    frame.shadowBias = sun->shadowBias;
+    out.hasSun = true;
+    out.sunDirection = sun->GetTransform().Forward().Normalized();
+    out.sunColor = Color(sun->color.r * sun->intensity, sun->color.g * sun->intensity, sun->color.b * sun->intensity, 1);
+    out.shadows = full && sun->shadows != LightShadows::None && sun->shadowStrength > 0.0f;
+    out.softShadows = sun->shadows == LightShadows::Soft && qualitySettings.shadowFilter == ShadowFilter::Pcf3x3;
+    out.shadowStrength = Clamp01(sun->shadowStrength);
+    out.shadowBias = sun->shadowBias;
   }
 
   Plane4 camPlanes[6];
-  ExtractPlanes(frame.viewProjection, camPlanes);
+  ExtractPlanes(out.viewProjection, camPlanes);
   Plane4 shadowPlanes[6];
-  if (frame.shadows) {
+  if (out.shadows) {
     // Fit an orthographic light box around the visible part of the view up to shadowDistance.
     const float tanHalf = std::tan(cam->fieldOfView * kDegToRad * 0.5f);
     const float far = std::min(cam->farClipPlane, rs.shadowDistance);
@@ -301,8 +338,8 @@ void Renderer::BuildFrame() {
     float radius = 0;
     for (const Vec3& c : corners) radius = std::max(radius, Vec3::Distance(c, center));
     radius = std::ceil(radius);
-    const Quat lightRot = Quat::LookRotation(frame.sunDirection,
-                                             std::fabs(frame.sunDirection.y) > 0.99f ? Vec3::Forward() : Vec3::Up());
+    const Quat lightRot = Quat::LookRotation(out.sunDirection,
+                                             std::fabs(out.sunDirection.y) > 0.99f ? Vec3::Forward() : Vec3::Up());
     Mat4 lightView = Mat4::TRS({}, lightRot, Vec3::One()).Inverse();
     // Snap the box to whole texels so the shadow edges stay put while the camera moves.
     const float texel = 2.0f * radius / static_cast<float>(std::max(shadowMapSize, 16));
@@ -311,9 +348,9 @@ void Renderer::BuildFrame() {
     lc.y = std::floor(lc.y / texel) * texel;
     const float depthRange = radius + 400.0f;  // casters well toward the sun still cast
     const Mat4 proj = Mat4::Ortho(lc.x - radius, lc.x + radius, lc.y - radius, lc.y + radius, lc.z - depthRange, lc.z + radius);
-    frame.shadowViewProjection = proj * lightView;
-    frame.shadowTexelWorld = texel;
-    ExtractPlanes(frame.shadowViewProjection, shadowPlanes);
+    out.shadowViewProjection = proj * lightView;
+    out.shadowTexelWorld = texel;
+    ExtractPlanes(out.shadowViewProjection, shadowPlanes);
   }
 
   // Gather mesh renderers.
@@ -347,14 +384,14 @@ void Renderer::BuildFrame() {
     const Bounds wb = TransformBounds(mesh.GetBounds(), model);
     const bool visible = BoxInside(camPlanes, 6, wb);
     // The near plane of the light box is left open: everything toward the sun may cast.
-    const bool casts = frame.shadows && r->castShadows && BoxInside(shadowPlanes, 4, wb);
+    const bool casts = out.shadows && r->castShadows && BoxInside(shadowPlanes, 4, wb);
     if (!visible && !casts) {
       ++stats.objectsCulled;
       continue;
     }
     const auto modelIndex = static_cast<std::uint32_t>(s.models.size());
     s.models.push_back(model);
-    const float depth = visible ? frame.view.MultiplyPoint3x4(wb.center).z : 0.0f;
+    const float depth = visible ? out.view.MultiplyPoint3x4(wb.center).z : 0.0f;
     for (std::uint32_t sm = 0; sm < mesh.SubMeshCount(); ++sm) {
       if (mesh.Triangles(sm).empty()) continue;
       const Material* m = r->MaterialFor(sm);
@@ -371,14 +408,14 @@ void Renderer::BuildFrame() {
   }
 
   // Sort and merge runs of equal (material, mesh, sub-mesh) into instanced batches.
-  auto emit = [&](const std::vector<Scratch::Item>& list, std::vector<DrawBatch>& out) {
+  auto emit = [&](const std::vector<Scratch::Item>& list, std::vector<DrawBatch>& batches) {
     const Scratch::Item* prev = nullptr;
     for (const Scratch::Item& it : list) {
       if (!prev || prev->mesh != it.mesh || prev->submesh != it.submesh || prev->material != it.material) {
-        out.push_back({it.mesh, it.submesh, it.material, static_cast<std::uint32_t>(frame.instances.size()), 0});
+        batches.push_back({it.mesh, it.submesh, it.material, static_cast<std::uint32_t>(out.instances.size()), 0});
       }
-      frame.instances.push_back(s.models[it.model]);
-      ++out.back().instanceCount;
+      out.instances.push_back(s.models[it.model]);
+      ++batches.back().instanceCount;
       prev = &it;
     }
   };
@@ -392,13 +429,31 @@ void Renderer::BuildFrame() {
   // Transparent: far to near; neighbours that share everything still merge.
   std::stable_sort(s.transparent.begin(), s.transparent.end(),
                    [](const Scratch::Item& a, const Scratch::Item& b) { return a.depth > b.depth; });
-  emit(s.opaque, frame.opaque);
-  emit(s.transparent, frame.transparent);
-  emit(s.shadow, frame.shadowCasters);
-  if (frame.shadowCasters.empty()) frame.shadows = false;
-  stats.batches = static_cast<int>(frame.opaque.size() + frame.transparent.size());
+  emit(s.opaque, out.opaque);
+  emit(s.transparent, out.transparent);
+  emit(s.shadow, out.shadowCasters);
+  if (out.shadowCasters.empty()) out.shadows = false;
+  if (!full) return;
+  stats.batches = static_cast<int>(out.opaque.size() + out.transparent.size());
 
   BuildEffects();
+}
+
+void Renderer::DrawCameraTargets() {
+  ++frameCount;
+  for (Camera* c : Camera::All()) {
+    if (c->targetTexture == 0 || !c->IsActiveAndEnabled()) continue;
+    const auto t = textures.find(c->targetTexture);
+    if (t == textures.end() || !t->second.renderTarget) continue;
+    const auto interval = static_cast<std::uint64_t>(std::max(1, c->targetInterval));
+    if (frameCount % interval != 0) continue;
+    targetFrame.Clear();
+    targetFrame.width = t->second.w;
+    targetFrame.height = t->second.h;
+    BuildView(*c, targetFrame, false);
+    backend->DrawToTarget(c->targetTexture, targetFrame, stats);
+    ++stats.cameraTargets;
+  }
 }
 
 void Renderer::BuildEffects() {
@@ -532,6 +587,7 @@ void Renderer::BuildEffects() {
 
 void Renderer::Submit() {
   BuildFrame();
+  DrawCameraTargets();
   backend->Draw(frame, stats);
 }
 

@@ -18,6 +18,7 @@
 #include "platform/core/engine_system.h"
 #include "platform/render/frame_data.h"
 #include "platform/render/overlay.h"
+#include "platform/render/render_quality.h"
 #include "platform/render/texture.h"
 
 namespace rubble {
@@ -78,6 +79,9 @@ class Renderer : public EngineSystem {
   /// for an Alpha8 glyph atlas). False (logged) when the rectangle is outside the texture.
   bool UpdateTexture(TextureHandle handle, int x, int y, int w, int h, const std::uint8_t* pixels);
   void DestroyTexture(TextureHandle handle);
+  /// A texture that a camera draws into (Camera::targetTexture) and that the UI can show;
+  /// 0 when refused (logged). Its rows run from the bottom, as a camera image does.
+  TextureHandle CreateRenderTexture(int w, int h);
 
   // ---- UI overlay ----
   /// Replaces the overlay drawn over every following frame (after the 3D scene and the
@@ -103,25 +107,40 @@ class Renderer : public EngineSystem {
 
   /// Builds the frame description without drawing (benchmarks and tests).
   void BuildFrame();
-  /// Texels per side of the sun's shadow map (set from the options).
+  /// Texels per side of the sun's shadow map (set from the options, then by the quality level).
   int shadowMapSize = 2048;
 
-  /// The camera the renderer draws with: the main camera, else the deepest enabled camera.
+  /// Applies a quality level: the 3D scene's resolution, the shadow map and its filtering.
+  void SetQuality(RenderQuality level);
+  RenderQuality Quality() const { return quality; }
+  const RenderQualitySettings& QualitySettings() const { return qualitySettings; }
+
+  /// The camera the renderer draws with: the deepest live camera; at equal depth the main
+  /// camera, then the one that went live first.
   static Camera* RenderCamera();
 
  private:
   void PrepareMeshes();
   void BuildEffects();
+  /// Culls and batches what cam sees into out; `full` adds shadows and effects (the screen).
+  void BuildView(Camera& cam, FrameData& out, bool full);
+  /// Draws every camera that has a target texture and is due this frame.
+  void DrawCameraTargets();
 
   std::unique_ptr<RenderBackend> backend;
   int width = 0, height = 0;
+  RenderQuality quality = RenderQuality::High;
+  RenderQualitySettings qualitySettings = SettingsFor(RenderQuality::High);
   FrameData frame;
   FrameStats stats;
   std::vector<OverlayBatch> overlay;
   struct TextureInfo {
     int w, h;
     TextureFormat format;
+    bool renderTarget = false;
   };
+  FrameData targetFrame;
+  std::uint64_t frameCount = 0;
   std::unordered_map<TextureHandle, TextureInfo> textures;
   TextureHandle nextTexture = 1;
   std::unordered_map<std::uint64_t, std::uint64_t> uploaded;  // mesh id -> version on the GPU

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <sstream>
 
+#include "platform/core/data_file.h"
 #include "platform/core/log.h"
 #include "platform/services/ad_sdk.h"
 #include "platform/services/analytics_sdk.h"
@@ -57,7 +58,9 @@ class Reader {
   template <class I>
   void Integer(const char* key, I& out, long long lo, long long hi) const {
     if (const Json* v = Get(key)) {
-      if (v->is_number_integer() && v->get<long long>() >= lo && v->get<long long>() <= hi) out = static_cast<I>(v->get<long long>());
+      const bool tooBig = v->is_number_unsigned() && v->get<unsigned long long>() > static_cast<unsigned long long>(hi);
+      if (v->is_number_integer() && !tooBig && v->get<long long>() >= lo && v->get<long long>() <= hi)
+        out = static_cast<I>(v->get<long long>());
       else Warn(path + key, "must be a whole number from " + std::to_string(lo) + " to " + std::to_string(hi));
     }
   }
@@ -215,16 +218,15 @@ ServicesConfig ParseServicesConfig(const std::string& text, const ServicesConfig
 }
 
 ServicesConfig LoadServicesConfig(const std::filesystem::path& file, const ServicesConfig& base) {
+  // The file is optional: only one that exists and cannot be used is worth a line.
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) return base;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    Log::Warning(file.string() + ": cannot be read; using the default service settings");
+  std::string text, problem;
+  if (!ReadDataFile(file, text, problem)) {
+    Log::Warning(file.string() + ": " + problem + "; using the default service settings");
     return base;
   }
-  std::stringstream s;
-  s << in.rdbuf();
-  return ParseServicesConfig(s.str(), base, file.string());
+  return ParseServicesConfig(text, base, file.string());
 }
 
 void ApplyServicesConfig(const ServicesConfig& c) {

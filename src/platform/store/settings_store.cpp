@@ -189,6 +189,36 @@ void SettingsStore::Open() {
   Close();
 }
 
+bool SettingsStore::Reopen() {
+  std::error_code ec;
+  std::filesystem::create_directories(options.directory, ec);
+  if (ec) return false;
+  Map written = std::move(values);
+  std::string error;
+  bool corrupt = false;
+  if (!TryOpen(error, corrupt)) {
+    values = std::move(written);
+    return false;
+  }
+  // What is on disk, overlaid with everything written (or deleted) since the start.
+  if (wipe) values.clear();
+  for (const std::string& key : dirty) {
+    if (const auto it = written.find(key); it != written.end()) {
+      values.insert_or_assign(key, it->second);
+    } else {
+      values.erase(key);
+    }
+  }
+  openFailed = false;
+  Log::Info("Settings store: opened " + path.string() + " after all");
+  return true;
+}
+
+void SettingsStore::SetMaxPageCount(int pages) {
+  options.maxPageCount = pages;
+  if (db && db->handle) db->Exec(("PRAGMA max_page_count=" + std::to_string(pages > 0 ? pages : 1073741823)).c_str());
+}
+
 bool SettingsStore::TryOpen(std::string& error, bool& corrupt) {
   corrupt = false;
   error.clear();
@@ -347,7 +377,8 @@ bool SettingsStore::Flush() {
     wipe = false;
     return true;
   }
-  if (!db || !db->handle) return false;  // the open failure was logged once
+  // The open failed (logged once): the disk may have room or the folder may exist by now.
+  if ((!db || !db->handle) && !Reopen()) return false;
 
   auto fail = [&](const std::string& what) {
     const std::string message = db->Error();

@@ -79,6 +79,9 @@ class SettingsStore {
   const std::filesystem::path& FilePath() const { return path; }
   /// Whether the database is open for writing (false: memory only, or it could not be opened).
   bool IsPersistent() const;
+  /// Changes the page limit of SettingsStoreOptions::maxPageCount from now on (0: none), so
+  /// that tests can fill the disk and free it again.
+  void SetMaxPageCount(int pages);
 
  private:
   using Value = std::variant<int, float, std::string>;
@@ -96,6 +99,8 @@ class SettingsStore {
 
   void Open();
   bool TryOpen(std::string& error, bool& corrupt);
+  /// Opens the database again after a failed open, keeping what was written meanwhile.
+  bool Reopen();
   void MoveAside();
   bool Load(bool& corrupt, std::string& error);
   void Close();

@@ -43,11 +43,12 @@ void Animator::OnEnable() {
 }
 
 void Animator::OnDisable() {
-  if (hasBase) {
+  if (hasBase && posed) {
     GetTransform().SetLocalScale(baseScale);
     GetTransform().SetLocalRotation(baseRotation);
   }
   hasBase = false;
+  posed = false;
 }
 
 void Animator::FireEvents(const AnimationClip& clip, float from, float to) {
@@ -71,12 +72,14 @@ void Animator::Apply(const AnimationClip& clip) {
     case AnimationMotion::None:
       return;
     case AnimationMotion::Pulse: {
+      posed = true;
       const float phase = clip.duration > 0 ? time / clip.duration : 0.0f;
       const float k = 1.0f + clip.amount * 0.5f * (1.0f - std::cos(phase * 2.0f * kPi));
       GetTransform().SetLocalScale(baseScale * k);
       return;
     }
     case AnimationMotion::Spin:
+      posed = true;
       GetTransform().SetLocalRotation(baseRotation * Quat::Euler(0, 0, std::fmod(clip.amount * time, 360.0f)));
       return;
   }
@@ -86,13 +89,22 @@ void Animator::OnFrame() {
   if (!pendingTriggers.empty()) {
     const std::string trigger = pendingTriggers.front();
     pendingTriggers.erase(pendingTriggers.begin());
-    std::string target = trigger;
-    for (const AnimatorTransition& t : transitions)
-      if (t.trigger == trigger) target = t.clip;
+    const std::string* general = nullptr;
+    const std::string* fromCurrent = nullptr;
+    for (const AnimatorTransition& t : transitions) {
+      if (t.trigger != trigger) continue;
+      if (t.from.empty()) general = &t.clip;
+      else if (t.from == current) fromCurrent = &t.clip;
+    }
+    const std::string target = fromCurrent ? *fromCurrent : general ? *general : trigger;
     if (Find(target)) {
-      // A new clip starts from the object's rest pose.
-      GetTransform().SetLocalScale(baseScale);
-      GetTransform().SetLocalRotation(baseRotation);
+      // A new clip starts from the object's rest pose. Clips without motion never posed the
+      // object, so an object that moves by other means (a flying unit) keeps its placement.
+      if (posed) {
+        GetTransform().SetLocalScale(baseScale);
+        GetTransform().SetLocalRotation(baseRotation);
+        posed = false;
+      }
       current = target;
       time = 0;
       fresh = true;

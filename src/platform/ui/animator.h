@@ -1,8 +1,9 @@
 #pragma once
 // A minimal animator for UI and scene objects: named clips with built-in motions (pulse, spin)
 // played by name or by named triggers, an enabled flag (disabling stops the motion and puts the
-// object back as it was), and timed events that call a registered operation of a component on
-// the same object (through Reflection) when the clip passes their time.
+// object back as it was, when a motion moved it), and timed events that call a registered
+// operation of a component on the same object (through Reflection) when the clip passes their
+// time.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,10 @@ struct AnimationClip {
 struct AnimatorTransition {
   std::string trigger;
   std::string clip;
+  /// Taken only while this clip is the current one; empty: from any clip. A transition that
+  /// names the current clip wins over one that does not, so one trigger can lead into a clip
+  /// and, set again, back out of it.
+  std::string from;
 };
 
 struct Animator : ComponentOf<Animator> {
@@ -69,6 +74,7 @@ struct Animator : ComponentOf<Animator> {
   bool fresh = false;
   std::vector<std::string> pendingTriggers;
   bool hasBase = false;
+  bool posed = false;  // a motion changed the transform since the rest pose was taken
   Vec3 baseScale{1, 1, 1};
   Quat baseRotation;
 };

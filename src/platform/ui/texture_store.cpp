@@ -15,9 +15,20 @@ UiTextureId UiTextureStore::Create(int width, int height, const std::uint8_t* rg
   return static_cast<UiTextureId>(entries.size());
 }
 
+UiTextureId UiTextureStore::AddExternal(UiTextureId sinkId, int width, int height) {
+  Entry e;
+  e.width = std::max(1, width);
+  e.height = std::max(1, height);
+  e.sinkId = sinkId;
+  e.external = true;
+  entries.push_back(std::move(e));
+  return static_cast<UiTextureId>(entries.size());
+}
+
 void UiTextureStore::MarkDirty(UiTextureId id, int x, int y, int w, int h) {
   if (!Valid(id)) return;
   Entry& e = entries[id - 1];
+  if (e.external) return;
   if (e.sinkId == 0) return;  // the whole texture goes to the sink when it is created
   const int x1 = std::min(e.width, x + w), y1 = std::min(e.height, y + h);
   x = std::max(0, x);
@@ -39,6 +50,7 @@ void UiTextureStore::MarkDirty(UiTextureId id, int x, int y, int w, int h) {
 
 void UiTextureStore::Sync(UiDrawSink& sink) {
   for (Entry& e : entries) {
+    if (e.external) continue;
     if (e.sinkId == 0) {
       e.sinkId = sink.CreateTexture(e.width, e.height, e.pixels.data());
       e.dirty = false;
@@ -59,6 +71,7 @@ void UiTextureStore::Sync(UiDrawSink& sink) {
 
 void UiTextureStore::ResetSink() {
   for (Entry& e : entries) {
+    if (e.external) continue;
     e.sinkId = 0;
     e.dirty = false;
   }

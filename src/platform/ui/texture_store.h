@@ -17,13 +17,17 @@ class UiTextureStore {
   int Height(UiTextureId id) const { return entries[id - 1].height; }
   std::uint8_t* Pixels(UiTextureId id) { return entries[id - 1].pixels.data(); }
   const std::uint8_t* Pixels(UiTextureId id) const { return entries[id - 1].pixels.data(); }
+  /// A texture that already lives in the sink under sinkId (e.g. a camera's render texture):
+  /// drawn like any other, never uploaded, no pixels on the CPU.
+  UiTextureId AddExternal(UiTextureId sinkId, int width, int height);
+  bool IsExternal(UiTextureId id) const { return Valid(id) && entries[id - 1].external; }
   /// A region changed and must reach the sink again.
   void MarkDirty(UiTextureId id, int x, int y, int w, int h);
   /// Creates and updates textures in the sink.
   void Sync(UiDrawSink& sink);
   /// The sink's id for a store id (0 stays 0: white).
   UiTextureId SinkId(UiTextureId id) const { return Valid(id) ? entries[id - 1].sinkId : 0; }
-  /// Forget the sink's ids (a new sink gets every texture again).
+  /// Forget the sink's ids (a new sink gets every texture again; external ones keep theirs).
   void ResetSink();
   std::size_t Count() const { return entries.size(); }
 
@@ -33,6 +37,7 @@ class UiTextureStore {
     std::vector<std::uint8_t> pixels;
     UiTextureId sinkId = 0;
     bool dirty = false;
+    bool external = false;
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // dirty box
   };
   std::vector<Entry> entries;

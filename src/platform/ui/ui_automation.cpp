@@ -4,7 +4,9 @@
 #include "platform/core/reflection.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
@@ -63,6 +65,28 @@ std::optional<Vec2> ScreenCentreOf(std::string_view path) {
 }
 
 void RegisterUiTypes() {
+  Reflection::Register<Canvas>("Canvas")
+      .Field("referenceResolution", &Canvas::referenceResolution)
+      .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight, {0, 1})
+      .Field("sortOrder", &Canvas::sortOrder)
+      .Value("scaleFactor", [](const Canvas& c) -> Json {
+        const UiSystem* ui = UiSystem::Find();
+        return ui ? Json(c.ScaleFactor(ui->ScreenSize())) : Json(nullptr);
+      });
+  Reflection::Register<RectTransform>("RectTransform")
+      .Field("anchorMin", &RectTransform::anchorMin)
+      .Field("anchorMax", &RectTransform::anchorMax)
+      .Field("pivot", &RectTransform::pivot)
+      .Field("sizeDelta", &RectTransform::sizeDelta)
+      .Value("anchoredPosition", [](const RectTransform& r) { return ToJson(r.AnchoredPosition()); })
+      // Where the element is drawn now: [x, y, width, height] in screen pixels, top-left origin.
+      .Value("screenRect", [](const RectTransform& r) -> Json {
+        UiSystem* ui = UiSystem::Find();
+        if (!ui) return nullptr;
+        ui->Layout();
+        const UiRect s = ui->ScreenRect(r.Object());
+        return Json::array({s.x, s.y, s.w, s.h});
+      });
   Reflection::Register<Image>("Image")
       .Field("color", static_cast<Color Image::*>(&Image::color))
       .Field("raycastTarget", static_cast<bool Image::*>(&Image::raycastTarget))

@@ -1,5 +1,7 @@
 #include "platform/ui/ui_commands.h"
 
+#include <cmath>
+
 #include "platform/automation/automation.h"
 #include "platform/core/engine.h"
 #include "platform/input/input_driver.h"
@@ -8,6 +10,9 @@
 
 namespace rubble {
 namespace {
+
+// Finger ids a script may use; the player's own fingers and scripted taps share this range.
+constexpr long long kMaxScriptedFinger = 9;
 
 double Number(const Json& r, const char* key, double fallback) {
   const auto it = r.find(key);
@@ -18,18 +23,33 @@ double Number(const Json& r, const char* key, double fallback) {
   return v;
 }
 
+// Screen points in pixels. Far off-screen points are still allowed (a drag may leave the
+// screen), but not ones so large that the world they reach (cameras, rays) overflows.
+constexpr float kMaxScreenCoordinate = 100000;
+
+bool OnSensibleScreen(Vec2 p) {
+  return std::fabs(p.x) <= kMaxScreenCoordinate && std::fabs(p.y) <= kMaxScreenCoordinate;
+}
+
 Vec2 Point(const Json& r, const char* key) {
   const auto it = r.find(key);
   Vec2 p;
-  if (it == r.end() || !FromJson(*it, p)) throw AutomationError{std::string("\"") + key + "\" must be [x, y]"};
+  if (it == r.end() || !FromJson(*it, p) || !OnSensibleScreen(p))
+    throw AutomationError{std::string("\"") + key + "\" must be [x, y] with each within +-100000 pixels"};
   return p;
 }
 
 Vec2 XY(const Json& r) {
   const auto x = r.find("x"), y = r.find("y");
-  if (x == r.end() || y == r.end() || !x->is_number() || !y->is_number())
-    throw AutomationError{"needs numbers \"x\" and \"y\""};
-  return {x->get<float>(), y->get<float>()};
+  Vec2 p;
+  if (x == r.end() || y == r.end() || !FromJson(*x, p.x) || !FromJson(*y, p.y) || !OnSensibleScreen(p))
+    throw AutomationError{"needs numbers \"x\" and \"y\" within +-100000 pixels"};
+  return p;
+}
+
+int Finger(const Json& r) {
+  if (!r.contains("finger")) return 0;
+  return static_cast<int>(RequireInteger(r, "finger", 0, kMaxScriptedFinger));
 }
 
 std::string Path(const Json& r) {
@@ -59,6 +79,19 @@ void RegisterInputCommands(Engine& engine, double frameTime) {
   Automation::Register("pinch", [e, frameTime](const Json& r) {
     const auto from = static_cast<float>(Number(r, "from", 100)), to = static_cast<float>(Number(r, "to", 200));
     drive::Pinch(*e, Point(r, "center"), from, to, Number(r, "seconds", 0.25), frameTime);
+    return Done();
+  });
+  // Single steps: a finger rests on the screen across frames and commands until it is lifted.
+  Automation::Register("finger_down", [](const Json& r) {
+    drive::FingerDown(Finger(r), XY(r));
+    return Done();
+  });
+  Automation::Register("finger_move", [](const Json& r) {
+    drive::FingerMove(Finger(r), XY(r));
+    return Done();
+  });
+  Automation::Register("finger_up", [](const Json& r) {
+    drive::FingerUp(Finger(r), XY(r));
     return Done();
   });
   Automation::Register("key", [e, frameTime](const Json& r) {

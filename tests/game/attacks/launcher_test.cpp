@@ -5,6 +5,7 @@
 #include "game/attacks/missile.h"
 #include "game/attacks/missile_launcher.h"
 #include "game/camera/camera_controller.h"
+#include "platform/core/reflection.h"
 #include "platform/render/camera.h"
 
 namespace rubble::test {
@@ -166,6 +167,37 @@ TEST_F(MissileLauncherTest, MissileHitsTheTappedBuildingThroughPhysics) {
   engine.RunSeconds(0.5, kDt);
   EXPECT_FLOAT_EQ(building.Health, 70);
   EXPECT_EQ(Coins(), 150);
+}
+
+// A pool size of 2147483647 set by a script once allocated without bound on the next selection.
+TEST_F(MissileLauncherTest, AutomationSetsSizesAndIndexesOnlyWithinTheirRange) {
+  RegisterAttacksTypes();
+  const TypeInfo* type = Reflection::Of(*launcher);
+  ASSERT_NE(type, nullptr);
+  const struct {
+    const char* field;
+    Json value;
+    bool accepted;
+  } cases[] = {
+      {"poolSize", 2147483647, false}, {"poolSize", 0, false},          {"poolSize", 4294967297LL, false},
+      {"poolSize", 200, true},         {"poolSize", 3, true},           {"SelectedMissile", 2147483647, false},
+      {"SelectedMissile", -2, false},  {"SelectedMissile", 1, true},    {"fireRate", 1e39, false},
+  };
+  for (const auto& c : cases) {
+    const FieldInfo* f = type->FindField(c.field);
+    ASSERT_NE(f, nullptr) << c.field;
+    const Json before = f->get(*launcher);
+    EXPECT_EQ(f->set(*launcher, c.value), c.accepted) << c.field << " = " << c.value;
+    if (c.accepted) {
+      EXPECT_EQ(f->get(*launcher), c.value) << c.field;
+    } else {
+      EXPECT_EQ(f->get(*launcher), before) << "a refused value changes nothing: " << c.field;
+    }
+  }
+  // The last accepted size is the one a first selection fills its pool with.
+  launcher->SelectedMissile = -1;
+  launcher->SelectMissile(2);
+  EXPECT_EQ(launcher->missiles[2].size(), 3u);
 }
 
 class BulletPoolingTest : public AttackFixture {

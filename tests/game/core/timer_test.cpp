@@ -95,7 +95,12 @@ TEST(GameplaySettingsFile, ReadsTheShippedFileAndFallsBackOnBadOnes) {
     const char* error;
   };
   for (const Case c : {Case{"{ not json", "not a JSON object"}, Case{"{\"countdownSeconds\": [60, -1]}", "countdownSeconds"},
-                       Case{"{\"attackPrices\": [\"free\"]}", "attackPrices"}, Case{"{\"testBuildings\": 0}", "testBuildings"}}) {
+                       Case{"{\"attackPrices\": [\"free\"]}", "attackPrices"}, Case{"{\"testBuildings\": 0}", "testBuildings"},
+                       // Wrapped whole numbers and non-finite seconds were once taken.
+                       Case{"{\"testBuildings\": 4294967297}", "\"testBuildings\" must be a whole number from 1 to 1000"},
+                       Case{"{\"attackPrices\": [300, 18446744073709551615]}", "\"attackPrices\""},
+                       Case{"{\"countdownSeconds\": [1e39]}", "\"countdownSeconds\""},
+                       Case{"{\"countdownSeconds\": {\"level1\": 60}}", "\"countdownSeconds\" must be a non-empty list"}}) {
     std::ofstream(dir / "gameplay.json") << c.content;
     LogCapture log;
     const GameplaySettings s = GameplaySettings::Load(dir / "gameplay.json");
@@ -104,9 +109,16 @@ TEST(GameplaySettingsFile, ReadsTheShippedFileAndFallsBackOnBadOnes) {
     EXPECT_EQ(s.countdownSeconds, defaults.countdownSeconds);
     EXPECT_EQ(s.attackPrices, defaults.attackPrices);
   }
-  LogCapture log;
-  GameplaySettings::Load(dir / "missing.json");
-  EXPECT_TRUE(log.ContainsText("cannot open"));
+  // Unusable files are named for what they are (a folder once aborted the game at start).
+  std::filesystem::create_directories(dir / "folder.json");
+  for (const auto& [file, what] : {std::pair{dir / "missing.json", "does not exist"},
+                                   std::pair{dir / "folder.json", "is a directory, not a file"},
+                                   std::pair{std::filesystem::path("/dev/null"), "is not a regular file"}}) {
+    LogCapture log;
+    const GameplaySettings s = GameplaySettings::Load(file);
+    EXPECT_TRUE(log.ContainsText(file.string() + ": " + what + "; using the built-in values")) << file;
+    EXPECT_EQ(s.countdownSeconds, defaults.countdownSeconds);
+  }
   std::filesystem::remove_all(dir);
   Log::SetConsoleEcho(true);
 }

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "game/core/player_store.h"
+#include "game/frontend/machine_selection.h"
 #include "platform/core/wall_clock.h"
 
 namespace rubble {
@@ -121,11 +122,13 @@ TEST_F(FrontEndTest, DailyRewardsMachineLevelListAndFirstShotHints) {
   Advance(5.5);
   ASSERT_EQ(Scene(), "Garage");
   Press("Canvas/Selection/NextButton");
+  const int price = engine.FindFirst<machineSelection>()->machinePrices[1];
+  ASSERT_LE(price, 3000) << "the two days pay for the second machine";
   Press("Canvas/Selection/Locked/BuyButton");
   Press("Canvas/BuyPanel/Card/YesButton");
   EXPECT_TRUE(Shown("Canvas/CongratsPanel"));
   EXPECT_EQ(Do({{"cmd", "store_get"}, {"key", "Player1"}})["value"], 1) << "machine 2 is owned";
-  EXPECT_EQ(PlayerStore::GetCoins(), 0);
+  EXPECT_EQ(PlayerStore::GetCoins(), 3000 - price);
   Press("Canvas/CongratsPanel/Card/OkButton");
   Press("Canvas/Selection/BackButton");
   Advance(4.5);

@@ -2,13 +2,11 @@
 // ends, an owned machine not charged again, play storing the machine, and the data file.
 #include "frontend_fixture.h"
 
-#include <fstream>
 
 #include "game/core/player_store.h"
-#include "game/frontend/machine_data.h"
 #include "game/frontend/machine_selection.h"
-#include "game/scenes/toon/toon_data.h"
-#include "store/temp_dir.h"
+#include "game/vehicles/machine_catalog.h"
+#include "game/scenes/city/city_data.h"
 
 namespace rubble {
 namespace {
@@ -98,28 +96,16 @@ TEST_F(GarageTest, BackLeavesForTheMenu) {
   EXPECT_EQ(Scene(), "MainMenu");
 }
 
-TEST_F(GarageTest, TheShippedListHasFourMachinesTheFirstFree) {
-  const auto machines = LoadMachines(DataDir() / "machines.json");
-  ASSERT_GE(machines.size(), 4u);
-  EXPECT_EQ(machines[0].price, 0);
-  for (std::size_t i = 1; i < machines.size(); ++i) EXPECT_GT(machines[i].price, 0) << machines[i].name;
-}
-
-TEST_F(GarageTest, BadEntriesAreLeftOutWithALogLine) {
-  test::TempDir dir;
-  const auto file = dir.Path() / "machines.json";
-  std::ofstream(file) << R"({"machines": [{"name": "A", "price": 50}, {"price": 10}, {"name": "C", "price": -5},
-                                            {"name": "D", "price": 20, "look": {"body": [2, 0, 0]}}]})";
-  const auto machines = LoadMachines(file);
-  ASSERT_EQ(machines.size(), 2u);
-  EXPECT_EQ(machines[0].name, "A");
-  EXPECT_EQ(machines[0].price, 0) << "machine 1 is always owned";
-  EXPECT_EQ(machines[1].name, "D");
-  int errors = 0;
-  for (const auto& l : Log::Lines()) errors += l.level == LogLevel::Error ? 1 : 0;
-  EXPECT_EQ(errors, 3);
-  std::ofstream(file) << "not json";
-  EXPECT_EQ(LoadMachines(file).size(), 1u) << "always something to offer";
+TEST_F(GarageTest, ThePickerOffersEveryMachineOfTheListAtItsPrice) {
+  const MachineCatalog catalog = MachineCatalog::Load(MachineCatalog::DefaultFile());
+  ASSERT_GE(catalog.machines.size(), 4u);
+  machineSelection& m = Open();
+  ASSERT_EQ(m.MachineCount(), static_cast<int>(catalog.machines.size()));
+  for (std::size_t i = 0; i < catalog.machines.size(); ++i) {
+    EXPECT_EQ(m.machinePrices[i], catalog.machines[i].price) << catalog.machines[i].name;
+    EXPECT_NE(engine.FindByPath("Canvas/Selection/Info" + catalog.machines[i].name), nullptr);
+  }
+  EXPECT_EQ(m.machinePrices[0], 0) << "machine 1 is free";
 }
 
 }  // namespace

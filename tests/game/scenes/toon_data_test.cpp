@@ -8,7 +8,7 @@
 
 #include <unistd.h>
 
-#include "game/scenes/toon/toon_data.h"
+#include "game/scenes/city/city_data.h"
 #include "platform/core/log.h"
 
 namespace rubble {
@@ -89,6 +89,19 @@ TEST_F(ToonDataTest, BadLevelFilesAreNamedAndReplacedByTheBuiltInLevels) {
       {"lot in park", R"({"city":{"parks":[[0,0]]},"levels":[{"totallBuildings":1,)" + good + "}]}", "is in a park"},
       {"floors", R"({"levels":[{"totallBuildings":1,"buildings":[{"shape":"tower","lot":[0,0,0],"floors":0}]}]})", "\"floors\""},
       {"order", R"({"levels":[{"level":2,"totallBuildings":1,)" + good + "}]}", "numbered"},
+      // Whole numbers past 32 bits once wrapped silently (4294967297 read as 1).
+      {"floors wrap", R"({"levels":[{"totallBuildings":1,"buildings":[{"shape":"tower","lot":[0,0,0],"floors":4294967297}]}]})",
+       "level 1, building 1: \"floors\" = 4294967297 is outside 1..40"},
+      {"lot wraps", R"({"levels":[{"totallBuildings":1,"buildings":[{"shape":"tower","lot":[4294967296,0,0]}]}]})",
+       "level 1, building 1: lot [4294967296,0,0] is outside the city"},
+      {"park wraps", R"({"city":{"parks":[[4294967296,1]]},"levels":[{"totallBuildings":1,)" + good + "}]}", "each park"},
+      // Objects where lists belong, and the other way round, were taken as empty or as defaults.
+      {"parks object", R"({"city":{"parks":{"a":[1,1]}},"levels":[{"totallBuildings":1,)" + good + "}]}",
+       "city: \"parks\" must be a list, not object"},
+      {"city list", R"({"city":[4,4],"levels":[{"totallBuildings":1,)" + good + "}]}", "city must be an object, not array"},
+      {"level list", R"({"levels":[[1,2]]})", "level 1 must be an object, not array"},
+      {"building number", R"({"levels":[{"totallBuildings":1,"buildings":[7]}]})", "level 1, building 1 must be an object"},
+      {"file list", R"([{"levels":[]}])", "the file must be an object, not array"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -100,10 +113,20 @@ TEST_F(ToonDataTest, BadLevelFilesAreNamedAndReplacedByTheBuiltInLevels) {
     ASSERT_EQ(set.levels.size(), 10u);
     EXPECT_EQ(set.levels[0].totallBuildings, static_cast<float>(set.levels[0].buildings.size()));
   }
-  LogCapture log;
-  const LevelSet missing = LoadLevelSet("/nonexistent/levels.json");
-  EXPECT_TRUE(HasError(log, "/nonexistent/levels.json: cannot be read"));
-  EXPECT_EQ(missing.levels.size(), 10u);
+  const struct {
+    std::filesystem::path file;
+    const char* message;
+  } unusable[] = {
+      {"/nonexistent/levels.json", "/nonexistent/levels.json: does not exist; using the built-in levels"},
+      {std::filesystem::temp_directory_path(), "is a directory, not a file; using the built-in levels"},
+      {"/dev/null", "/dev/null: is not a regular file; using the built-in levels"},
+  };
+  for (const auto& u : unusable) {
+    LogCapture log;
+    EXPECT_EQ(LoadLevelSet(u.file).levels.size(), 10u) << u.file;
+    EXPECT_TRUE(HasError(log, u.message)) << u.file;
+    EXPECT_EQ(LoadAttackSet(u.file).templates.size(), 8u) << u.file;
+  }
 }
 
 TEST_F(ToonDataTest, TotalThatDisagreesWithTheSetIsKeptWithAWarning) {
@@ -122,6 +145,29 @@ TEST_F(ToonDataTest, BadAttackFileFallsBackToBuiltInTemplates) {
   EXPECT_TRUE(HasError(log, "the first six templates must be missiles"));
   ASSERT_EQ(set.templates.size(), 8u);
   EXPECT_TRUE(set.templates[6].meteor);
+}
+
+TEST_F(ToonDataTest, BadAttackValuesNameTheTemplateAndField) {
+  const std::string six = R"({"name":"M","kind":"missile"},{"name":"M","kind":"missile"},{"name":"M","kind":"missile"},)"
+                          R"({"name":"M","kind":"missile"},{"name":"M","kind":"missile"},)";
+  const struct {
+    std::string text;
+    const char* message;
+  } cases[] = {
+      {R"({"launcher":{"poolSize":4294967306},"templates":[)" + six + R"({"name":"M","kind":"missile"}]})",
+       "launcher: \"poolSize\" = 4294967306 is outside 1..200"},
+      {R"({"launcher":[1000],"templates":[)" + six + R"({"name":"M","kind":"missile"}]})", "launcher must be an object, not array"},
+      {R"({"templates":[)" + six + R"({"name":"M","kind":"missile","shakeForce":[1e39,0,0]}]})",
+       "template 6: \"shakeForce\" must be three numbers"},
+      {R"({"templates":{"first":{"name":"M","kind":"missile"}}})", "\"templates\" must be a non-empty list"},
+  };
+  for (const auto& c : cases) {
+    LogCapture log;
+    const AttackSet set = LoadAttackSet(Write(c.text));
+    EXPECT_TRUE(HasError(log, badFile.string() + ": " + c.message)) << c.text;
+    EXPECT_EQ(set.templates.size(), 8u);
+    EXPECT_EQ(set.launcher.poolSize, AttackSet().launcher.poolSize);
+  }
 }
 
 TEST_F(ToonDataTest, LevelNumbersOutsideTheSetUseTheNearestLevel) {

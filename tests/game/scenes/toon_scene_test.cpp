@@ -2,9 +2,12 @@
 // a level played to its win by the demo driver, headless.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <memory>
 
 #include "content/city_meshes.h"
+#include "game/attacks/destroyer.h"
 #include "game/attacks/missile_launcher.h"
 #include "game/attacks/register.h"
 #include "game/camera/camera_controller.h"
@@ -26,10 +29,10 @@
 #include "game/core/timer.h"
 #include "game/destruction/car_health.h"
 #include "game/destruction/destruction.h"
-#include "game/scenes/toon/toon_behaviours.h"
-#include "game/scenes/toon/toon_city.h"
-#include "game/scenes/toon/toon_commands.h"
-#include "game/scenes/toon/toon_demo.h"
+#include "game/scenes/city/city_behaviours.h"
+#include "game/scenes/city/city_pieces.h"
+#include "game/scenes/city/city_commands.h"
+#include "game/scenes/city/city_demo.h"
 #include "game/scenes/toon/toon_env.h"
 #include "game/touch/touchpad.h"
 #include "platform/audio/audio_listener.h"
@@ -42,6 +45,7 @@
 #include "platform/core/time.h"
 #include "platform/input/device.h"
 #include "platform/physics/box_collider.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/camera.h"
@@ -73,12 +77,12 @@ class ToonTest : public ::testing::Test {
     AnalyticsSdk::Reset();
     RegisterCoreTypes();
     RegisterAttacksTypes();
-    RegisterToonTypes();
+    RegisterCityTypes();
     engine.AddSystem(std::make_unique<AudioSystem>(std::make_unique<NullAudioDevice>(8000)));
     levels = LoadLevelSet(DataDir() / "levels" / "toon_levels.json");
   }
   ~ToonTest() override {
-    SetToonDemo(false);
+    SetCityDemo(false);
     ResetStatics();
     AnalyticsSdk::Reset();
     Log::SetConsoleEcho(true);
@@ -166,6 +170,10 @@ TEST_F(ToonTest, DrivingCarFollowsItsLoopAndAWreckStops) {
   engine.RunSeconds(3.0, kDt);
   EXPECT_GT(car.GetTransform().Position().z, 15.0f);
   EXPECT_EQ(driver.nextWaypoint, 1) << "turned toward the second corner";
+  // Any index a script or a designer sets is a waypoint (2147483647 once overflowed on arrival).
+  driver.nextWaypoint = 2147483647;
+  engine.RunSeconds(0.1, kDt);
+  EXPECT_EQ(driver.nextWaypoint, 2147483647 % 4);
   auto* health = car.GetComponent<CarHealth>();
   health->RecieveDamage(35);  // down to 5: wrecked, frozen
   const Vec3 at = car.GetTransform().Position();
@@ -223,7 +231,7 @@ TEST_F(ToonTest, SceneHasCityTrafficPadsCameraAndTheLevelsBuildings) {
 
 TEST_F(ToonTest, TapCommandsLaunchAtTheScreenPointOfAnObjectOrAWorldPoint) {
   Automation::Clear();
-  RegisterToonCommands();
+  RegisterCityCommands();
   BuildToonEnv(engine);
   engine.RunFrames(2, kDt);
   auto* attacks = engine.FindFirst<AttackType>();
@@ -253,16 +261,28 @@ TEST_F(ToonTest, TapCommandsLaunchAtTheScreenPointOfAnObjectOrAWorldPoint) {
   EXPECT_FALSE(behind["ok"].get<bool>());
   const Json bad = Automation::Handle({{"cmd", "tap_world"}, {"point", "centre"}});
   EXPECT_FALSE(bad["ok"].get<bool>());
+  // Absurd points once left not-a-number in the camera for the rest of the scene.
+  const Vec3 cameraAt = Camera::Main()->GetTransform().Position();
+  for (const Json& point : {Json{1e308, 1e308, 1e308}, Json{1e30, 1e30, 1e30}, Json{0, 2e6, 0}}) {
+    const Json far = Automation::Handle({{"cmd", "tap_world"}, {"point", point}});
+    EXPECT_FALSE(far["ok"].get<bool>()) << point;
+  }
+  engine.RunFrames(3, kDt);
+  const Vec3 now = Camera::Main()->GetTransform().Position();
+  EXPECT_TRUE(std::isfinite(now.x) && std::isfinite(now.y) && std::isfinite(now.z));
+  EXPECT_LT(Vec3::Distance(now, cameraAt), 1.0f) << "only the shake of the earlier hits moves it";
+  const Json again = Automation::Handle({{"cmd", "tap_world"}, {"point", {0, -0.1, 0}}, {"via", "fire"}});
+  EXPECT_TRUE(again["screen"][0].is_number()) << again.dump();
   const Json none = Automation::Handle({{"cmd", "tap_object"}, {"name", "NoSuchThing"}});
   EXPECT_FALSE(none["ok"].get<bool>());
   Automation::Clear();
 }
 
 TEST_F(ToonTest, DemoWinsLevelOneWithTheFirstMissileType) {
-  SetToonDemo(true, "");
+  SetCityDemo(true, "");
   BuildToonEnv(engine);
   engine.Tick(kDt);
-  ToonDemo* demo = engine.FindFirst<ToonDemo>();
+  CityDemo* demo = engine.FindFirst<CityDemo>();
   ASSERT_NE(demo, nullptr);
   for (int i = 0; i < 60 * 120 && !demo->finished; ++i) engine.Tick(kDt);
   ASSERT_TRUE(demo->finished) << "taps: " << demo->taps;
@@ -279,6 +299,120 @@ TEST_F(ToonTest, DemoWinsLevelOneWithTheFirstMissileType) {
   EXPECT_GE(launches, 12u);
   EXPECT_LE(launches, static_cast<std::size_t>(demo->taps));
 }
+
+// The real pipeline at every launch speed and missile type of the data: a tap on a building
+// goes through the touch surface to the launcher, the missile flies from a launch pad, and its
+// contact knocks out the piece it struck and every piece within its damage radius of the point
+// where it touched, and nothing further away.
+struct HitCase {
+  int type;        // missile type (index into the data's templates)
+  float velocity;  // launch speed; 0 keeps the data's
+};
+
+class ToonHits : public ToonTest, public ::testing::WithParamInterface<HitCase> {
+ protected:
+  // Distance from p to a box (0 inside).
+  static float DistanceToBox(const Bounds& b, Vec3 p) {
+    const Vec3 q = Vec3::Max(b.Min(), Vec3::Min(p, b.Max()));
+    return Vec3::Distance(p, q);
+  }
+};
+
+TEST_P(ToonHits, TapKnocksOutTheStruckPieceAndItsNeighboursAroundTheTouchPoint) {
+  const HitCase hit = GetParam();
+  Automation::Clear();
+  RegisterCityCommands();
+  PlayerStore::SetCurrentLevelNumber(1);
+  BuildToonEnv(engine);
+  UiSystem::Ensure();
+  engine.RunFrames(2, kDt);
+  const AttackSet data = LoadAttackSet(DataDir() / "attacks" / "missiles.json");
+  ASSERT_LT(static_cast<std::size_t>(hit.type), data.templates.size());
+  auto* attacks = engine.FindFirst<AttackType>();
+  attacks->SelectAttackType(hit.type / 2);  // two types per attack of the missile family
+  MissileLauncher* launcher = FindToonLauncher();
+  ASSERT_TRUE(launcher->Object().ActiveInHierarchy());
+  EXPECT_EQ(launcher->velocity, data.launcher.velocity);
+  if (hit.velocity > 0) launcher->velocity = hit.velocity;
+  launcher->SelectMissile(hit.type);
+  ASSERT_EQ(launcher->SelectedMissile, hit.type);
+
+  // A piece of the first building that the camera sees, tapped at its middle.
+  auto* spawn = engine.FindFirst<SpawnBuildings>();
+  Destruction* building = spawn->spawned->GetComponentsInChildren<Destruction>().front();
+  Camera* camera = Camera::Main();
+  Vec3 aim;
+  bool found = false;
+  for (SceneObject* piece : building->Object().Children()) {
+    auto* box = piece->GetComponent<BoxCollider>();
+    if (!box) continue;
+    const Vec3 centre = box->WorldBounds().center;
+    const Vec3 s = camera->WorldToScreenPoint(centre);
+    const auto seen = Physics::Raycast(camera->ScreenPointToRay({s.x, s.y}));
+    if (seen && seen->collider == box) {
+      aim = centre;
+      found = true;
+      break;
+    }
+  }
+  ASSERT_TRUE(found) << "no piece of the building in sight";
+  // Where every piece stands before the hit (pieces knocked out fall and are put away).
+  struct Piece {
+    SceneObject* object;
+    Destruction* building;
+    Bounds box;
+  };
+  std::vector<Piece> pieces;
+  for (Destruction* d : spawn->spawned->GetComponentsInChildren<Destruction>())
+    for (SceneObject* piece : d->Object().Children())
+      if (auto* box = piece->GetComponent<BoxCollider>()) pieces.push_back({piece, d, box->WorldBounds()});
+  const Json tap = Automation::Handle({{"cmd", "tap_world"}, {"point", Json::array({aim.x, aim.y, aim.z})}});
+  ASSERT_TRUE(tap["ok"].get<bool>()) << tap.dump();
+  EXPECT_EQ(tap["via"], "input");
+
+  // The flight: a missile of the type leaves, and is back in its pool after its contact.
+  Destroyer* missile = nullptr;
+  for (int i = 0; i < 10 && !missile; ++i) {
+    engine.Tick(kDt);
+    for (Destroyer* d : engine.FindAll<Destroyer>())
+      if (d->Object().ActiveInHierarchy()) missile = d;
+  }
+  ASSERT_NE(missile, nullptr) << "nothing was launched";
+  EXPECT_EQ(missile->attackInfo.damageRadius, data.templates[static_cast<std::size_t>(hit.type)].damageRadius);
+  // Slow types from the farthest pad need several seconds.
+  for (int i = 0; i < 900 && missile->Object().ActiveSelf(); ++i) engine.Tick(kDt);
+  ASSERT_FALSE(missile->Object().ActiveSelf()) << "the missile never touched anything";
+  const Vec3 at = missile->attackInfo.hitPoint;
+  const float radius = missile->attackInfo.damageRadius;
+  EXPECT_LT(building->Health, 100.0f) << "the building was not hit";
+
+  // Every piece within the radius of the touch point is out, the struck one among them, and
+  // the pieces clearly beyond it are still standing unless the hit broke their building (the
+  // heaviest meteor's damage is more than a building's health).
+  int struck = 0, inside = 0;
+  for (const Piece& p : pieces) {
+    SceneObject* piece = p.object;
+    const float distance = DistanceToBox(p.box, at);
+    if (distance < 0.05f) ++struck;
+    if (distance < radius - 0.05f) {
+      ++inside;
+      EXPECT_EQ(piece->Tag(), "Destroyed") << "piece at " << distance << " from the touch point";
+    } else if (distance > radius + 0.05f && !p.building->isDestroyed) {
+      EXPECT_EQ(piece->Tag(), "Building") << "piece at " << distance << " from the touch point";
+    }
+  }
+  EXPECT_GE(struck, 1) << "the touch point lies on no piece";
+  // A small radius at the middle of a piece's face reaches no neighbour; the wider ones always do.
+  if (radius >= 2.5f) {
+    EXPECT_GE(inside, 2) << "the struck piece and at least one neighbour";
+  }
+  Automation::Clear();
+}
+
+INSTANTIATE_TEST_SUITE_P(DataSpeeds, ToonHits,
+                         ::testing::Values(HitCase{0, 0}, HitCase{1, 0}, HitCase{2, 0}, HitCase{3, 0}, HitCase{4, 0},
+                                           HitCase{5, 0}, HitCase{6, 0}, HitCase{7, 0}, HitCase{0, 50}, HitCase{0, 200},
+                                           HitCase{0, 3000}));
 
 }  // namespace
 }  // namespace rubble

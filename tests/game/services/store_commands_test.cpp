@@ -56,12 +56,24 @@ TEST_F(StoreCommands, BadRequestsAreRefusedWithAReason) {
   for (const char* line : {R"({"cmd":"store_get"})", R"({"cmd":"store_get","key":""})", R"({"cmd":"store_get","key":"a\nb"})",
                            R"({"cmd":"store_set","key":"Coins"})", R"({"cmd":"store_set","key":"Coins","value":1.5,"type":"int"})",
                            R"({"cmd":"store_set","key":"Coins","value":[1]})", R"({"cmd":"store_set","key":"Coins","value":1,"type":"bool"})",
-                           R"({"cmd":"store_set","key":"Coins","value":99999999999})"}) {
+                           R"({"cmd":"store_set","key":"Coins","value":99999999999})",
+                           R"({"cmd":"store_set","key":"Coins","value":18446744073709551615})",
+                           R"({"cmd":"store_set","key":"Sound","value":1e39,"type":"float"})"}) {
     const Json answer = Send(line);
     EXPECT_FALSE(answer["ok"].get<bool>()) << line;
     EXPECT_TRUE(answer["error"].is_string()) << line;
   }
   EXPECT_EQ(store.Size(), 0u);
+}
+
+// A store file written by anything else may hold bytes that are not UTF-8; the answer must still
+// be one JSON line (the bad bytes replaced), not an abort.
+TEST_F(StoreCommands, NonUtf8StoredStringIsAnsweredWithReplacementCharacters) {
+  store.SetString("Name", std::string("ab\xff\xfe") + "c");
+  const std::string line = Automation::HandleLine(R"({"cmd":"store_get","key":"Name"})");
+  const Json got = Json::parse(line);
+  EXPECT_TRUE(got["ok"].get<bool>());
+  EXPECT_EQ(got["value"], "ab\xef\xbf\xbd\xef\xbf\xbd" "c");
 }
 
 TEST_F(StoreCommands, DeleteAndClearForgetValues) {

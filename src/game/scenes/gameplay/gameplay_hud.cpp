@@ -151,11 +151,14 @@ GameplayHud BuildGameplayHud(Engine& engine, const HudOptions& options) {
 
   // Attack bar: one select button per attack, the lock (when it has one) on top of it.
   const int attackCount = static_cast<int>(options.attackNames.size());
-  SceneObject& attackBar = ui.Element("AttackBar", canvasRoot, {0.5f, 1}, {static_cast<float>(attackCount) * 200.0f, 170}, {0, -20});
+  // Up to nine buttons at full width; more share the screen's width so none falls off it.
+  const float pitch = attackCount > 9 ? 1880.0f / static_cast<float>(attackCount) : 200.0f;
+  const float buttonWidth = pitch - 20.0f;
+  SceneObject& attackBar = ui.Element("AttackBar", canvasRoot, {0.5f, 1}, {static_cast<float>(attackCount) * pitch, 170}, {0, -20});
   SceneObject& launcherRoot = engine.CreateObject("Launchers");
   for (int i = 0; i < attackCount; ++i) {
-    const float x = (static_cast<float>(i) + 0.5f) * 200.0f;
-    SceneObject& button = ui.Element("Attack" + std::to_string(i), attackBar, {0, 0.5f}, {180, 150}, {x - 90, 0});
+    const float x = (static_cast<float>(i) + 0.5f) * pitch;
+    SceneObject& button = ui.Element("Attack" + std::to_string(i), attackBar, {0, 0.5f}, {buttonWidth, 150}, {x - buttonWidth * 0.5f, 0});
     ui.Fill(button, kButton);
     ui.Press(button, session, "AttackType", "SelectAttackType" + std::to_string(i));
     SceneObject& selected = ui.Stretched("Selected", button);
@@ -182,9 +185,9 @@ GameplayHud BuildGameplayHud(Engine& engine, const HudOptions& options) {
     ui.Fill(lock, kLock);
     ui.Press(lock, session, "LockAttacks", "AttackSelected" + std::to_string(n));
     const int price = n < prices.size() ? prices[n] : 0;
-    ui.Label(ui.Element("Name", lock, {0.5f, 0}, {180, 70}), options.attackNames[static_cast<std::size_t>(covered)], 26).color =
+    ui.Label(ui.Element("Name", lock, {0.5f, 0}, {buttonWidth, 70}), options.attackNames[static_cast<std::size_t>(covered)], 26).color =
         Color{0.7f, 0.7f, 0.7f, 1};
-    ui.Label(ui.Element("Price", lock, {0.5f, 1}, {180, 80}), std::to_string(price), 40).color = kGold;
+    ui.Label(ui.Element("Price", lock, {0.5f, 1}, {buttonWidth, 80}), std::to_string(price), 40).color = kGold;
     hud.lockButtons.emplace_back(lock);
   }
 

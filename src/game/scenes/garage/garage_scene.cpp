@@ -5,19 +5,22 @@
 #include <string>
 
 #include "content/toon_assets.h"
+#include "content/vehicle_meshes.h"
+#include "game/vehicles/machine_catalog.h"
 #include "game/core/manage_coins.h"
 #include "game/core/player_store.h"
 #include "game/frontend/loading_screen.h"
-#include "game/frontend/machine_data.h"
 #include "game/frontend/machine_selection.h"
 #include "game/frontend/ui_kit.h"
-#include "game/scenes/toon/toon_data.h"
+#include "game/scenes/city/city_data.h"
 #include "platform/audio/procedural_sounds.h"
 #include "platform/core/engine.h"
 #include "platform/core/reflection.h"
 #include "platform/core/time.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/primitives.h"
 #include "platform/render/render_settings.h"
@@ -55,17 +58,23 @@ SceneObject& Box(SceneObject& parent, const char* name, Vec3 position, Vec3 scal
   return o;
 }
 
-SceneObject& BuildMachine(Engine& engine, const MachineData& d, int index, SceneObject& parent) {
+// The machine's own procedural model (the one the tank mode drives), turret on its hull.
+SceneObject& BuildMachine(Engine& engine, const MachineSpec& d, int index, SceneObject& parent) {
   SceneObject& root = engine.CreateObject("Machine" + std::to_string(index + 1), &parent);
   root.GetTransform().SetLocalPosition({static_cast<float>(index) * kBaySpacing, 0, 0});
-  const auto body = content::MakeLit("Machine_" + d.name + "_body", d.body);
-  const auto accent = content::MakeLit("Machine_" + d.name + "_accent", d.accent);
-  const float size = 1.0f + 0.12f * static_cast<float>(index);  // heavier machines look bigger
-  Box(root, "Hull", {0, 0.9f * size, 0}, {3.2f * size, 1.0f * size, 4.6f * size}, body);
-  Box(root, "TrackLeft", {-1.8f * size, 0.5f * size, 0}, {0.7f * size, 1.0f * size, 5.0f * size}, accent);
-  Box(root, "TrackRight", {1.8f * size, 0.5f * size, 0}, {0.7f * size, 1.0f * size, 5.0f * size}, accent);
-  Box(root, "Turret", {0, 1.8f * size, -0.3f * size}, {2.0f * size, 0.8f * size, 2.2f * size}, body);
-  Box(root, "Barrel", {0, 1.85f * size, -2.4f * size}, {0.35f * size, 0.35f * size, 3.0f * size}, accent);
+  root.GetTransform().SetLocalEulerAngles({0, 200, 0});  // nose toward the camera, a little turned
+  const auto model = static_cast<content::MachineModel>(d.model);
+  const std::vector<std::shared_ptr<Material>> paint = {
+      content::MakeLit("Garage_" + d.name + "_paint", content::MachinePaint(model)),
+      content::MakeLit("Garage_" + d.name + "_metal", {0.16f, 0.17f, 0.19f, 1}),
+      content::MakeGlow("Garage_" + d.name + "_accent", content::MachineAccent(model), 0.4f)};
+  SceneObject& hull = engine.CreateObject("Hull", &root);
+  hull.AddComponent<MeshFilter>(Mesh::Create(content::MachineHullMesh(model)));
+  hull.AddComponent<MeshRenderer>().SetSharedMaterials(paint);
+  SceneObject& turret = engine.CreateObject("Turret", &root);
+  turret.GetTransform().SetLocalPosition(content::MachineFrameOf(model).turretPivot);
+  turret.AddComponent<MeshFilter>(Mesh::Create(content::MachineTurretMesh(model)));
+  turret.AddComponent<MeshRenderer>().SetSharedMaterials(paint);
   return root;
 }
 
@@ -73,7 +82,7 @@ SceneObject& BuildMachine(Engine& engine, const MachineData& d, int index, Scene
 
 void BuildGarage(Engine& engine) {
   Kit kit(engine);
-  const std::vector<MachineData> data = LoadMachines(DataDir() / "machines.json");
+  const std::vector<MachineSpec> data = MachineCatalog::Load(MachineCatalog::DefaultFile()).machines;
   const ProceduralSounds& clips = ProceduralSounds::Shared();
 
   RenderSettings& rs = RenderSettings::Current();
@@ -97,7 +106,7 @@ void BuildGarage(Engine& engine) {
   std::vector<Handle<Door>> doors;
   std::vector<int> prices;
   for (int i = 0; i < static_cast<int>(data.size()); ++i) {
-    const MachineData& d = data[static_cast<std::size_t>(i)];
+    const MachineSpec& d = data[static_cast<std::size_t>(i)];
     SceneObject& m = BuildMachine(engine, d, i, world);
     machines.emplace_back(m);
     prices.push_back(d.price);
@@ -154,7 +163,7 @@ void BuildGarage(Engine& engine) {
                               std::to_string(PlayerStore::GetCoins()), 52, TextAlign::MiddleRight);
 
   std::vector<Handle<SceneObject>> panels;
-  for (const MachineData& d : data) {
+  for (const MachineSpec& d : data) {
     SceneObject& p = kit.Element("Info" + d.name, selection, {0, 0}, {520, 300}, {40, 150});
     kit.Fill(p, Color{0, 0, 0, 0.5f}).raycastTarget = false;
     kit.Label(kit.Element("Name", p, {0.5f, 0}, {480, 90}, {0, 20}), d.name, 64).color = ui_kit::kGold;

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/frontend/ui_kit.h"
-#include "game/scenes/toon/toon_data.h"
+#include "game/scenes/city/city_data.h"
 #include "game/services/daily_reward_controller.h"
 #include "game/services/reward_state.h"
 #include "game/services/time_system.h"

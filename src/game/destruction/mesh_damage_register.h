@@ -1,0 +1,8 @@
+#pragma once
+
+namespace rubble {
+
+/// Registers the mesh damage effects for automation.
+void RegisterMeshDamageTypes();
+
+}  // namespace rubble

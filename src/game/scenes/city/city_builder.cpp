@@ -1,0 +1,262 @@
+#include "game/scenes/city/city_builder.h"
+
+#include <algorithm>
+#include <string>
+
+#include "content/city_kit.h"
+#include "game/camera/camera_controller.h"
+#include "game/camera/camera_shaker.h"
+#include "game/core/player_store.h"
+#include "game/scenes/city/city_attacks.h"
+#include "game/scenes/city/city_behaviours.h"
+#include "game/scenes/city/city_data.h"
+#include "game/scenes/city/city_demo.h"
+#include "game/scenes/city/city_fly_over.h"
+#include "game/scenes/city/mini_map.h"
+#include "game/scenes/city/night_lights.h"
+#include "game/scenes/city/city_pieces.h"
+#include "game/scenes/city/city_style.h"
+#include "game/scenes/gameplay/gameplay_hud.h"
+#include "game/services/analytics.h"
+#include "game/touch/touchpad.h"
+#include "game/world/change_sky_box.h"
+#include "platform/core/engine.h"
+#include "platform/core/reflection.h"
+#include "platform/physics/physics_world.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/render_settings.h"
+#include "platform/services/analytics_sdk.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+
+namespace rubble {
+namespace {
+
+bool demoOn = false;
+std::filesystem::path demoDir = ".";
+
+Light& SetUpSky(SceneObject& sunObject, const CitySky& look) {
+  RenderSettings& rs = RenderSettings::Current();
+  rs.ambientLight = look.ambient;
+  rs.fog = true;
+  rs.fogMode = FogMode::Linear;
+  rs.fogColor = look.fog;
+  rs.fogStartDistance = look.fogStart;
+  rs.fogEndDistance = look.fogEnd;
+  rs.shadowDistance = 260;
+  auto sky = Material::Create(ShaderKind::Sky, "CitySky");
+  sky->SetFloat("_CubemapTransition", 0);
+  sky->SetColor("_DayTopColor", look.dayTop);
+  sky->SetColor("_DayHorizonColor", look.dayHorizon);
+  sky->SetColor("_NightTopColor", look.nightTop);
+  sky->SetColor("_NightHorizonColor", look.nightHorizon);
+  rs.skybox = sky;
+  sunObject.GetTransform().SetEulerAngles(look.sunAngles);
+  Light& sun = sunObject.AddComponent<Light>();
+  sun.color = look.sunColor;
+  sun.intensity = look.sunIntensity;
+  sun.shadows = LightShadows::Soft;
+  sun.shadowStrength = look.shadowStrength;
+  rs.sun = sun;
+  return sun;
+}
+
+}  // namespace
+
+void SetCityDemo(bool on, std::filesystem::path outDir) {
+  demoOn = on;
+  demoDir = std::move(outDir);
+}
+
+void BuildCity(Engine& engine, const CityStyle& style) {
+  PhysicsWorld::Install(engine);
+  // The main menu starts the analytics session; this scene may be the first one of a run.
+  if (!AnalyticsSdk::IsInitialized()) Analytics::initialize(1);
+
+  const LevelSet levels = LoadLevelSet(DataDir() / "levels" / style.levelFile);
+  const LevelPlan& level = levels.Level(PlayerStore::GetCurrentLevelNumber());
+  const CityLayout& cityLayout = levels.city;
+
+  content::UploadKitPictures(style.kit());
+  SceneObject& sunObject = engine.CreateObject("Sun");
+  Light& sun = SetUpSky(sunObject, style.sky);
+
+  SceneObject& city = engine.CreateObject("City");
+  BuildCityFloor(engine, cityLayout, level, city, style);
+  const auto pads = BuildLaunchPads(engine, cityLayout, city, style);
+  BuildTraffic(engine, cityLayout, city, 0x5EEDu + static_cast<std::uint32_t>(level.level), style);
+  BuildStreetLamps(engine, cityLayout, city, style);
+
+  if (style.dayNight) {
+    // The sky and sun cycle; the city's lights follow the sky.
+    sunObject.AddConfigured<ChangeSkyBox>([&](ChangeSkyBox& c) {
+      c.skyBox = RenderSettings::Current().skybox;
+      c.dirLight = sun;
+      c.timeDelay = style.dayNightSeconds;
+    });
+    city.AddConfigured<NightLights>([&](NightLights& n) {
+      n.sky = RenderSettings::Current().skybox;
+      n.windows = style.kit().nightGlow;
+      n.lampPool = style.kit().lightPoolMaterial;
+      n.dayAmbient = style.sky.ambient;
+      n.nightAmbient = style.sky.nightAmbient;
+      n.dayFog = style.sky.fog;
+      n.nightFog = style.sky.nightFog;
+    });
+  }
+
+  SceneObject& templates = engine.CreateObject("Templates");
+  templates.SetActive(false);
+  SceneObject& buildingSet = BuildBuildingSet(engine, levels, level, style);
+  buildingSet.SetParent(&templates);
+  buildingSet.SetActive(true);  // the holder keeps it out of the scene; copies start active
+  SceneObject& spawnPoint = engine.CreateObject("SpawnPoint");
+
+  // Free camera: the rig pans (CameraController), the camera under it shakes (CameraShaker),
+  // so a shake never fights the pan.
+  const float limitX = cityLayout.ExtentX() * 0.5f - 30, limitZ = cityLayout.ExtentZ() * 0.5f - 30;
+  // It starts over the middle of the level's buildings.
+  Vec3 middle;
+  for (const BuildingPlan& b : level.buildings) middle += cityLayout.LotCenter(b.blockX, b.blockZ, b.slot);
+  if (!level.buildings.empty()) middle = middle / static_cast<float>(level.buildings.size());
+  SceneObject& rig = engine.CreateObject("CameraRig");
+  rig.GetTransform().SetPosition({Clamp(middle.x, -limitX, limitX), 0, Clamp(middle.z, -limitZ, limitZ)});
+  SceneObject& cameraObject = engine.CreateObject("MainCamera", &rig);
+  cameraObject.SetTag("MainCamera");
+  // Higher for taller levels, so the towers stay below the camera.
+  int floors = 0;
+  for (const BuildingPlan& b : level.buildings) floors = std::max(floors, b.floors);
+  const float height = std::max(62.0f, static_cast<float>(floors) * cityLayout.floorHeight + 36.0f);
+  // The free camera pans x with the vertical drag and z with the horizontal one, so it looks
+  // along +x: then the city follows the finger.
+  cameraObject.GetTransform().SetLocalPosition({-height, height, 0});
+  cameraObject.GetTransform().SetLocalEulerAngles({44, 90, 0});
+  cameraObject.AddConfigured<Camera>([](Camera& c) {
+    c.fieldOfView = 55;
+    c.nearClipPlane = 0.5f;
+    c.farClipPlane = 900;
+  });
+  cameraObject.AddConfigured<CameraShaker>([](CameraShaker& s) { s.maxDistance = 250; });
+
+  HudOptions options;
+  options.attackNames = {"Missile", "Rockets", "Heavy", "Meteors", "Spaceship", "Helicopter", "Lightning", "Tank", "Aircraft", "Dragon"};
+  options.lockCovers = {1, 2, 3, 4, 5, 6, 7, 9};
+  options.buildingSet = buildingSet;
+  options.spawnPoint = spawnPoint;
+  options.totallBuildings = level.totallBuildings;
+
+  // Every attack, in two steps around the screen.
+  CityAttackContext attackContext{engine, style, cityLayout, level, templates, rig, cameraObject};
+  attackContext.launchPads = pads;
+  attackContext.spawnPoints = {Handle<SceneObject>(&spawnPoint)};
+  attackContext.cityRoot = &city;
+  attackContext.hudOptions = &options;
+  InstallCityAttacksBeforeHud(attackContext);
+  GameplayHud hud = BuildGameplayHud(engine, options);
+  attackContext.hudOptions = nullptr;
+  attackContext.hud = &hud;
+  InstallCityAttacksAfterHud(attackContext);
+
+  // The live mini map of the whole city, on the screen's map frame.
+  if (SceneObject* miniMapRoot = hud.miniMap ? &hud.miniMap->Object() : nullptr) {
+    if (SceneObject* frame = miniMapRoot->FindChild("Frame")) {
+      const float half = std::max(cityLayout.ExtentX(), cityLayout.ExtentZ()) * 0.5f + 6;
+      BuildMiniMap(engine, *frame, {0, 0, 0}, half);
+    }
+  }
+
+  // Frame-rate readout of the free camera.
+  Handle<Text> fps;
+  if (SceneObject* canvas = hud.canvas.Get()) {
+    SceneObject& o = engine.CreateObject("FpsCount", canvas);
+    o.AddComponent<RectTransform>().Place({1, 0}, {200, 50}, {-40, 105});
+    Text& t = o.AddComponent<Text>();
+    t.fontSize = 28;
+    t.alignment = TextAlign::MiddleRight;
+    t.wrap = false;
+    o.SetSiblingIndex(0);  // under the panels and loading screens
+    fps = t;
+  }
+  rig.AddConfigured<CameraController>([&](CameraController& c) {
+    c.fpsCount = fps;
+    c.moveSpeed = 4;
+    c.minX = -limitX;
+    c.maxX = limitX;
+    c.minZ = -limitZ;
+    c.maxZ = limitZ;
+  });
+
+  // The full-screen touch surface, under every widget. Its axes feed the camera's pan.
+  SceneObject& touchRoot = engine.CreateObject("TouchCanvas");
+  touchRoot.AddComponent<Canvas>().sortOrder = -1;
+  SceneObject& surface = engine.CreateObject("Touchpad", &touchRoot);
+  surface.AddComponent<RectTransform>().Stretch();
+  surface.AddComponent<Image>().color = {0, 0, 0, 0};
+  surface.AddConfigured<Touchpad>([](Touchpad& t) {
+    t.HorizontalAxisName = "Mouse X";
+    t.VerticalAxisName = "Mouse Y";
+  });
+
+  if (style.flyOver) {
+    cameraObject.AddConfigured<CityFlyOver>([&](CityFlyOver& f) {
+      f.center = {0, 0, 0};
+      f.radius = std::max(cityLayout.ExtentX(), cityLayout.ExtentZ()) * 0.6f;
+      f.height = height + 40;
+      f.resumeCountdown = options.startCountdown;
+    });
+  }
+
+  if (demoOn) {
+    engine.CreateObject("Demo").AddConfigured<CityDemo>([&](CityDemo& d) {
+      d.screenshotDir = demoDir.string();
+      d.shotPrefix = style.shotPrefix;
+    });
+  }
+}
+
+void RegisterCityScenes(SceneManager& scenes) {
+  for (const CityStyle* style : {&ToonStyle(), &RobotStyle(), &RealStyle()}) {
+    scenes.Register(style->scene, [style](Engine& engine) { BuildCity(engine, *style); });
+  }
+}
+
+void RegisterCityTypes() {
+  Reflection::Register<TrafficDriver>("TrafficDriver")
+      .Field("speed", &TrafficDriver::speed)
+      .Field("nextWaypoint", &TrafficDriver::nextWaypoint, {0, 1023})
+      .Field("arriveRadius", &TrafficDriver::arriveRadius);
+  Reflection::Register<BuildingCollapse>("BuildingCollapse")
+      .Field("push", &BuildingCollapse::push)
+      .Field("spin", &BuildingCollapse::spin)
+      .Field("collapsed", &BuildingCollapse::collapsed);
+  Reflection::Register<AutoDeactivate>("AutoDeactivate").Field("seconds", &AutoDeactivate::seconds);
+  Reflection::Register<NightLights>("NightLights")
+      .Field("windowNight", &NightLights::windowNight)
+      .Field("lampPoolAlpha", &NightLights::lampPoolAlpha)
+      .Field("night", &NightLights::night);
+  Reflection::Register<CityFlyOver>("CityFlyOver")
+      .Field("duration", &CityFlyOver::duration)
+      .Field("radius", &CityFlyOver::radius)
+      .Field("height", &CityFlyOver::height)
+      .Field("sweepDegrees", &CityFlyOver::sweepDegrees)
+      .Field("flying", &CityFlyOver::flying)
+      .Field("skipped", &CityFlyOver::skipped)
+      .Op("Skip", &CityFlyOver::Skip);
+  Reflection::Register<MiniMap>("MiniMap")
+      .Field("halfExtent", &MiniMap::halfExtent)
+      .Field("markerSize", &MiniMap::markerSize)
+      .Field("standing", &MiniMap::standing);
+  Reflection::Register<CityDemo>("CityDemo")
+      .Field("startDelay", &CityDemo::startDelay)
+      .Field("tapInterval", &CityDemo::tapInterval)
+      .Field("missileType", &CityDemo::missileType, {-1, 63})
+      .Field("shotPrefix", &CityDemo::shotPrefix)
+      .Field("screenshotDir", &CityDemo::screenshotDir)
+      .Field("taps", &CityDemo::taps)
+      .Field("finished", &CityDemo::finished);
+}
+
+}  // namespace rubble

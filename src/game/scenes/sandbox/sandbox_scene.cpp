@@ -1,0 +1,530 @@
+#include "game/scenes/sandbox/sandbox_scene.h"
+
+#include <string>
+
+#include "content/effects.h"
+#include "content/mesh_builder.h"
+#include "content/sandbox_meshes.h"
+#include "content/toon_assets.h"
+#include "content/toon_sounds.h"
+#include "game/attacks/destroyer.h"
+#include "game/destruction/destruction.h"
+#include "game/destruction/hole_creation.h"
+#include "game/destruction/mesh_chunk_creator.h"
+#include "game/destruction/mesh_destruction.h"
+#include "game/destruction/modify_cube_mesh.h"
+#include "game/destruction/remove_mesh_with_material.h"
+#include "game/destruction/scale_down_effect.h"
+#include "game/scenes/sandbox/sandbox_camera.h"
+#include "game/weapons/fire_gun.h"
+#include "game/weapons/fire_gun_alt.h"
+#include "game/weapons/pointer_over_ui.h"
+#include "game/weapons/throw_ball.h"
+#include "game/weapons/touch_drag.h"
+#include "game/world/check_points.h"
+#include "game/world/de_activate.h"
+#include "game/world/disable_cut_scene.h"
+#include "game/world/event_sender.h"
+#include "game/world/player_health.h"
+#include "game/world/skybox_control.h"
+#include "game/world/slow_motion.h"
+#include "game/world/state_script.h"
+#include "game/world/trigger_reactions.h"
+#include "game/world/waypoint.h"
+#include "platform/audio/sound_source.h"
+#include "platform/core/engine.h"
+#include "platform/core/reflection.h"
+#include "platform/input/input.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/contact.h"
+#include "platform/physics/mesh_collider.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/physics/sphere_collider.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_filter.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/render_settings.h"
+#include "platform/ui/animator.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+
+namespace rubble {
+namespace {
+
+SceneObject& Block(Engine& engine, const std::string& name, SceneObject* parent, Vec3 pos, Vec3 size, Color color) {
+  SceneObject& o = engine.CreateObject(name, parent);
+  o.GetTransform().SetPosition(pos);
+  o.AddComponent<MeshFilter>(content::PlainBox(name, size));
+  o.AddComponent<MeshRenderer>().SetSharedMaterials({content::MakeLit(name, color)});
+  o.AddConfigured<BoxCollider>([&](BoxCollider& c) { c.SetSize(size); });
+  return o;
+}
+
+Text& Label(Engine& engine, SceneObject& parent, const std::string& text, int size, Color color) {
+  SceneObject& l = engine.CreateObject("Label", &parent);
+  l.AddComponent<RectTransform>().Stretch();
+  Text& t = l.AddComponent<Text>();
+  t.text = text;
+  t.fontSize = size;
+  t.color = color;
+  t.alignment = TextAlign::MiddleCenter;
+  t.raycastTarget = false;
+  return t;
+}
+
+SceneObject& ToolButton(Engine& engine, SceneObject& parent, const std::string& label, Vec2 anchor, Vec2 offset,
+                        SceneObject& target, const char* op, const char* component = "SandboxTools") {
+  SceneObject& b = engine.CreateObject(label + "Button", &parent);
+  b.AddComponent<RectTransform>().Place(anchor, {150, 70}, offset);
+  b.AddComponent<Image>().color = {0.93f, 0.93f, 0.96f, 0.95f};
+  b.AddComponent<Button>().Bind(target, component, op);
+  Label(engine, b, label, 28, {0.12f, 0.14f, 0.2f, 1});
+  return b;
+}
+
+/// A flat grid of w x d vertices one unit apart in x and z, row by row (what the tile cutter
+/// expects).
+MeshData Grid(int w, int d) {
+  MeshData m;
+  m.name = "grid";
+  for (int z = 0; z < d; ++z)
+    for (int x = 0; x < w; ++x) m.positions.push_back({static_cast<float>(x), 0, static_cast<float>(z)});
+  m.submeshes.emplace_back();
+  for (int z = 0; z + 1 < d; ++z)
+    for (int x = 0; x + 1 < w; ++x) {
+      const auto i = static_cast<std::uint32_t>(z * w + x), n = static_cast<std::uint32_t>(w);
+      m.submeshes[0].insert(m.submeshes[0].end(), {i, i + n, i + 1, i + 1, i + n, i + n + 1});
+    }
+  m.RecalculateNormals();
+  m.RecalculateBounds();
+  return m;
+}
+
+/// An upright board of w x h quads (x and y), finely divided so hits cave in locally.
+MeshData Board(int w, int h) {
+  MeshData m = Grid(w + 1, h + 1);
+  for (Vec3& p : m.positions) p = {p.x - static_cast<float>(w) / 2, p.z, 0};
+  m.RecalculateNormals();
+  m.RecalculateBounds();
+  return m;
+}
+
+void BuildTargets(Engine& engine) {
+  // A tower of frozen pieces that breaks like a city building.
+  SceneObject& tower = engine.CreateObject("Tower");
+  tower.GetTransform().SetPosition({0, 0, 14});
+  const Color stone[2] = {{0.86f, 0.78f, 0.64f, 1}, {0.74f, 0.66f, 0.55f, 1}};
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 3; ++x) {
+      SceneObject& p = Block(engine, "Piece", &tower, {static_cast<float>(x) * 2 - 2, 1 + static_cast<float>(y) * 2, 14},
+                             {2, 2, 2}, stone[(x + y) % 2]);
+      p.SetTag("Building");
+      p.SetLayer(Destruction::kPieceLayer);
+      p.AddComponent<RigidBody>();
+    }
+  tower.AddComponent<Destruction>();
+
+  // Loose crates.
+  for (int i = 0; i < 8; ++i) {
+    SceneObject& c = Block(engine, "Crate" + std::to_string(i), nullptr,
+                           {-12.0f + static_cast<float>(i % 4) * 1.4f, 0.6f + static_cast<float>(i / 4) * 1.2f, 6},
+                           {1.2f, 1.2f, 1.2f}, {0.72f, 0.48f, 0.25f, 1});
+    c.AddComponent<RigidBody>();
+  }
+
+  // The collector pit beside the tower: loose pieces that fall in vanish, every third stays.
+  SceneObject& pit = Block(engine, "CollectorPit", nullptr, {7, 0.15f, 14}, {5, 0.3f, 8}, {0.25f, 0.25f, 0.3f, 1});
+  pit.AddComponent<ScaleDownEffect>();
+
+  // A target board whose mesh caves in where it is hit.
+  SceneObject& board = engine.CreateObject("TargetBoard");
+  board.GetTransform().SetPosition({-9, 0, 16});
+  board.AddComponent<MeshFilter>(Mesh::Create(Board(8, 6)));
+  board.AddComponent<MeshRenderer>().SetSharedMaterials({content::MakeLit("Board", {0.9f, 0.3f, 0.25f, 1})});
+  board.AddConfigured<BoxCollider>([](BoxCollider& b) {
+    b.SetCenter({0, 3, 0});
+    b.SetSize({8, 6, 0.4f});
+  });
+  board.AddComponent<MeshDestruction>();
+  board.AddComponent<SandboxTargetBoard>();
+
+  // A ghost wall: balls pass through it and punch holes where they enter.
+  SceneObject& ghost = engine.CreateObject("GhostWall");
+  ghost.GetTransform().SetPosition({12, 0, 4});
+  ghost.GetTransform().SetEulerAngles({0, -25, 0});
+  ghost.AddComponent<MeshFilter>(Mesh::Create(Board(6, 5)));
+  ghost.AddComponent<MeshRenderer>().SetSharedMaterials({content::MakeLit("Ghost", {0.55f, 0.8f, 0.95f, 1})});
+  ghost.AddConfigured<BoxCollider>([](BoxCollider& b) {
+    b.SetCenter({0, 2.5f, 0});
+    b.SetSize({6, 5, 0.6f});
+    b.SetTrigger(true);
+  });
+  ghost.AddConfigured<HoleCreation>([](HoleCreation& h) { h.deletionRadius = 1.2f; });
+
+  // A tiled patio cut from one grid; the tiles lie apart with a cell's gap between them.
+  SceneObject& patio = engine.CreateObject("Patio");
+  patio.GetTransform().SetPosition({-34, 0.02f, -20});
+  patio.AddComponent<MeshFilter>(Mesh::Create(Grid(21, 21)));
+  MeshRenderer& patioRenderer = patio.AddComponent<MeshRenderer>();
+  patioRenderer.SetSharedMaterials({content::MakeLit("Patio", {0.8f, 0.75f, 0.68f, 1})});
+  patioRenderer.SetEnabled(false);  // the tiles stand for it
+  patio.AddConfigured<MeshChunkCreator>([](MeshChunkCreator& c) { c.chunkSize = 5; });
+
+  // A block extended by a roof when the scene starts.
+  SceneObject& block = Block(engine, "ExtendedBlock", nullptr, {-16, 1, 0}, {2, 2, 2}, {0.4f, 0.7f, 0.45f, 1});
+  auto& roof = block.AddConfigured<ModifyCubeMesh>([](ModifyCubeMesh& m) {
+    m.additionalVertices = {{-1, 1, -1}, {1, 1, -1}, {1, 1, 1}, {-1, 1, 1}, {0, 2.2f, 0}};
+    m.additionalTriangles = {0, 4, 1, 1, 4, 2, 2, 4, 3, 3, 4, 0};
+  });
+  block.AddConfigured<EventSender>([&](EventSender& e) { e.onStart = {{block, "ModifyCubeMesh", "Modify"}}; });
+  (void)roof;
+
+  // A house whose window sub-mesh goes when it starts.
+  SceneObject& house = engine.CreateObject("House");
+  house.GetTransform().SetPosition({-16, 0, 8});
+  content::MeshBuilder hb("House", 2);
+  hb.AddBox({0, 1.5f, 0}, {4, 3, 3}, 0);
+  hb.AddBox({0, 1.6f, -1.55f}, {2.4f, 1.2f, 0.1f}, 1);
+  house.AddComponent<MeshFilter>(Mesh::Create(hb.Build()));
+  auto glass = content::MakeGlow("Window", {0.6f, 0.85f, 1, 1});
+  house.AddComponent<MeshRenderer>().SetSharedMaterials({content::MakeLit("Walls", {0.95f, 0.9f, 0.8f, 1}), glass});
+  house.AddConfigured<BoxCollider>([](BoxCollider& b) {
+    b.SetCenter({0, 1.5f, 0});
+    b.SetSize({4, 3, 3});
+  });
+  house.AddConfigured<RemoveMeshWithMaterial>([&](RemoveMeshWithMaterial& r) { r.materialToRemove = glass; });
+}
+
+void BuildDummyPoolAndCourse(Engine& engine, SceneObject& canvas) {
+  // A dummy that counts the gun's hits and falls over on the eleventh.
+  SceneObject& dummy = Block(engine, "Dummy", nullptr, {6, 1.5f, 4}, {1, 3, 1}, {0.95f, 0.8f, 0.3f, 1});
+  Animator& animator = dummy.AddConfigured<Animator>([](Animator& a) {
+    a.clips = {{"Idle"}, {"Death"}};
+    a.clips[0].motion = AnimationMotion::Pulse;
+    a.clips[0].amount = 0.03f;
+    a.clips[1].motion = AnimationMotion::Spin;
+    a.clips[1].loop = false;
+    a.clips[1].amount = 180;
+    a.clips[1].events = {{0, "StateScript", "OnStateEnter"}};
+    a.defaultClip = "Idle";
+    a.transitions = {{"Death", "Death"}};
+  });
+  dummy.AddConfigured<PlayerHealth>([&](PlayerHealth& h) { h.animator = animator; });
+  dummy.AddConfigured<SoundSource>([](SoundSource& s) { s.clip = content::BreakClip(0); });
+  dummy.AddConfigured<StateScript>([](StateScript& s) {
+    s.audioClip = content::BreakClip(1);
+    s.delaySound = 0.2f;
+  });
+
+  // A pool: the first ball in makes a splash sound; each ball splashes as it enters.
+  SceneObject& pool = Block(engine, "Pool", nullptr, {14, 0.05f, -8}, {8, 0.1f, 6}, {0.2f, 0.45f, 0.85f, 1});
+  pool.SetTag("Water");
+  pool.GetComponent<BoxCollider>()->SetSize({8, 1.2f, 6});
+  pool.GetComponent<BoxCollider>()->SetTrigger(true);
+  SoundSource& splashSound = pool.AddComponent<SoundSource>();
+  splashSound.clip = content::SelectClip();
+  pool.AddConfigured<PlayStepInWaterSound>([&](PlayStepInWaterSound& p) { p.stepInWater = splashSound; });
+
+  // A checkpoint course for the balls: rings one after another, a flag after the last.
+  SceneObject& course = engine.CreateObject("Course");
+  std::vector<Handle<SceneObject>> points;
+  for (int i = 0; i < 3; ++i) {
+    SceneObject& p = engine.CreateObject("CheckPoint" + std::to_string(i), &course);
+    p.GetTransform().SetPosition({-4.0f + static_cast<float>(i) * 4, 1.5f, -4});
+    p.AddComponent<MeshFilter>(content::PlainBox("Ring", {2.4f, 2.4f, 0.2f}));
+    p.AddComponent<MeshRenderer>().SetSharedMaterials({content::MakeGlow("Ring", {0.3f, 1, 0.4f, 1}, 0.8f)});
+    p.AddConfigured<BoxCollider>([](BoxCollider& b) {
+      b.SetSize({2.4f, 2.4f, 1.5f});
+      b.SetTrigger(true);
+    });
+    p.AddComponent<CheckPoint>();
+    points.emplace_back(&p);
+    // Invisible markers along the course.
+    SceneObject& marker = engine.CreateObject("Waypoint" + std::to_string(i), &course);
+    marker.GetTransform().SetPosition({-4.0f + static_cast<float>(i) * 4, 0.2f, -6});
+    marker.AddComponent<MeshFilter>(content::PlainBox("Marker", {0.3f, 0.3f, 0.3f}));
+    marker.AddComponent<MeshRenderer>();
+    marker.AddComponent<Waypoint>();
+  }
+  SceneObject& flag = Block(engine, "GoalFlag", &course, {8, 1.5f, -4}, {0.3f, 3, 0.3f}, {1, 0.85f, 0.2f, 1});
+  course.AddConfigured<CheckPointsManager>([&](CheckPointsManager& m) {
+    m.checkPoints = points;
+    m.Target = flag;
+  });
+  // The flag's note, shown when a ball reaches the flag.
+  SceneObject& note = engine.CreateObject("CourseDone", &canvas);
+  note.AddComponent<RectTransform>().Place({0.5f, 0.5f}, {600, 80}, {0, 180});
+  Label(engine, note, "Course complete!", 40, {1, 0.95f, 0.6f, 1});
+  note.AddComponent<deActivate>().timeToDisable = 4;
+  note.SetActive(false);
+  SceneObject& flagZone = engine.CreateObject("FlagZone", &flag);
+  flagZone.AddConfigured<BoxCollider>([](BoxCollider& b) {
+    b.SetSize({3, 4, 3});
+    b.SetTrigger(true);
+  });
+  flagZone.AddConfigured<ShowInfo>([&](ShowInfo& s) { s.infoToShow = note; });
+}
+
+}  // namespace
+
+void SandboxTools::SelectTool(int t) {
+  tool = (t == kLaser || t == kBall) ? t : kGun;
+  if (SceneObject* g = gun.Get())
+    if (auto* f = g->GetComponent<FireGun>()) f->SetEnabled(tool == kGun);
+  if (SceneObject* l = laser.Get())
+    if (auto* f = l->GetComponent<FireGunAlt>()) {
+      f->SetEnabled(tool == kLaser);
+      f->triggerHeld = false;
+      if (SceneObject* line = f->laserLine.Get()) line->SetActive(false);
+    }
+  if (SceneObject* c = thrower.Get()) {
+    if (auto* b = c->GetComponent<ThrowBall>()) b->SetEnabled(tool == kBall);
+    if (auto* cam = c->GetComponent<SandboxCamera>()) cam->wheelZooms = tool != kBall;  // the thrower's power
+  }
+  for (int i = 0; i < 3; ++i)
+    if (SceneObject* h = highlights[i].Get()) h->SetActive(i == tool);
+}
+
+void SandboxTools::OnFrame() {
+  if (tool != kLaser) return;
+  SceneObject* l = laser.Get();
+  auto* f = l ? l->GetComponent<FireGunAlt>() : nullptr;
+  Camera* camera = Camera::Main();
+  if (!f || !camera) return;
+  // The laser aims where the pointer is; a finger or the primary button held fires it on a
+  // touch screen (the secondary button fires it with a mouse). Held for a script, it aims at
+  // the middle of the view.
+  Vec2 pointer = Input::MousePosition();
+  if (Input::TouchCount() > 0) pointer = Input::GetTouch(0).position;
+  // A finger on a control is the control's.
+  const bool free = !PointerOverUi(pointer);
+  const bool touching = free && Input::TouchCount() == 1, pressing = free && Input::GetMouseButton(MouseButton::Primary);
+  if (holdLaser && !touching && !pressing)
+    pointer = {static_cast<float>(camera->pixelWidth) / 2, static_cast<float>(camera->pixelHeight) / 2};
+  const Ray ray = camera->ScreenPointToRay(pointer);
+  const auto hit = Physics::Raycast(ray, 500);
+  const Vec3 aim = hit ? hit->point : ray.origin + ray.direction * 200.0f;
+  l->GetTransform().LookAt(aim);
+  f->triggerHeld = holdLaser || touching || pressing;
+}
+
+void SandboxTools::ToggleSlowMotion() {
+  if (SceneObject* s = slowMotion.Get()) {
+    Engine::Current().DestroyImmediate(s);  // normal speed returns with it
+    slowMotion.Reset();
+  } else {
+    SceneObject& o = Engine::Current().CreateObject("SlowMotion");
+    o.AddConfigured<SlowMotion>([](SlowMotion& m) { m.slowTime = kSlowTime; });
+    slowMotion = o;
+  }
+  if (SceneObject* mark = slowMark.Get()) mark->SetActive(SlowMotionOn());
+}
+
+void SandboxTools::Reset() { Engine::Current().Scenes().Load(kSandboxScene); }
+
+void SandboxTargetBoard::OnContactBegin(const Contact& contact) {
+  auto* mesh = Object().GetComponent<MeshDestruction>();
+  if (!mesh || contact.points.empty()) return;
+  ++hits;
+  mesh->DeleteTriangles(contact.points.front().point, radius, 0, 0);
+}
+
+void BuildSandbox(Engine& engine) {
+  PhysicsWorld::Install(engine);
+  RenderSettings& rs = RenderSettings::Current();
+  rs.ambientLight = {0.5f, 0.52f, 0.58f, 1};
+  auto day = Material::Create(ShaderKind::Sky, "SandboxDay");
+  day->SetFloat("_CubemapTransition", 0);
+  day->SetColor("_DayTopColor", content::palette::kSkyTop);
+  day->SetColor("_DayHorizonColor", content::palette::kSkyHorizon);
+  auto night = Material::Create(ShaderKind::Sky, "SandboxNight");
+  night->SetFloat("_CubemapTransition", 1);
+  rs.skybox = day;
+  SceneObject& sun = engine.CreateObject("Sun");
+  sun.GetTransform().SetEulerAngles({50, 40, 0});
+  Light& light = sun.AddComponent<Light>();
+  light.intensity = 1.0f;
+  light.shadows = LightShadows::Soft;
+  rs.sun = light;
+  sun.AddConfigured<SkyboxControl>([&](SkyboxControl& s) {
+    s.daySkyboxMaterial = day;
+    s.nightSkyboxMaterial = night;
+  });
+
+  SceneObject& ground = Block(engine, "Terrain", nullptr, {0, -0.5f, 0}, {140, 1, 140}, {0.45f, 0.66f, 0.38f, 1});
+  (void)ground;
+
+  SceneObject& canvas = engine.CreateObject("Canvas");
+  canvas.AddComponent<Canvas>();
+  BuildTargets(engine);
+  BuildDummyPoolAndCourse(engine, canvas);
+
+  SceneObject& templates = engine.CreateObject("Templates");
+  templates.SetActive(false);
+  // The gun's missile: a weapon for the dummy, a missile for the buildings.
+  SceneObject& missile = engine.CreateObject("GunMissile", &templates);
+  missile.SetTag("EWeapon");
+  missile.AddComponent<MeshFilter>(content::PlainBox("GunMissile", {0.3f, 0.3f, 0.9f}));
+  missile.AddComponent<MeshRenderer>().SetSharedMaterials({content::MakeGlow("GunMissile", {1, 0.6f, 0.2f, 1})});
+  missile.AddConfigured<RigidBody>([](RigidBody& rb) { rb.SetUseGravity(false); });
+  missile.AddComponent<SphereCollider>().SetRadius(0.25f);
+  SceneObject& impact = engine.CreateObject("Impact", &missile);
+  impact.AddConfigured<ParticleSystem>([](ParticleSystem& ps) { content::ConfigureImpactDust(ps); });
+  impact.AddConfigured<SoundSource>([](SoundSource& s) {
+    s.clip = content::ExplosionClip();
+    s.volume = 0.6f;
+    s.playOnEnable = true;
+  });
+  impact.SetActive(false);
+  missile.AddConfigured<Destroyer>([&](Destroyer& d) {
+    d.attackInfo.damage = 20;
+    d.attackInfo.damageRadius = 1.5f;
+    d.dustParticles = impact;
+  });
+  // The thrower's ball: it runs the checkpoint course, splashes in the pool and thuds on the
+  // ground.
+  SceneObject& ball = engine.CreateObject("Ball", &templates);
+  ball.SetTag("Player");
+  ball.AddComponent<MeshFilter>(content::PlainBall("Ball", 0.35f));
+  ball.AddComponent<MeshRenderer>().SetSharedMaterials({content::MakeLit("Ball", {0.2f, 0.4f, 0.95f, 1})});
+  ball.AddComponent<SphereCollider>().SetRadius(0.35f);
+  ball.AddComponent<RigidBody>();
+  SceneObject& splash = engine.CreateObject("Splash", &ball);
+  splash.AddConfigured<ParticleSystem>([](ParticleSystem& ps) { content::ConfigureBreakDust(ps); });
+  splash.SetActive(false);
+  SceneObject& feel = engine.CreateObject("Feel", &ball);
+  feel.AddConfigured<SphereCollider>([](SphereCollider& s) {
+    s.SetRadius(0.45f);
+    s.SetTrigger(true);
+  });
+  feel.AddConfigured<SoundSource>([](SoundSource& s) {
+    s.clip = content::FireClip();
+    s.volume = 0.3f;
+  });
+  feel.AddConfigured<waterEffect>([&](waterEffect& w) { w.waterSplash = splash; });
+  feel.AddComponent<PlayFootSound>();
+
+  // The free-look camera carries the thrower.
+  SceneObject& cameraObject = engine.CreateObject("MainCamera");
+  cameraObject.SetTag("MainCamera");
+  cameraObject.AddConfigured<Camera>([](Camera& c) {
+    c.fieldOfView = 60;
+    c.farClipPlane = 600;
+  });
+  cameraObject.AddComponent<SandboxCamera>();
+  SceneObject& power = engine.CreateObject("ThrowPower", &canvas);
+  power.AddComponent<RectTransform>().Place({0.5f, 0}, {420, 60}, {0, 120});
+  Text& powerText = power.AddComponent<Text>();
+  powerText.fontSize = 30;
+  powerText.alignment = TextAlign::MiddleCenter;
+  powerText.raycastTarget = false;
+  cameraObject.AddConfigured<ThrowBall>([&](ThrowBall& t) {
+    t.ball = ball;
+    t.forceMultiplier = 900;
+    t.text = powerText;
+  });
+
+  SceneObject& gun = engine.CreateObject("Gun", &cameraObject);
+  gun.GetTransform().SetLocalPosition({1.5f, -1.2f, 1});
+  gun.AddConfigured<FireGun>([&](FireGun& f) {
+    f.launcher = gun;
+    f.missileAttack = missile;
+    f.velocity = 200;
+  });
+  SceneObject& laser = engine.CreateObject("Laser", &cameraObject);
+  laser.GetTransform().SetLocalPosition({-1.5f, -1.2f, 1});
+  SceneObject& barrel = engine.CreateObject("BarrelEnd", &laser);
+  barrel.GetTransform().SetLocalPosition({0, 0, 0.5f});
+  laser.AddConfigured<FireGunAlt>([&](FireGunAlt& f) {
+    f.barrelEnd = barrel;
+    f.force = 600;
+    f.hitRadius = 0.3f;
+  });
+
+  // The panel: tools on the left, the world's switches on the right.
+  SceneObject& toolsObject = engine.CreateObject("Tools");
+  SandboxTools& tools = toolsObject.AddConfigured<SandboxTools>([&](SandboxTools& t) {
+    t.gun = gun;
+    t.laser = laser;
+    t.thrower = cameraObject;
+  });
+  SceneObject& panel = engine.CreateObject("ToolPanel", &canvas);
+  panel.AddComponent<RectTransform>().Stretch();
+  const char* names[3] = {"Gun", "Laser", "Ball"};
+  const char* ops[3] = {"SelectGun", "SelectLaser", "SelectBall"};
+  for (int i = 0; i < 3; ++i) {
+    SceneObject& b = ToolButton(engine, panel, names[i], {0, 1}, {95.0f + 165.0f * static_cast<float>(i), -55}, toolsObject, ops[i]);
+    SceneObject& mark = engine.CreateObject("Selected", &b);
+    mark.AddComponent<RectTransform>().Place({0.5f, 0}, {150, 8}, {0, 4});
+    mark.AddComponent<Image>().color = {1, 0.75f, 0.2f, 1};
+    tools.highlights[i] = mark;
+  }
+  SceneObject& slow = ToolButton(engine, panel, "Slow", {1, 1}, {-425, -55}, toolsObject, "ToggleSlowMotion");
+  SceneObject& slowMark = engine.CreateObject("On", &slow);
+  slowMark.AddComponent<RectTransform>().Place({0.5f, 0}, {150, 8}, {0, 4});
+  slowMark.AddComponent<Image>().color = {0.4f, 0.8f, 1, 1};
+  slowMark.SetActive(false);
+  tools.slowMark = slowMark;
+
+  // A strip that turns the extended block (which spins slowly by itself) when dragged.
+  SceneObject& turn = engine.CreateObject("TurnStrip", &panel);
+  turn.AddComponent<RectTransform>().Place({0.5f, 1}, {520, 70}, {0, -55});
+  turn.AddComponent<Image>().color = {0.1f, 0.12f, 0.18f, 0.55f};
+  Label(engine, turn, "drag here to turn the green block", 24, {1, 1, 1, 0.9f});
+  turn.AddConfigured<TouchDrag>([&](TouchDrag& d) {
+    d.Target = *engine.Find("ExtendedBlock");
+    d.Speed = 2;
+  });
+  ToolButton(engine, panel, "Night", {1, 1}, {-260, -55}, sun, "ChangeSkyboxToNight", "SkyboxControl");
+  ToolButton(engine, panel, "Reset", {1, 1}, {-95, -55}, toolsObject, "Reset");
+  ToolButton(engine, panel, "Day", {1, 1}, {-260, -135}, sun, "ChangeSkyBoxToDay", "SkyboxControl");
+
+  // The opening title: the panel waits behind it, a fade hands over to play.
+  SceneObject& title = engine.CreateObject("Opening", &canvas);
+  title.AddComponent<RectTransform>().Place({0.5f, 0.5f}, {900, 140}, {0, 60});
+  Label(engine, title, "Sandbox: shoot, throw and break anything", 44, {1, 1, 1, 1});
+  SceneObject& fade = engine.CreateObject("Fade", &canvas);
+  fade.AddComponent<RectTransform>().Stretch();
+  Image& fadeImage = fade.AddComponent<Image>();
+  fadeImage.color = {0, 0, 0, 0.6f};
+  fadeImage.raycastTarget = false;
+  fade.SetActive(false);
+  engine.CreateObject("CutScene").AddConfigured<DisableCutScene>([&](DisableCutScene& d) {
+    d.cutScene = title;
+    d.joystick = panel;
+    d.fadeImage = fade;
+  });
+}
+
+void RegisterSandboxScene(SceneManager& scenes) { scenes.Register(kSandboxScene, BuildSandbox); }
+
+void RegisterSandboxTypes() {
+  Reflection::Register<SandboxTools>("SandboxTools")
+      .Field("tool", &SandboxTools::tool)
+      .Field("holdLaser", &SandboxTools::holdLaser)
+      .Value("slowMotion", [](const SandboxTools& t) { return Json(t.SlowMotionOn()); })
+      .Op("SelectGun", &SandboxTools::SelectGun)
+      .Op("SelectLaser", &SandboxTools::SelectLaser)
+      .Op("SelectBall", &SandboxTools::SelectBall)
+      .Op("ToggleSlowMotion", &SandboxTools::ToggleSlowMotion)
+      .Op("Reset", &SandboxTools::Reset);
+  Reflection::Register<SandboxTargetBoard>("SandboxTargetBoard")
+      .Field("radius", &SandboxTargetBoard::radius)
+      .Field("hits", &SandboxTargetBoard::hits);
+  Reflection::Register<SandboxCamera>("SandboxCamera")
+      .Field("focus", &SandboxCamera::focus)
+      .Field("yaw", &SandboxCamera::yaw)
+      .Field("pitch", &SandboxCamera::pitch)
+      .Field("distance", &SandboxCamera::distance)
+      .Field("wheelZooms", &SandboxCamera::wheelZooms);
+}
+
+}  // namespace rubble

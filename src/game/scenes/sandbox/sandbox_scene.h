@@ -1,0 +1,59 @@
+#pragma once
+// "Sandbox": a physics playground without level rules, where everything can be shot, thrown
+// and broken. A tool panel picks the hand gun, the laser or the ball thrower; a reset builds
+// the playground anew; a switch slows the world down. Around the free-look camera stand a
+// tower of breakable pieces, loose crates, a target board whose mesh caves in where it is hit,
+// a ghost wall that balls punch holes into, a tiled patio, a collector pit for loose pieces, an
+// extended block, a house whose windows are taken out, a dummy that counts its hits, a pool
+// that splashes and a checkpoint course for the balls. A short opening title plays first.
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+
+namespace rubble {
+
+class Engine;
+class SceneManager;
+
+inline constexpr const char* kSandboxScene = "Sandbox";
+
+/// The tool panel's logic: which hand tool is live, the slow-motion switch and the reset.
+struct SandboxTools : ComponentOf<SandboxTools> {
+  enum Tool { kGun = 0, kLaser = 1, kBall = 2 };
+  static constexpr float kSlowTime = 0.3f;
+
+  Handle<SceneObject> gun;      ///< object carrying FireGun
+  Handle<SceneObject> laser;    ///< object carrying FireGunAlt
+  Handle<SceneObject> thrower;  ///< object carrying ThrowBall (the camera)
+  Handle<SceneObject> highlights[3];  ///< one marker per tool button
+  Handle<SceneObject> slowMotion;     ///< the live slow-motion switch, if on
+  Handle<SceneObject> slowMark;       ///< lit while slow motion is on
+  int tool = kGun;
+  bool holdLaser = false;  ///< fires the laser at the middle of the view (scripts, a held key)
+
+  void OnStart() override { SelectTool(tool); }
+  void OnFrame() override;
+
+  void SelectTool(int t);
+  void SelectGun() { SelectTool(kGun); }
+  void SelectLaser() { SelectTool(kLaser); }
+  void SelectBall() { SelectTool(kBall); }
+  // The slice plane and the fracture projectile join the panel here, as tools 3 and 4, once
+  // the fracture components are part of the game.
+  void ToggleSlowMotion();
+  bool SlowMotionOn() const { return slowMotion.Get() != nullptr; }
+  /// Builds the playground anew.
+  void Reset();
+};
+
+/// Scene glue: hands every hit by a gun missile or a ball to the target board's mesh.
+struct SandboxTargetBoard : ComponentOf<SandboxTargetBoard> {
+  float radius = 0.9f;
+  int hits = 0;
+  void OnContactBegin(const Contact& contact) override;
+};
+
+void BuildSandbox(Engine& engine);
+void RegisterSandboxScene(SceneManager& scenes);
+void RegisterSandboxTypes();
+
+}  // namespace rubble

@@ -1,0 +1,116 @@
+// Driving the ground attack's vehicles: the on-screen joystick under a finger and the keyboard
+// both steer the tank, the soldier walks, standing building pieces stop the tank and loose ones
+// are pushed aside.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/input/input.h"
+#include "platform/input/input_driver.h"
+#include "vehicle_fixture.h"
+
+namespace rubble::test {
+namespace {
+
+class Driving : public VehicleTest {
+ protected:
+  Driving() { Build(); }
+
+  Vec3 BodyPosition(int type) const { return Body(type).GetTransform().Position(); }
+  Vec2 StickCentre(const char* controls = "TankControls") {
+    UiSystem& ui = *UiSystem::Find();
+    ui.Layout();
+    return ui.ScreenRect(Stick(controls).Object()).Center();
+  }
+  float StickRadius() {
+    UiSystem& ui = *UiSystem::Find();
+    return ui.ScreenRect(Stick().Object()).w * 0.5f;
+  }
+};
+
+TEST_F(Driving, JoystickUnderAFingerDrivesForwardAndStopsOnRelease) {
+  Choose(TankandRPG::kTank);
+  const Vec2 c = StickCentre();
+  drive::FingerDown(3, c);
+  engine.Tick(kDt);
+  drive::FingerMove(3, c + Vec2(0, -StickRadius()));  // knob pushed to the top
+  engine.Tick(kDt);
+  EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 1);
+  Run(2.0);
+  const Vec3 moved = BodyPosition(TankandRPG::kTank);
+  EXPECT_GT(moved.z, 8) << "the spawn faces +z";
+  EXPECT_NEAR(moved.x, 0, 0.3f) << "a straight stick drives straight";
+  auto* driveComponent = Body(TankandRPG::kTank).GetComponent<VehicleDrive>();
+  EXPECT_NEAR(driveComponent->ForwardSpeed(), driveComponent->maxSpeed, 0.5f) << "machine 1 at full throttle";
+
+  drive::FingerUp(3, c + Vec2(0, -StickRadius()));
+  engine.Tick(kDt);
+  EXPECT_EQ(Input::GetAxis("Vertical"), 0);
+  Run(2.0);
+  EXPECT_NEAR(driveComponent->ForwardSpeed(), 0, 0.2f) << "no throttle: it comes to rest";
+}
+
+TEST_F(Driving, JoystickSidewaysTurnsTheTank) {
+  Choose(TankandRPG::kTank);
+  Stick().horizontal = 1;
+  Run(1.0);
+  const Vec3 heading = Body(TankandRPG::kTank).GetTransform().Forward();
+  const float yaw = std::atan2(heading.x, heading.z) * kRadToDeg;
+  EXPECT_NEAR(yaw, Body(TankandRPG::kTank).GetComponent<VehicleDrive>()->turnSpeed * 1.0f, 8) << "turns right at its rate";
+}
+
+TEST_F(Driving, KeyboardDrivesTheSameAxes) {
+  Choose(TankandRPG::kTank);
+  drive::KeyDown(Key::W);
+  Run(1.5);
+  drive::KeyUp(Key::W);
+  EXPECT_GT(BodyPosition(TankandRPG::kTank).z, 4);
+  const float z = BodyPosition(TankandRPG::kTank).z;
+  drive::KeyDown(Key::Down);
+  Run(2.0);
+  drive::KeyUp(Key::Down);
+  EXPECT_LT(BodyPosition(TankandRPG::kTank).z, z) << "the down arrow backs up";
+}
+
+TEST_F(Driving, SoldierWalksWithItsOwnJoystickOnly) {
+  Choose(TankandRPG::kSoldier);
+  Stick("RpgControls").vertical = 1;
+  Run(1.5);
+  const Vec3 p = BodyPosition(TankandRPG::kSoldier);
+  EXPECT_GT(p.z, 3);
+  EXPECT_LT(p.z, 9) << "walking pace, not a tank's";
+  EXPECT_FALSE(Stick("TankControls").verticalAxis.Registered()) << "hidden controls publish nothing";
+}
+
+TEST_F(Driving, StandingPiecesStopTheTank) {
+  MakeBuilding(14, 3, 2, 2);
+  Choose(TankandRPG::kTank);
+  Stick().vertical = 1;
+  Run(5.0);
+  const float halfLength = 4.4f * 0.5f;  // machine 1's hull
+  const float nose = BodyPosition(TankandRPG::kTank).z + halfLength;
+  EXPECT_LT(nose, 14.3f) << "the nose stays at the wall";
+  EXPECT_GT(nose, 12.0f) << "it drove up to it";
+  for (RigidBody* rb : engine.FindAll<RigidBody>()) {
+    if (rb->Object().CompareTag("Building")) {
+      EXPECT_TRUE(rb->IsKinematic()) << "driving into a building does not break it";
+    }
+  }
+}
+
+TEST_F(Driving, LoosePiecesArePushedAside) {
+  SceneObject& piece = engine.CreateObject("Loose");
+  piece.SetTag("Destroyed");
+  piece.GetTransform().SetPosition({0, kFloor * 0.5f, 12});
+  piece.AddComponent<BoxCollider>().SetSize({kPiece, kFloor, kPiece});
+  piece.AddComponent<RigidBody>().SetMass(2);
+  Choose(TankandRPG::kTank);
+  Stick().vertical = 1;
+  Run(4.0);
+  EXPECT_GT(BodyPosition(TankandRPG::kTank).z, 16) << "the tank went on through";
+  const Vec3 p = piece.GetTransform().Position();
+  EXPECT_TRUE(p.z > 14 || std::fabs(p.x) > 2) << "the piece was shoved out of the way";
+}
+
+}  // namespace
+}  // namespace rubble::test
