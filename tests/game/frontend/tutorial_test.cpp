@@ -94,7 +94,7 @@ TEST_F(HintsTest, PromptLineAndUpperCase) {
   empty.HideText();  // without a prompt text: nothing happens
   EXPECT_EQ(TextsToUpperCase::Upper("tap a building"), "TAP A BUILDING");
   EXPECT_EQ(TextsToUpperCase::Upper("Level 5 - go!"), "LEVEL 5 - GO!");
-  EXPECT_EQ(engine.FindByPath("Canvas/Hints/SelectAttack/Text")->GetComponent<Text>()->text, "SELECT AN ATTACK BELOW");
+  EXPECT_EQ(engine.FindByPath("Canvas/Hints/SelectAttack/Text")->GetComponent<Text>()->text, "SELECT AN ATTACK");
 }
 
 }  // namespace

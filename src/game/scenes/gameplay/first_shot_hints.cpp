@@ -86,7 +86,7 @@ void AddFirstShotHints(Engine& engine, GameplayHud& hud) {
     Vec2 anchor, offset;
   };
   const Spec specs[] = {
-      {"SelectAttack", "select an attack below", {0, 1}, {60, -210}},
+      {"SelectAttack", "select an attack", {0, 1}, {60, -210}},
       {"ChooseMissile", "choose a missile", {0, 1}, {260, -300}},
       {"TapBuilding", "tap a building to fire", {0.5f, 0.3f}, {0, 0}},
       {"DragAround", "drag to look around", {0.5f, 0.3f}, {0, 0}},

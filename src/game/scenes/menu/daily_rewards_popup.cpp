@@ -64,12 +64,12 @@ void BuildDailyRewards(Engine& engine, SceneObject& canvas, SceneObject& session
   const Settings settings = ReadSettings();
 
   // The opening button, with a glow behind it while a reward waits.
-  SceneObject& glow = kit.Element("DailyGlow", canvas, {0, 0}, {340, 150}, {20, 280});
+  SceneObject& glow = kit.Element("DailyGlow", canvas, {0, 0}, {420, 150}, {20, 280});
   kit.Fill(glow, ui_kit::kGold).raycastTarget = false;
-  SceneObject& openObject = kit.Element("DailyButton", canvas, {0, 0}, {300, 110}, {40, 300});
+  SceneObject& openObject = kit.Element("DailyButton", canvas, {0, 0}, {380, 110}, {40, 300});
   kit.Fill(openObject, Color{0.55f, 0.25f, 0.6f, 1});
   Button& openButton = openObject.AddComponent<Button>();
-  kit.Label(kit.Stretched("Label", openObject), "DAILY REWARD", 40);
+  kit.Label(kit.Stretched("Label", openObject), "DAILY REWARD", 38);
 
   SceneObject& popup = kit.Dialog("DailyRewards", canvas, "DAILY REWARDS", {1560, 920});
   SceneObject& card = *popup.FindChild("Card");
