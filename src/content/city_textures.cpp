@@ -28,7 +28,10 @@ Picture MakeWallPicture(WallPicture kind, std::uint8_t r, std::uint8_t g, std::u
   Noise noise{seed * 2654435761u + 77u};
   // Per-brick (or per-panel) shade, drawn once per cell so a whole brick shares it.
   const int brickRows = 12, brickCols = 5;
-  std::vector<int> cellShade(static_cast<std::size_t>(brickRows * (brickCols + 1)));
+  const int rowH = std::max(1, n / brickRows), colW = std::max(2, n / brickCols);
+  // Rows and columns as they fall on this size (a partial row at the top, a shifted half brick).
+  const int rowsDrawn = n / rowH + 1, colsDrawn = (n + colW) / colW + 1;
+  std::vector<int> cellShade(static_cast<std::size_t>(rowsDrawn * colsDrawn));
   for (int& s : cellShade) s = noise.Next(kind == WallPicture::Brick ? 22 : 8);
 
   for (int y = 0; y < n; ++y) {
@@ -37,11 +40,9 @@ Picture MakeWallPicture(WallPicture kind, std::uint8_t r, std::uint8_t g, std::u
       const int grain = noise.Next(kind == WallPicture::Plaster ? 6 : 10);
       switch (kind) {
         case WallPicture::Brick: {
-          const int rowH = n / brickRows;
           const int row = y / rowH;
-          const int colW = n / brickCols;
           const int shift = (row % 2) * (colW / 2);
-          const int col = ((x + shift) / colW) % (brickCols + 1);
+          const int col = (x + shift) / colW;
           const bool mortar = (y % rowH) == 0 || ((x + shift) % colW) == 0;
           if (mortar) {
             dr = dg = db = 0;
@@ -51,7 +52,7 @@ Picture MakeWallPicture(WallPicture kind, std::uint8_t r, std::uint8_t g, std::u
             p.rgba[static_cast<std::size_t>((y * n + x) * 4) + 3] = 255;
             continue;
           }
-          const int s = cellShade[static_cast<std::size_t>(row * (brickCols + 1) + col)];
+          const int s = cellShade[static_cast<std::size_t>(row * colsDrawn + col)];
           dr = s + grain;
           dg = s / 2 + grain;
           db = s / 2 + grain;

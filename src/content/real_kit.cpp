@@ -46,10 +46,10 @@ MeshData RealPiece(PieceShape shape) {
       MeshBuilder b("real_shop", 2);
       b.AddBox({0, 0, 0}, {1, 1, 1}, 0);
       Windows(b, 0, -0.16f, 0.8f, 0.56f, 1);                           // shop window
-      b.AddBox({0, 0.2f, 0.56f}, {0.9f, 0.05f, 0.16f}, 0, false);      // awnings
-      b.AddBox({0, 0.2f, -0.56f}, {0.9f, 0.05f, 0.16f}, 0, false);
-      b.AddBox({0.56f, 0.2f, 0}, {0.16f, 0.05f, 0.9f}, 0, false);
-      b.AddBox({-0.56f, 0.2f, 0}, {0.16f, 0.05f, 0.9f}, 0, false);
+      b.AddBox({0, 0.2f, 0.55f}, {0.9f, 0.05f, 0.1f}, 0, false);      // awnings
+      b.AddBox({0, 0.2f, -0.55f}, {0.9f, 0.05f, 0.1f}, 0, false);
+      b.AddBox({0.55f, 0.2f, 0}, {0.1f, 0.05f, 0.9f}, 0, false);
+      b.AddBox({-0.55f, 0.2f, 0}, {0.1f, 0.05f, 0.9f}, 0, false);
       return b.Build();
     }
     case PieceShape::Roof: {

@@ -3,6 +3,7 @@
 #include "platform/automation/automation.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/random.h"
 
 namespace rubble {
 namespace {
@@ -141,6 +142,17 @@ TEST_F(AutomationProtocol, ClockReportsFramesGameAndRealTime) {
   EXPECT_NEAR(c["unscaledTime"].get<double>(), 1.0, 1e-4);
   EXPECT_NEAR(c["realTime"].get<double>(), 1.0, 1e-4);
   EXPECT_EQ(c["timeScale"], 0.5);
+}
+
+TEST_F(AutomationProtocol, SeedRestartsTheRandomSequence) {
+  EXPECT_TRUE(Send(R"({"cmd":"seed","value":42})")["ok"].get<bool>());
+  const std::uint32_t first = Random::Next();
+  Random::Next();
+  Send(R"({"cmd":"seed","value":42})");
+  EXPECT_EQ(Random::Next(), first) << "the same seed gives the same choices";
+  for (const char* bad : {R"({"cmd":"seed"})", R"({"cmd":"seed","value":-1})", R"({"cmd":"seed","value":1.5})",
+                          R"({"cmd":"seed","value":"7"})", R"({"cmd":"seed","value":4294967296})"})
+    EXPECT_FALSE(Send(bad)["ok"].get<bool>()) << bad;
 }
 
 TEST_F(AutomationProtocol, LogReturnsLinesSinceTheLastCall) {

@@ -86,5 +86,45 @@ TEST_F(FastContacts, RestingBodyKeepsItsPointsUnderIt) {
   EXPECT_NEAR(p.z, 0, 0.05f);
 }
 
+// The same scene run twice reports the same contacts in the same order with the same points:
+// the first-touch points come from the step's own data, nothing else.
+TEST(FastContactOrder, TwoRunsOfOneSceneReportTheSameContacts) {
+  auto run = [] {
+    Engine engine;
+    PhysicsWorld::Install(engine);
+    std::vector<std::string> events;
+    std::vector<Vec3> points;
+    for (int i = 0; i < 3; ++i) {
+      SceneObject& wall = engine.CreateObject("wall" + std::to_string(i));
+      wall.GetTransform().SetPosition({20.0f + static_cast<float>(i) * 3, 0, static_cast<float>(i) * 4});
+      wall.AddConfigured<BoxCollider>([](BoxCollider& b) { b.SetSize({2, 6, 3}); });
+    }
+    for (int i = 0; i < 5; ++i) {
+      SceneObject& ball = engine.CreateObject("ball" + std::to_string(i));
+      ball.GetTransform().SetPosition({-30, static_cast<float>(i % 3) - 1, static_cast<float>(i) * 2});
+      ball.AddConfigured<SphereCollider>([](SphereCollider& c) { c.SetRadius(0.3f); });
+      ball.AddConfigured<RigidBody>([&](RigidBody& rb) {
+        rb.SetUseGravity(false);
+        rb.SetVelocity({400.0f + 150.0f * static_cast<float>(i), 0, 10});
+      });
+      ball.AddConfigured<CallbackLog>([&](CallbackLog& l) {
+        l.out = &events;
+        l.id = ball.Name();
+      });
+    }
+    engine.RunFrames(20, 0.02);
+    std::vector<std::string> out = events;
+    for (CallbackLog* l : engine.FindAll<CallbackLog>())
+      for (const Contact& c : l->contacts)
+        for (const ContactPoint& p : c.points)
+          out.push_back(l->id + " " + std::to_string(p.point.x) + " " + std::to_string(p.point.y) + " " +
+                        std::to_string(p.point.z));
+    return out;
+  };
+  const auto first = run();
+  EXPECT_GT(first.size(), 5u);
+  EXPECT_EQ(run(), first);
+}
+
 }  // namespace
 }  // namespace rubble

@@ -105,3 +105,41 @@ TEST_F(CameraFixture, TheRendererDrawsTheDeepestLiveCameraAndTheMainOneAtEqualDe
 
 }  // namespace
 }  // namespace rubble
+
+namespace rubble {
+namespace {
+
+// Straight down from 50 units, a box of 20 half-height: positions map to pixels linearly and
+// every ray through the screen points straight down.
+TEST(OrthographicCamera, MapsGroundPointsLinearlyAndCastsParallelRays) {
+  Engine engine;
+  SceneObject& o = engine.CreateObject("Map");
+  o.GetTransform().SetPosition({0, 50, 0});
+  o.GetTransform().SetEulerAngles({90, 0, 0});  // screen up is world +z, right is +x
+  Camera& cam = o.AddComponent<Camera>();
+  cam.orthographic = true;
+  cam.orthographicSize = 20;
+  cam.pixelWidth = 400;
+  cam.pixelHeight = 400;
+  struct Case {
+    Vec3 world;
+    Vec2 pixel;
+  };
+  const Case cases[] = {{{0, 0, 0}, {200, 200}}, {{20, 0, 0}, {400, 200}}, {{0, 0, 20}, {200, 0}}, {{-10, 0, -10}, {100, 300}}};
+  for (const Case& c : cases) {
+    const Vec3 s = cam.WorldToScreenPoint(c.world);
+    EXPECT_NEAR(s.x, c.pixel.x, 1e-2f) << c.world.x << "," << c.world.z;
+    EXPECT_NEAR(s.y, c.pixel.y, 1e-2f) << c.world.x << "," << c.world.z;
+    const Ray r = cam.ScreenPointToRay(c.pixel);
+    EXPECT_NEAR(r.direction.y, -1.0f, 1e-4f);
+    float d = 0;
+    ASSERT_TRUE(Plane(Vec3::Up(), Vec3::Zero()).Raycast(r, d));
+    EXPECT_NEAR(Vec3::Distance(r.GetPoint(d), c.world), 0.0f, 1e-2f);
+  }
+  // Height does not change where a point lands.
+  const Vec3 high = cam.WorldToScreenPoint({20, 30, 0});
+  EXPECT_NEAR(high.x, 400, 1e-2f);
+}
+
+}  // namespace
+}  // namespace rubble

@@ -137,6 +137,42 @@ TEST_F(RendererFixture, CamerasFollowTheOutputSize) {
   EXPECT_EQ(renderer->Width(), 1280);
 }
 
+TEST_F(RendererFixture, CameraWithATargetTextureDrawsIntoItAtItsIntervalNotToTheScreen) {
+  auto m = Material::Create(ShaderKind::Lit, "M");
+  Piece({0, 0, 0}, m);
+  Piece({30, 0, 0}, m);
+  SceneObject& o = engine.CreateObject("MapCamera");
+  o.GetTransform().SetPosition({0, 100, 0});
+  o.GetTransform().SetEulerAngles({90, 0, 0});
+  Camera& map = o.AddComponent<Camera>();
+  map.orthographic = true;
+  map.orthographicSize = 10;  // sees the first piece only
+  map.depth = 5;              // would win the screen if it had no target
+  map.targetTexture = renderer->CreateRenderTexture(128, 64);
+  ASSERT_NE(map.targetTexture, 0u);
+  map.targetInterval = 2;
+
+  int drawn = 0;
+  for (int i = 0; i < 6; ++i) {
+    engine.Tick();
+    drawn += renderer->LastFrameStats().cameraTargets;
+    EXPECT_EQ(Renderer::RenderCamera(), cam) << "the screen keeps the main camera";
+  }
+  EXPECT_EQ(drawn, 3) << "every second frame";
+  EXPECT_EQ(map.pixelWidth, 128) << "the camera takes its texture's size";
+  EXPECT_EQ(map.pixelHeight, 64);
+  ASSERT_EQ(renderer->LastFrame().opaque.size(), 1u);
+  EXPECT_EQ(renderer->LastFrame().opaque[0].instanceCount, 2u) << "the screen frame is the main camera's: both pieces";
+
+  // Without a main camera, a target camera still never takes the screen.
+  cam->Object().SetActive(false);
+  EXPECT_EQ(Renderer::RenderCamera(), nullptr);
+
+  LogCapture log;
+  EXPECT_EQ(renderer->CreateRenderTexture(0, 64), 0u);
+  EXPECT_TRUE(test::Logged(log, "refused", LogLevel::Error));
+}
+
 TEST_F(RendererFixture, OverlayIsDrawnBatchByBatchUntilReplaced) {
   const std::uint8_t px[4] = {255, 255, 255, 255};
   const TextureHandle tex = renderer->CreateTexture(1, 1, px);

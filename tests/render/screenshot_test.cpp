@@ -151,6 +151,40 @@ TEST_F(HeadlessCity, ScreenshotShowsSkyLitFacesAndShadows) {
   EXPECT_EQ(renderer->LastFrameStats().drawCalls, expected.drawCalls) << "GL and null count the same calls";
 }
 
+TEST_F(HeadlessCity, TopDownCameraDrawsIntoATextureThatTheOverlayShows) {
+  // A map camera over the city draws into a texture; an overlay quad in the top-left corner
+  // shows it (flipped: a camera image's rows run from the bottom).
+  SceneObject& o = engine.CreateObject("MapCamera");
+  o.GetTransform().SetPosition({0, 60, 0});
+  o.GetTransform().SetEulerAngles({90, 0, 0});  // map up is world +z, right +x
+  Camera& map = o.AddComponent<Camera>();
+  map.orthographic = true;
+  map.orthographicSize = 30;
+  map.clearFlags = CameraClear::SolidColor;
+  map.backgroundColor = {0, 1, 0, 1};
+  map.targetTexture = renderer->CreateRenderTexture(64, 64);
+  ASSERT_NE(map.targetTexture, 0u);
+  const float side = 120;
+  OverlayBatch quad;
+  quad.texture = map.targetTexture;
+  const OverlayVertex tl{{0, 0}, {0, 1}, Color::White()}, tr{{side, 0}, {1, 1}, Color::White()},
+      br{{side, side}, {1, 0}, Color::White()}, bl{{0, side}, {0, 0}, Color::White()};
+  quad.vertices = {tl, tr, br, tl, br, bl};
+  std::vector<OverlayBatch> batches;
+  batches.push_back(quad);
+  renderer->SubmitOverlay(std::move(batches));
+  engine.Tick();
+  EXPECT_EQ(renderer->LastFrameStats().cameraTargets, 1);
+  const Image img = Grab();
+  auto onMap = [&](float x, float z) { return img.At({(x / 60.0f + 0.5f) * side, (0.5f - z / 60.0f) * side}); };
+  const Color red = onMap(-14, 6), blue = onMap(0, 12), ground = onMap(-20, -20);
+  EXPECT_GT(red.r, red.b + 0.2f) << "the red building's roof, where the map puts it";
+  EXPECT_GT(blue.b, blue.r + 0.2f) << "the blue one";
+  EXPECT_LT(Diff(ground, Color(0.55f, 0.57f, 0.5f)), 0.6f) << "open ground between them";
+  EXPECT_GT(Diff(ground, red), 0.2f);
+  EXPECT_EQ(Renderer::RenderCamera(), cam) << "the screen is still the main camera's";
+}
+
 TEST_F(HeadlessCity, NightSkyIsDarkerAndSunOffRemovesShadows) {
   engine.Tick();
   const Image day = Grab();

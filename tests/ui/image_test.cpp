@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/ui/texture_store.h"
 #include "ui/ui_fixture.h"
 
 namespace rubble {
@@ -76,6 +77,45 @@ TEST_F(ImageFill, HorizontalVerticalAndRadialCoverTheFraction) {
   }
   bar.SetFillAmount(0);
   EXPECT_EQ(ui.BuildDrawList().count, 0u);
+}
+
+}  // namespace
+}  // namespace rubble
+
+namespace rubble {
+namespace {
+
+// Records what reaches the draw sink.
+struct CountingSink : UiDrawSink {
+  int created = 0, updated = 0;
+  UiTextureId next = 100;
+  UiTextureId CreateTexture(int, int, const std::uint8_t*) override {
+    ++created;
+    return next++;
+  }
+  void UpdateTexture(UiTextureId, int, int, int, int, const std::uint8_t*) override { ++updated; }
+  void Submit(const UiDrawList&) override {}
+};
+
+TEST(UiTextureStoreExternal, ATextureThatLivesInTheSinkIsNeverUploadedAndKeepsItsId) {
+  UiTextureStore store;
+  const UiTextureId own = store.Create(4, 4, nullptr);
+  const UiTextureId camera = store.AddExternal(42, 256, 256);
+  EXPECT_TRUE(store.IsExternal(camera));
+  EXPECT_FALSE(store.IsExternal(own));
+  EXPECT_EQ(store.SinkId(camera), 42u);
+  EXPECT_EQ(store.Width(camera), 256);
+
+  CountingSink sink;
+  store.MarkDirty(camera, 0, 0, 10, 10);
+  store.Sync(sink);
+  EXPECT_EQ(sink.created, 1) << "only the store's own texture is created";
+  EXPECT_EQ(sink.updated, 0);
+  store.ResetSink();
+  EXPECT_EQ(store.SinkId(camera), 42u) << "the owner of the sink texture keeps it";
+  store.Sync(sink);
+  EXPECT_EQ(sink.created, 2);
+  EXPECT_EQ(store.SinkId(camera), 42u);
 }
 
 }  // namespace

@@ -76,6 +76,8 @@ void RegisterVehicleTypes() {
       .Field("launchSpeed", &ShellLauncher::launchSpeed)
       .Field("muzzle", &ShellLauncher::muzzle)
       .Field("vehicle", &ShellLauncher::vehicle)
+      .Field("aimCamera", &ShellLauncher::aimCamera)
+      .Field("aimRange", &ShellLauncher::aimRange)
       .Field("muzzleFlash", &ShellLauncher::muzzleFlash)
       .Field("fireSound", &ShellLauncher::fireSound)
       .Field("shells", &ShellLauncher::shells)

@@ -53,8 +53,18 @@ struct ProjectileValues {
   float damage, radius, speed, lifeTime, scale;
   Color trail;
 };
-constexpr ProjectileValues kShell{"TankShell", 40, 5, 70, 3, 1.0f, {1.0f, 0.85f, 0.45f, 1}};
-constexpr ProjectileValues kRocket{"SoldierRocket", 30, 4, 50, 3, 0.6f, {1.0f, 0.6f, 0.25f, 1}};
+constexpr ProjectileValues kShell{"TankShell", 40, 3, 70, 3, 1.0f, {1.0f, 0.85f, 0.45f, 1}};
+constexpr ProjectileValues kRocket{"SoldierRocket", 30, 2.5f, 50, 3, 0.6f, {1.0f, 0.6f, 0.25f, 1}};
+
+content::MachineModel ModelOf(MachineLook look) {
+  switch (look) {
+    case MachineLook::LightTank: return content::MachineModel::LightTank;
+    case MachineLook::HeavyTank: return content::MachineModel::HeavyTank;
+    case MachineLook::RocketTruck: return content::MachineModel::RocketTruck;
+    case MachineLook::ArmouredCar: return content::MachineModel::ArmouredCar;
+  }
+  return content::MachineModel::LightTank;
+}
 
 std::shared_ptr<Mesh> MeshOf(MeshData data) { return Mesh::Create(std::move(data)); }
 
@@ -114,11 +124,16 @@ SceneObject& BuildProjectile(Engine& engine, const ProjectileValues& v, SceneObj
 void AddMuzzleEffects(Engine& engine, SceneObject& muzzle, ShellLauncher& gun) {
   SceneObject& flash = engine.CreateObject("Flash", &muzzle);
   ParticleSystem& ps = flash.AddConfigured<ParticleSystem>([](ParticleSystem& p) {
+    // The city's fire ball, shrunk to a short forward spurt.
     content::ConfigureExplosion(p);
     p.playOnAwake = false;
-    p.startSize = {0.6f, 1.4f};
-    p.startLifetime = {0.15f, 0.3f};
+    p.shape = ParticleShape::Cone;
     p.shapeAngle = 12;
+    p.shapeRadius = 0.1f;
+    p.startSpeed = {2.0f, 6.0f};
+    p.startSize = {0.35f, 0.9f};
+    p.startLifetime = {0.08f, 0.18f};
+    p.bursts = {{0.0f, 12}};
   });
   gun.muzzleFlash = ps;
   SoundSource& s = muzzle.AddComponent<SoundSource>();
@@ -130,7 +145,7 @@ void AddMuzzleEffects(Engine& engine, SceneObject& muzzle, ShellLauncher& gun) {
 // The vehicle's own view: an orbit camera that follows the body, keeps out of buildings and
 // turns with the look drag.
 SceneObject& AddVehicleCamera(Engine& engine, SceneObject& root, SceneObject& body, SceneObject& lookAt,
-                              LayerMask obstacles, OrbitRing top, OrbitRing middle, OrbitRing bottom) {
+                              LayerMask obstacles, OrbitRing top, OrbitRing middle, OrbitRing bottom, float sideOffset = 0) {
   SceneObject& cam = engine.CreateObject("Camera", &root);
   cam.SetTag("MainCamera");
   cam.AddConfigured<Camera>([](Camera& c) {
@@ -153,6 +168,7 @@ SceneObject& AddVehicleCamera(Engine& engine, SceneObject& root, SceneObject& bo
     c.horizontalSensitivity = 0.025f;  // the look pad publishes pixels per drag event
     c.verticalSensitivity = 0.02f;
     c.verticalTilt = 6;  // a little above the vehicle, toward what it shoots at
+    c.horizontalOffset = sideOffset;
   });
   cam.AddComponent<CameraBehindOnEnable>();
   return cam;
@@ -171,6 +187,14 @@ SceneObject& BuildControls(Engine& engine, SceneObject& canvas, const std::strin
     t.HorizontalAxisName = kLookX;
     t.VerticalAxisName = kLookY;
   });
+
+  // The guns fire at what the middle of the view shows: mark it.
+  SceneObject& sight = engine.CreateObject("Sight", &root);
+  sight.AddComponent<RectTransform>().Place({0.5f, 0.5f}, {34, 34});
+  Image& sightImage = sight.AddComponent<Image>();
+  sightImage.picture = disc;
+  sightImage.color = {1, 1, 1, 0.75f};
+  sightImage.raycastTarget = false;
 
   SceneObject& stick = engine.CreateObject("Joystick", &root);
   stick.AddComponent<RectTransform>().Place({0, 1}, {300, 300}, {70, -70});
@@ -260,7 +284,7 @@ SceneObject& CreateTankLauncher(Engine& engine, SceneObject* parent) {
 }
 
 SceneObject& BuildTankTemplate(Engine& engine, const MachineSpec& machine, SceneObject& parent, LayerMask cameraObstacles) {
-  const auto model = static_cast<content::MachineModel>(machine.model);
+  const content::MachineModel model = ModelOf(machine.model);
   const content::MachineFrame frame = content::MachineFrameOf(model);
   const std::vector<std::shared_ptr<Material>> paint = {
       content::MakeLit(machine.name + "_paint", content::MachinePaint(model)),
@@ -312,6 +336,7 @@ SceneObject& BuildTankTemplate(Engine& engine, const MachineSpec& machine, Scene
     g.launchSpeed = shell.speed;
     g.muzzle = muzzle;
     g.vehicle = root;
+    g.aimCamera = cam;
     g.poolSize = 6;
   });
   AddMuzzleEffects(engine, muzzle, gun);
@@ -353,8 +378,9 @@ SceneObject& BuildSoldierTemplate(Engine& engine, SceneObject& parent, LayerMask
 
   SceneObject& lookAt = engine.CreateObject("LookTarget", &body);
   lookAt.GetTransform().SetLocalPosition({0.4f, 2.0f, 0});
-  SceneObject& cam = AddVehicleCamera(engine, root, body, lookAt, cameraObstacles, OrbitRing(2.0f, 3.2f, Color::Red()),
-                                      OrbitRing(4.0f, 2.2f, Color::Red()), OrbitRing(2.5f, 0.6f, Color::Red()));
+  // Over the right shoulder, so the soldier does not hide the sight.
+  SceneObject& cam = AddVehicleCamera(engine, root, body, lookAt, cameraObstacles, OrbitRing(2.5f, 4.0f, Color::Red()),
+                                      OrbitRing(5.0f, 2.6f, Color::Red()), OrbitRing(3.0f, 0.7f, Color::Red()), 1.2f);
   launcherObject.AddConfigured<TurretAim>([&](TurretAim& a) {
     a.aimCamera = cam;
     a.turnSpeed = 240;
@@ -367,6 +393,7 @@ SceneObject& BuildSoldierTemplate(Engine& engine, SceneObject& parent, LayerMask
     g.launchSpeed = rocket.speed;
     g.muzzle = mouth;
     g.vehicle = root;
+    g.aimCamera = cam;
     g.poolSize = 4;
   });
   AddMuzzleEffects(engine, mouth, gun);
@@ -401,7 +428,9 @@ void BuildTankAttack(Engine& engine, const TankAttackContext& c) {
   // the city's touch surface.
   SceneObject& canvas = engine.CreateObject("TankCanvas");
   canvas.AddComponent<Canvas>().sortOrder = 0;
-  TankandRPG& launcher = c.launcher.AddConfigured<TankandRPG>([](TankandRPG&) {});
+  // The launcher object stays inactive until the attack bar selects it, so the fields set
+  // below are in place before the component's first hook.
+  TankandRPG& launcher = c.launcher.AddComponent<TankandRPG>();
   const Picture disc = DiscPicture();
   SceneObject& tankControls = BuildControls(engine, canvas, "TankControls", launcher, disc, "FIRE");
   SceneObject& rpgControls = BuildControls(engine, canvas, "RpgControls", launcher, disc, "FIRE");

@@ -1,8 +1,11 @@
 #include "game/vehicles/tankand_rpg.h"
 
+#include <string>
+
 #include "game/core/sound_controller.h"
 #include "platform/audio/sound_source.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/image.h"
@@ -30,6 +33,11 @@ void TankandRPG::ShowCopy(int type, bool on) {
 }
 
 void TankandRPG::SelectAttack(int no) {
+  // A type without a template would leave the player between views: refuse it up front.
+  if (no < -1 || no >= static_cast<int>(attackPrefabs.size())) {
+    Log::Warning("TankandRPG: no attack type " + std::to_string(no));
+    return;
+  }
   if (selectedAttack != -1) {
     SetHighlight(selectedAttack, false);
     ShowCopy(selectedAttack, false);
@@ -53,7 +61,6 @@ void TankandRPG::SelectAttack(int no) {
     if (SoundController* s = Sounds()) s->PlayMainBGM();
     return;
   }
-  if (no < 0 || no >= static_cast<int>(attackPrefabs.size())) return;  // no such type: nothing to drive
   selectedAttack = no;
   if (attacks.empty()) IntializeAttacks();
   Launch();

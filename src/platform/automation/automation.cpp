@@ -8,6 +8,7 @@
 #include "platform/automation/object_parts.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/random.h"
 
 namespace rubble {
 namespace {
@@ -285,6 +286,15 @@ void Automation::RegisterCoreCommands(Engine& engine, double frameTime) {
                 {"unscaledTime", t.unscaledTime}, {"realTime", t.realtimeSinceStartup},
                 {"deltaTime", t.frameDeltaTime}, {"unscaledDeltaTime", t.unscaledDeltaTime},
                 {"fixedDeltaTime", t.fixedDeltaTime}, {"timeScale", t.timeScale}};
+  });
+  // Replays and end-to-end scripts start the shared random sequence from a known point, so
+  // random choices (spawn points, shakes) come out the same in every run.
+  Register("seed", [](const Json& r) {
+    if (!r.contains("value") || !r["value"].is_number_integer() || r["value"].get<long long>() < 0 ||
+        r["value"].get<long long>() > 0xFFFFFFFFll)
+      throw AutomationError{"\"value\" must be a whole number from 0 to 4294967295"};
+    Random::InitState(static_cast<std::uint32_t>(r["value"].get<long long>()));
+    return Json::object();
   });
   Register("quit", [e](const Json&) {
     e->Quit();

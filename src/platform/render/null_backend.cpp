@@ -43,6 +43,7 @@ class NullBackend final : public RenderBackend {
   void UpdateTexture(TextureHandle, TextureFormat, int, int, int, int, const std::uint8_t*) override {}
   void DestroyTexture(TextureHandle) override {}
   void Draw(const FrameData& frame, FrameStats& stats) override { CountDrawCalls(frame, stats); }
+  void DrawToTarget(TextureHandle, const FrameData& frame, FrameStats& stats) override { CountDrawCalls(frame, stats); }
   void Present() override {}
   bool ReadPixels(std::vector<std::uint8_t>&, int&, int&) override { return false; }
 

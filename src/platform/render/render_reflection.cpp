@@ -17,7 +17,11 @@ void RegisterRenderTypes() {
       .Field("nearClipPlane", &Camera::nearClipPlane)
       .Field("farClipPlane", &Camera::farClipPlane)
       .Field("depth", &Camera::depth)
-      .Field("backgroundColor", &Camera::backgroundColor);
+      .Field("backgroundColor", &Camera::backgroundColor)
+      .Field("orthographic", &Camera::orthographic)
+      .Field("orthographicSize", &Camera::orthographicSize)
+      .Field("targetInterval", &Camera::targetInterval)
+      .Value("targetTexture", [](const Camera& c) { return Json(c.targetTexture); });
   Reflection::Register<Light>("Light")
       .Field("color", &Light::color)
       .Field("intensity", &Light::intensity)

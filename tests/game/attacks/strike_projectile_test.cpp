@@ -112,5 +112,45 @@ TEST_F(StrikeProjectileTest, RocketHitsABuildingThroughThePhysicsWorld) {
   EXPECT_EQ(ActiveCount(unit->explosions), 1);
 }
 
+// Through a real flight at every speed: the contact that ends it lies on the struck face, so
+// the struck piece and its neighbours within the radius are knocked out and no others.
+struct FlightCase {
+  bool rocket;
+  float speed;
+};
+class StrikeFlights : public StrikeProjectileTest, public ::testing::WithParamInterface<FlightCase> {};
+
+TEST_P(StrikeFlights, HitKnocksOutThePiecesAroundWhereItTouched) {
+  const FlightCase c = GetParam();
+  std::vector<SceneObject*> row;
+  // Beside the fixture's own building: pieces at x = 10..15, front face z = 59.5.
+  Destruction& target = MakeBuilding({10, 0, 60}, 6, &row);
+  Frame();
+  SceneObject& o = engine.CreateObject("Projectile");
+  o.SetActive(false);
+  o.AddComponent<RigidBody>().SetUseGravity(false);
+  o.AddComponent<SphereCollider>().SetRadius(0.15f);
+  auto configure = [&](auto& q) {
+    q.attackInfo.damage = 10;
+    q.attackInfo.damageRadius = 1.2f;
+    q.Speed = c.speed;
+    q.maxLifetime = 5;
+    q.Target = {12, 0.5f, 60};
+  };
+  Component* p = c.rocket ? static_cast<Component*>(&o.AddConfigured<Rocket>(configure))
+                          : &o.AddConfigured<Bullet>(configure);
+  o.GetTransform().SetPosition({12, 0.5f, -20});
+  o.SetActive(true);
+  for (int i = 0; i < 600 && o.ActiveSelf(); ++i) Frame();
+  ASSERT_FALSE(o.ActiveSelf()) << "never touched the building";
+  EXPECT_FLOAT_EQ(target.Health, 90);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(row[static_cast<std::size_t>(i)]->Tag(), (i >= 1 && i <= 3) ? "Destroyed" : "Building") << i;
+  (void)p;
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, StrikeFlights,
+                         ::testing::Values(FlightCase{true, 30}, FlightCase{true, 300}, FlightCase{true, 1000},
+                                           FlightCase{false, 30}, FlightCase{false, 300}, FlightCase{false, 1000}));
+
 }  // namespace
 }  // namespace rubble::test

@@ -74,6 +74,16 @@ TEST_F(OrbitCameraTest, AngleZeroSitsAtDistanceAlongXAndHeightUp) {
   ExpectNear(camera->GetTransform().Forward(), (origin - CameraPosition()).Normalized(), "faces the target");
 }
 
+TEST_F(OrbitCameraTest, CameraUnderATurnedParentStillFacesItsTarget) {
+  SceneObject& holder = engine.CreateObject("Holder");
+  holder.GetTransform().SetEulerAngles({0, 70, 0});
+  camera->Object().SetParent(&holder);
+  camera->useTargetNormal = false;
+  camera->Step();
+  ExpectNear(CameraPosition(), origin + Vec3(5, 3, 0), "placed in world space");
+  ExpectNear(camera->GetTransform().Forward(), (origin - CameraPosition()).Normalized(), "the parent's turn is not added");
+}
+
 TEST_F(OrbitCameraTest, PositiveAngleTurnsClockwiseSeenFromAbove) {
   camera->lockTranslation = true;
   camera->fixedTranslation = 90;

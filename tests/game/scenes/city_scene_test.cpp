@@ -28,6 +28,7 @@
 #include "game/scenes/city/city_pieces.h"
 #include "game/scenes/city/city_style.h"
 #include "game/scenes/city/missile_attack.h"
+#include "game/scenes/city/mini_map.h"
 #include "game/scenes/city/night_lights.h"
 #include "game/touch/touchpad.h"
 #include "game/world/change_sky_box.h"
@@ -43,6 +44,11 @@
 #include "platform/render/camera.h"
 #include "platform/render/material.h"
 #include "platform/render/render_settings.h"
+#include "platform/render/renderer.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/texture_store.h"
+#include "platform/ui/ui_system.h"
 #include "platform/services/analytics_sdk.h"
 #include "platform/store/settings_store.h"
 
@@ -260,6 +266,67 @@ TEST_P(CityTest, SkyCycleDrivesTheNightLights) {
   engine.RunSeconds(style.dayNightSeconds, kDt);
   EXPECT_GT(lights->night, 0.97f) << "night after one half cycle";
   EXPECT_NEAR(store.GetFloat(kLightIntenKey, 1.0f), 0.3f, 0.02f);
+}
+
+TEST_P(CityTest, MiniMapDrawsTheCityFromAboveAndMarksStandingBuildings) {
+  RendererOptions o;
+  o.backend = RenderBackendKind::Null;
+  Renderer& renderer = engine.AddSystem(Renderer::Create(o));
+  PlayerStore::SetCurrentLevelNumber(2);
+  BuildCity(engine, style);
+  engine.RunFrames(3, kDt);
+  auto* map = engine.FindFirst<MiniMap>();
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(&map->Object(), engine.FindByPath("MiniMap/Frame"));
+  Camera* top = map->mapCamera.Get();
+  ASSERT_NE(top, nullptr);
+  EXPECT_TRUE(top->orthographic);
+  EXPECT_NE(top->targetTexture, 0u) << "a live picture, not an empty panel";
+  EXPECT_EQ(Renderer::RenderCamera(), Camera::Main());
+  auto* view = engine.FindByPath("MiniMap/Frame/View");
+  ASSERT_NE(view, nullptr);
+  ASSERT_NE(UiSystem::Find(), nullptr);
+  EXPECT_TRUE(UiSystem::Find()->Textures().IsExternal(view->GetComponent<Image>()->picture.texture));
+  int drawn = 0;
+  for (int i = 0; i < 6; ++i) {
+    engine.Tick(kDt);
+    drawn += renderer.LastFrameStats().cameraTargets;
+  }
+  EXPECT_GE(drawn, 2) << "redrawn while the level runs";
+
+  const std::size_t count = Levels().Level(2).buildings.size();
+  EXPECT_EQ(map->standing, static_cast<int>(count));
+  SceneObject* markers = engine.FindByPath("MiniMap/Frame/Markers");
+  ASSERT_NE(markers, nullptr);
+  ASSERT_EQ(markers->Children().size(), count);
+
+  // Each marker sits where its building is: the map's up is the free camera's forward (+x).
+  auto buildings = engine.FindAll<Destruction>();
+  ASSERT_EQ(buildings.size(), count);
+  Destruction* ahead = buildings[0];
+  Destruction* behind = buildings[0];
+  for (Destruction* d : buildings) {
+    if (d->GetTransform().Position().x > ahead->GetTransform().Position().x) ahead = d;
+    if (d->GetTransform().Position().x < behind->GetTransform().Position().x) behind = d;
+  }
+  ASSERT_NE(ahead, behind);
+  EXPECT_LT(map->MapPoint(ahead->GetTransform().Position()).y, map->MapPoint(behind->GetTransform().Position()).y);
+
+  ahead->Break();
+  engine.Tick(kDt);
+  EXPECT_EQ(map->standing, static_cast<int>(count) - 1);
+  int shown = 0;
+  for (SceneObject* m : markers->Children()) shown += m->ActiveSelf() ? 1 : 0;
+  EXPECT_EQ(shown, static_cast<int>(count) - 1) << "a fallen building's marker goes out";
+
+  // The lost level switches the map's canvas off; its camera stops drawing with it.
+  engine.FindByPath("MiniMap")->GetComponent<Canvas>()->SetEnabled(false);
+  engine.Tick(kDt);
+  EXPECT_FALSE(top->Enabled());
+  for (int i = 0; i < 4; ++i) {
+    engine.Tick(kDt);
+    EXPECT_EQ(renderer.LastFrameStats().cameraTargets, 0);
+  }
 }
 
 TEST_P(CityTest, DemoWinsLevelOneThroughRealTaps) {

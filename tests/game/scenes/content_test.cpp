@@ -2,7 +2,9 @@
 // normal points (a wrong winding is invisible in data but culls the face away on screen).
 #include <gtest/gtest.h>
 
+#include "content/city_kit.h"
 #include "content/city_meshes.h"
+#include "content/city_textures.h"
 
 namespace rubble::content {
 namespace {
@@ -45,6 +47,74 @@ TEST(CityMeshes, PiecesFillTheUnitBoxThatTheirColliderUses) {
     EXPECT_NEAR(m.bounds.Size().z, 1.0f, 0.01f);
     EXPECT_EQ(m.submeshes.size(), 2u) << "wall and accent materials";
   }
+}
+
+// Every city's kit: meshes face outward, pieces fill the unit box their collider uses and carry a
+// material for each sub-mesh, cars and lamps have the materials their sub-meshes need.
+TEST(CityKits, EveryStyleHasCompleteValidMeshesAndMaterials) {
+  struct Case {
+    const char* name;
+    const CityKit& (*kit)();
+  };
+  for (const Case& c : {Case{"toon", ToonKit}, Case{"robot", RobotKit}, Case{"real", RealKit}}) {
+    SCOPED_TRACE(c.name);
+    const CityKit& k = c.kit();
+    for (int s = 0; s < kPieceShapeCount; ++s) {
+      ASSERT_TRUE(k.pieces[static_cast<std::size_t>(s)]);
+      const MeshData& m = k.pieces[static_cast<std::size_t>(s)]->Data();
+      ExpectOutwardAndValid(m);
+      // Within its collider's unit box, give or take sills, awnings and roof-top things.
+      EXPECT_GE(m.bounds.Min().y, -0.5f - 1e-4f) << m.name << ": never into the piece below";
+      EXPECT_LE(m.bounds.Max().y, 0.55f) << m.name;
+      EXPECT_LE(m.bounds.Size().x, 1.2f + 1e-3f) << m.name;
+      EXPECT_LE(m.bounds.Size().z, 1.2f + 1e-3f) << m.name;
+      EXPECT_EQ(m.submeshes.size(), 2u) << m.name;
+      EXPECT_TRUE(k.accents[static_cast<std::size_t>(s)]) << m.name;
+    }
+    EXPECT_FALSE(k.walls.empty());
+    for (const auto& f : k.floor) EXPECT_TRUE(f);
+    ASSERT_TRUE(k.car);
+    ExpectOutwardAndValid(k.car->Data());
+    EXPECT_EQ(k.car->Data().submeshes.size(), 1 + k.carParts.size()) << "paint plus one material per part";
+    EXPECT_FALSE(k.carPaints.empty());
+    ASSERT_TRUE(k.launchPad);
+    ExpectOutwardAndValid(k.launchPad->Data());
+    EXPECT_EQ(k.launchPad->Data().submeshes.size(), k.padMaterials.size());
+    for (const auto& t : k.trees) {
+      ExpectOutwardAndValid(t->Data());
+      EXPECT_EQ(t->Data().submeshes.size(), 2u);
+    }
+    if (k.lamp) {
+      ExpectOutwardAndValid(k.lamp->Data());
+      EXPECT_EQ(k.lamp->Data().submeshes.size(), k.lampMaterials.size());
+      EXPECT_TRUE(k.lightPool);
+      EXPECT_TRUE(k.lightPoolMaterial);
+    }
+  }
+  EXPECT_FALSE(RealKit().pictures.empty()) << "the realistic walls are generated pictures";
+}
+
+TEST(WallPictures, SameSeedSamePictureAndEachKindLooksItsOwn) {
+  const WallPicture kinds[] = {WallPicture::Brick, WallPicture::Concrete, WallPicture::Plaster, WallPicture::Office};
+  std::vector<Picture> pictures;
+  for (WallPicture kind : kinds) {
+    const Picture a = MakeWallPicture(kind, 150, 90, 70, 3);
+    const Picture b = MakeWallPicture(kind, 150, 90, 70, 3);
+    ASSERT_EQ(a.size, 64);
+    ASSERT_EQ(a.rgba.size(), 64u * 64u * 4u);
+    EXPECT_EQ(a.rgba, b.rgba) << "deterministic";
+    EXPECT_NE(a.rgba, MakeWallPicture(kind, 150, 90, 70, 4).rgba) << "the seed varies it";
+    for (std::size_t i = 3; i < a.rgba.size(); i += 4) ASSERT_EQ(a.rgba[i], 255) << "opaque";
+    pictures.push_back(a);
+  }
+  for (std::size_t i = 0; i < pictures.size(); ++i)
+    for (std::size_t j = i + 1; j < pictures.size(); ++j) EXPECT_NE(pictures[i].rgba, pictures[j].rgba) << i << " vs " << j;
+  // Brick has mortar: light lines between darker bricks.
+  const Picture brick = pictures[0];
+  int light = 0;
+  for (std::size_t i = 0; i < brick.rgba.size(); i += 4) light += brick.rgba[i + 2] > 150 ? 1 : 0;
+  EXPECT_GT(light, 64 * 4) << "mortar lines";
+  EXPECT_LT(light, 64 * 64 / 2) << "mostly brick";
 }
 
 }  // namespace

@@ -130,7 +130,9 @@ TEST_F(ChosenMachine, TankIsTheMachineThePlayerChose) {
   ASSERT_NE(hull, nullptr);
   MachineLook look;
   ASSERT_TRUE(MachineLookFromName(m.look, look));
-  EXPECT_EQ(hull->VertexCount(), content::MachineHullMesh(static_cast<content::MachineModel>(look)).positions.size());
+  const content::MachineModel models[] = {content::MachineModel::LightTank, content::MachineModel::HeavyTank,
+                                          content::MachineModel::RocketTruck, content::MachineModel::ArmouredCar};
+  EXPECT_EQ(hull->VertexCount(), content::MachineHullMesh(models[static_cast<int>(look)]).positions.size()) << m.look;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "game/core/player_store.h"
+#include "game/destruction/car_health.h"
 #include "game/vehicles/shell.h"
 #include "platform/input/input_driver.h"
 #include "vehicle_fixture.h"
@@ -53,6 +54,20 @@ TEST_F(Shooting, TankShellKnocksOutPiecesAroundItsContactPointAndPaysCoins) {
   EXPECT_GT(farAndHeld, 0) << "pieces far from it stay";
   EXPECT_FLOAT_EQ(building.Health, 300 - 40);
   EXPECT_EQ(PlayerStore::GetCoins(), coins + 40 * Destruction::kCoinsPerDamage);
+}
+
+TEST_F(Shooting, ShellHitOnACarGoesToItsCarHealth) {
+  SceneObject& car = engine.CreateObject("Car");
+  car.SetTag("TrafficCar");
+  car.GetTransform().SetPosition({0, 1.4f, 20});
+  car.AddComponent<BoxCollider>().SetSize({2.5f, 2.8f, 5});  // a van
+  car.AddComponent<RigidBody>().SetMass(800);
+  CarHealth& health = car.AddComponent<CarHealth>();
+  Choose(TankandRPG::kTank);
+  Run(0.5);
+  ASSERT_TRUE(PressFire());
+  Run(1.0);
+  EXPECT_FLOAT_EQ(health.carHealth, CarHealth::kFullHealth - 40);
 }
 
 TEST_F(Shooting, SoldierRocketDamagesTheBuildingToo) {

@@ -120,6 +120,16 @@ TEST_F(GroundAttack, DisablingWhileDrivingRestoresTheMainView) {
   EXPECT_EQ(MusicClip(), MainMusic());
 }
 
+TEST_F(GroundAttack, UnknownTypeChangesNothingWhileDriving) {
+  Choose(TankandRPG::kTank);
+  launcher->SelectAttack(2);
+  launcher->SelectAttack(-7);
+  EXPECT_EQ(launcher->selectedAttack, TankandRPG::kTank);
+  EXPECT_TRUE(Copy(TankandRPG::kTank)->ActiveInHierarchy());
+  EXPECT_FALSE(rig->ActiveInHierarchy());
+  EXPECT_TRUE(Shown("TankCanvas/TankControls"));
+}
+
 TEST_F(GroundAttack, RelaunchStartsTheBodyAtTheSpawnPointAgain) {
   Choose(TankandRPG::kTank);
   Stick().vertical = 1;

@@ -100,6 +100,8 @@ void BuildCity(Engine& engine, const CityStyle& style) {
     city.AddConfigured<NightLights>([&](NightLights& n) {
       n.sky = RenderSettings::Current().skybox;
       n.windows = style.kit().nightGlow;
+      n.windowNight = style.nightWindowGlow;
+      n.lampPoolAlpha = style.lampPoolAlpha;
       n.lampPool = style.kit().lightPoolMaterial;
       n.dayAmbient = style.sky.ambient;
       n.nightAmbient = style.sky.nightAmbient;

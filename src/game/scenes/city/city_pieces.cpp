@@ -224,6 +224,18 @@ void BuildCityFloor(Engine& engine, const CityLayout& city, const LevelPlan& lev
   auto floorMesh = Mesh::Create(content::CityFloorMesh(rects, 5));
   Draw(floor, floorMesh, {kit.floor.begin(), kit.floor.end()}).castShadows = false;
 
+  // Landing pads on the empty lots (decoration: the launch pads are around the city's edge).
+  if (style.lotPads && kit.launchPad) {
+    SceneObject& pads = engine.CreateObject("LotPads", &parent);
+    int k = 0;
+    for (const Vec3& lawn : lawns) {
+      SceneObject& p = engine.CreateObject("LotPad" + std::to_string(k++), &pads);
+      p.GetTransform().SetLocalPosition(lawn);
+      p.GetTransform().SetLocalScale({1.6f, 0.6f, 1.6f});
+      Draw(p, kit.launchPad, kit.padMaterials).castShadows = false;
+    }
+  }
+
   // Trees: groves in the parks and a ring around the outskirts.
   SceneObject& trees = engine.CreateObject("Trees", &parent);
   Dice dice{0xC17Eu};

@@ -42,8 +42,11 @@ const CityStyle& RobotStyle() {
     s.sky.sunAngles = {42, 40, 0};
     s.sky.shadowStrength = 0.7f;
     s.dayNight = true;
+    s.nightWindowGlow = {1.8f, 1.5f, 1.3f, 1};  // cool white behind blue glass
+    s.lampPoolAlpha = 0.12f;
     s.lawnTrees = false;
     s.outskirtTrees = false;
+    s.lotPads = true;
     s.streetLamps = true;
     s.carHeight = 2.2f;
     s.carsFly = true;
@@ -77,6 +80,8 @@ const CityStyle& RealStyle() {
     s.sky.sunAngles = {38, 70, 0};
     s.sky.shadowStrength = 0.75f;
     s.dayNight = true;
+    s.nightWindowGlow = {4.5f, 3.0f, 1.4f, 1};  // warm rooms behind dark glass
+    s.lampPoolAlpha = 0.14f;
     s.streetLamps = true;
     s.carSpeedMin = 5;
     s.carSpeedMax = 9;

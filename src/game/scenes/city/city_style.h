@@ -35,12 +35,16 @@ struct CityStyle {
   /// Sky and sun follow a day-and-night cycle (ChangeSkyBox); off: a fixed day.
   bool dayNight = false;
   float dayNightSeconds = 60;  ///< one half cycle, game seconds
+  /// Emission of lit windows at full night; tinted by the glass colour, so above 1 is usual.
+  Color nightWindowGlow{3.0f, 2.4f, 1.6f, 1};
+  float lampPoolAlpha = 0.16f;  ///< per ring of a lamp's pool of light at full night
 
   // Props.
   bool lawnTrees = true;      ///< trees on the empty lots
   bool outskirtTrees = true;  ///< a ring of trees around the city
   bool parkTrees = true;
   bool streetLamps = false;   ///< lamps along the kerbs, lit at night
+  bool lotPads = false;       ///< landing pads on the empty lots
 
   // Traffic.
   float carHeight = 0.05f;  ///< above the road: hover cars float

@@ -8,6 +8,7 @@
 #include "platform/math/mathf.h"
 #include "platform/render/camera.h"
 #include "platform/render/renderer.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
@@ -41,6 +42,12 @@ void MiniMap::CollectBuildings() {
 }
 
 void MiniMap::OnFrame() {
+  // A switched-off map (the level was lost) stops its camera too.
+  if (Camera* cam = mapCamera.Get()) {
+    const Canvas* canvas = Object().GetComponentInParent<Canvas>();
+    const bool shown = !canvas || canvas->Enabled();
+    if (cam->Enabled() != shown) cam->SetEnabled(shown);
+  }
   // The building set is placed when the level starts, after the map was built.
   if (buildings.empty()) CollectBuildings();
   standing = 0;

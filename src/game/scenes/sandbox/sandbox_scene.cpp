@@ -108,10 +108,11 @@ MeshData Grid(int w, int d) {
   return m;
 }
 
-/// An upright board of w x h quads (x and y), finely divided so hits cave in locally.
-MeshData Board(int w, int h) {
+/// An upright board of w x h cells of the given size (x and y), finely divided so hits cave in
+/// locally.
+MeshData Board(int w, int h, float cell) {
   MeshData m = Grid(w + 1, h + 1);
-  for (Vec3& p : m.positions) p = {p.x - static_cast<float>(w) / 2, p.z, 0};
+  for (Vec3& p : m.positions) p = {(p.x - static_cast<float>(w) / 2) * cell, p.z * cell, 0};
   m.RecalculateNormals();
   m.RecalculateBounds();
   return m;
@@ -147,7 +148,7 @@ void BuildTargets(Engine& engine) {
   // A target board whose mesh caves in where it is hit.
   SceneObject& board = engine.CreateObject("TargetBoard");
   board.GetTransform().SetPosition({-9, 0, 16});
-  board.AddComponent<MeshFilter>(Mesh::Create(Board(8, 6)));
+  board.AddComponent<MeshFilter>(Mesh::Create(Board(32, 24, 0.25f)));
   board.AddComponent<MeshRenderer>().SetSharedMaterials({content::MakeLit("Board", {0.9f, 0.3f, 0.25f, 1})});
   board.AddConfigured<BoxCollider>([](BoxCollider& b) {
     b.SetCenter({0, 3, 0});
@@ -160,7 +161,7 @@ void BuildTargets(Engine& engine) {
   SceneObject& ghost = engine.CreateObject("GhostWall");
   ghost.GetTransform().SetPosition({12, 0, 4});
   ghost.GetTransform().SetEulerAngles({0, -25, 0});
-  ghost.AddComponent<MeshFilter>(Mesh::Create(Board(6, 5)));
+  ghost.AddComponent<MeshFilter>(Mesh::Create(Board(24, 20, 0.25f)));
   ghost.AddComponent<MeshRenderer>().SetSharedMaterials({content::MakeLit("Ghost", {0.55f, 0.8f, 0.95f, 1})});
   ghost.AddConfigured<BoxCollider>([](BoxCollider& b) {
     b.SetCenter({0, 2.5f, 0});
@@ -186,6 +187,9 @@ void BuildTargets(Engine& engine) {
   });
   block.AddConfigured<EventSender>([&](EventSender& e) { e.onStart = {{block, "ModifyCubeMesh", "Modify"}}; });
   (void)roof;
+
+  // Objects that fracture when struck, prefractured objects and the slicing plane's toggle
+  // label stand here once the fracture components are part of the game.
 
   // A house whose window sub-mesh goes when it starts.
   SceneObject& house = engine.CreateObject("House");
@@ -476,9 +480,9 @@ void BuildSandbox(Engine& engine) {
 
   // A strip that turns the extended block (which spins slowly by itself) when dragged.
   SceneObject& turn = engine.CreateObject("TurnStrip", &panel);
-  turn.AddComponent<RectTransform>().Place({0.5f, 1}, {520, 70}, {0, -55});
+  turn.AddComponent<RectTransform>().Place({0.5f, 1}, {420, 70}, {0, -55});
   turn.AddComponent<Image>().color = {0.1f, 0.12f, 0.18f, 0.55f};
-  Label(engine, turn, "drag here to turn the green block", 24, {1, 1, 1, 0.9f});
+  Label(engine, turn, "drag: turn the green block", 24, {1, 1, 1, 0.9f});
   turn.AddConfigured<TouchDrag>([&](TouchDrag& d) {
     d.Target = *engine.Find("ExtendedBlock");
     d.Speed = 2;

@@ -4,6 +4,8 @@
 #include <filesystem>
 
 #include "game/scenes/city/city_builder.h"
+#include "game/scenes/city/city_commands.h"
+#include "game/scenes/city/city_demo.h"
 #include "game/scenes/city/missile_attack.h"
 
 namespace rubble {
@@ -20,5 +22,11 @@ void BuildToonEnv(Engine& engine);
 
 /// The missile launcher of the loaded city, or null.
 inline MissileLauncher* FindToonLauncher() { return FindCityLauncher(); }
+
+// The names these had when the toon city was the only one.
+using ToonDemo = CityDemo;
+inline void SetToonDemo(bool on, std::filesystem::path outDir = ".") { SetCityDemo(on, std::move(outDir)); }
+inline void RegisterToonTypes() { RegisterCityTypes(); }
+inline void RegisterToonCommands() { RegisterCityCommands(); }
 
 }  // namespace rubble

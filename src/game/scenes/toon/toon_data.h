@@ -1,0 +1,3 @@
+#pragma once
+// Moved to game/scenes/city/city_data.h (every city shares it); this path still works.
+#include "game/scenes/city/city_data.h"
