@@ -58,12 +58,22 @@ SceneObject& Box(SceneObject& parent, const char* name, Vec3 position, Vec3 scal
   return o;
 }
 
+content::MachineModel ModelOf(MachineLook look) {
+  switch (look) {
+    case MachineLook::LightTank: return content::MachineModel::LightTank;
+    case MachineLook::HeavyTank: return content::MachineModel::HeavyTank;
+    case MachineLook::RocketTruck: return content::MachineModel::RocketTruck;
+    case MachineLook::ArmouredCar: return content::MachineModel::ArmouredCar;
+  }
+  return content::MachineModel::LightTank;
+}
+
 // The machine's own procedural model (the one the tank mode drives), turret on its hull.
 SceneObject& BuildMachine(Engine& engine, const MachineSpec& d, int index, SceneObject& parent) {
   SceneObject& root = engine.CreateObject("Machine" + std::to_string(index + 1), &parent);
   root.GetTransform().SetLocalPosition({static_cast<float>(index) * kBaySpacing, 0, 0});
   root.GetTransform().SetLocalEulerAngles({0, 200, 0});  // nose toward the camera, a little turned
-  const auto model = static_cast<content::MachineModel>(d.model);
+  const content::MachineModel model = ModelOf(d.model);
   const std::vector<std::shared_ptr<Material>> paint = {
       content::MakeLit("Garage_" + d.name + "_paint", content::MachinePaint(model)),
       content::MakeLit("Garage_" + d.name + "_metal", {0.16f, 0.17f, 0.19f, 1}),
