@@ -4,6 +4,7 @@
 #include "frontend_fixture.h"
 
 #include "game/frontend/tutorial.h"
+#include "game/touch/touchpad.h"
 
 namespace rubble {
 namespace {
@@ -95,6 +96,16 @@ TEST_F(HintsTest, PromptLineAndUpperCase) {
   EXPECT_EQ(TextsToUpperCase::Upper("tap a building"), "TAP A BUILDING");
   EXPECT_EQ(TextsToUpperCase::Upper("Level 5 - go!"), "LEVEL 5 - GO!");
   EXPECT_EQ(engine.FindByPath("Canvas/Hints/SelectAttack/Text")->GetComponent<Text>()->text, "SELECT AN ATTACK");
+}
+
+TEST_F(HintsTest, AShotAlsoTellsThatAMissileWasChosen) {
+  Open("ToonEnv");
+  Press("Canvas/AttackBar/Attack0");
+  engine.RunFrames(2, kDt);
+  ASSERT_EQ(Showing(), "ChooseMissile");
+  Touchpad::fire.Invoke({640, 360});  // fired with a type chosen some other way
+  engine.RunFrames(2, kDt);
+  EXPECT_EQ(Showing(), "DragAround") << "the shot acknowledges the choice and the tap";
 }
 
 }  // namespace

@@ -41,10 +41,16 @@ struct FirstShotHints : ComponentOf<FirstShotHints> {
     if (!m) return;
     switch (m->count) {
       case kSelectAttack:
+        fired = false;  // a tap on the city before any attack fires nothing
         if (AttackType::selectedAttackType >= 0) m->tutorialClicked(kSelectAttack);
         break;
       case kChooseMissile:
-        if (TypeChosen()) m->tutorialClicked(kChooseMissile);
+        if (TypeChosen()) {
+          m->tutorialClicked(kChooseMissile);
+          fired = false;  // the building tap still has to come
+        } else if (fired) {
+          m->tutorialClicked(kChooseMissile);  // a shot tells that a missile was chosen, however
+        }
         break;
       case kTapBuilding:
         if (fired) m->tutorialClicked(kTapBuilding);
@@ -84,20 +90,22 @@ void AddFirstShotHints(Engine& engine, GameplayHud& hud) {
     const char* name;
     const char* text;
     Vec2 anchor, offset;
+    float width;
   };
+  // The left hints stay clear of the screen's centre, where the level's OK button shows.
   const Spec specs[] = {
-      {"SelectAttack", "select an attack", {0, 1}, {60, -210}},
-      {"ChooseMissile", "choose a missile", {0, 1}, {260, -300}},
-      {"TapBuilding", "tap a building to fire", {0.5f, 0.3f}, {0, 0}},
-      {"DragAround", "drag to look around", {0.5f, 0.3f}, {0, 0}},
+      {"SelectAttack", "select an attack", {0, 1}, {60, -210}, 560},
+      {"ChooseMissile", "choose a missile", {0, 1}, {260, -300}, 560},
+      {"TapBuilding", "tap a building to fire", {0.5f, 0.3f}, {0, 0}, 760},
+      {"DragAround", "drag to look around", {0.5f, 0.3f}, {0, 0}, 760},
   };
   std::vector<Handle<SceneObject>> hints;
   std::vector<Handle<Text>> texts;
   for (int i = 0; i < 4; ++i) {
     const Spec& s = specs[i];
-    SceneObject& h = kit.Element(s.name, root, s.anchor, {700, 96}, s.offset);
+    SceneObject& h = kit.Element(s.name, root, s.anchor, {s.width, 96}, s.offset);
     kit.Fill(h, Color{1.0f, 0.85f, 0.25f, 0.95f}).raycastTarget = false;  // taps go through to what it points at
-    Text& t = kit.Label(kit.Element("Text", h, {0, 0.5f}, {560, 90}, {20, 0}), s.text, 42, TextAlign::MiddleLeft);
+    Text& t = kit.Label(kit.Element("Text", h, {0, 0.5f}, {s.width - 150, 90}, {20, 0}), s.text, 40, TextAlign::MiddleLeft);
     t.color = Color{0.12f, 0.1f, 0.05f, 1};
     kit.ButtonAt("OkButton", h, {1, 0.5f}, {110, 76}, {-10, 0}, "OK", *session, "TutorialManager",
                  "tutorialClicked" + std::to_string(i));
