@@ -11,6 +11,7 @@
 #include "game/frontend/register.h"
 #include "game/frontend/service_screens.h"
 #include "game/scenes/boot/boot_scene.h"
+#include "game/scenes/garage/garage_scene.h"
 #include "game/scenes/menu/main_menu_scene.h"
 #include "game/scenes/mode_selection/mode_selection_scene.h"
 #include "game/scenes/placeholder_city.h"
@@ -21,6 +22,7 @@
 #include "game/scenes/city/city_commands.h"
 #include "game/scenes/sandbox/sandbox_scene.h"
 #include "game/services/analytics_commands.h"
+#include "game/services/clock_commands.h"
 #include "game/services/counts_command.h"
 #include "game/services/register.h"
 #include "game/services/store_commands.h"
@@ -51,6 +53,7 @@ void RegisterGameTypes() {
   RegisterDemoTypes();
   RegisterFrontendTypes();
   RegisterPlaceholderTypes();
+  RegisterGarageTypes();
   RegisterWeaponsTypes();
   RegisterSandboxTypes();
   RegisterMeshDamageTypes();
@@ -64,6 +67,7 @@ void InstallGame(Engine& engine, const GameOptions& options) {
   RegisterModeSelectionScene(engine.Scenes());
   RegisterCityScenes(engine.Scenes());
   RegisterPlaceholderCities(engine.Scenes());
+  RegisterGarageScene(engine.Scenes());
   RegisterSandboxScene(engine.Scenes());
   RegisterGameplayTestScene(engine.Scenes());
   engine.Scenes().Register("Demo", BuildDemoScene);
@@ -71,6 +75,7 @@ void InstallGame(Engine& engine, const GameOptions& options) {
 
   RegisterStoreCommands();
   RegisterAnalyticsCommands();
+  RegisterClockCommands();
   RegisterCityCommands();
   RegisterCountsCommand();
   // Ads, banners, the consent form and the rate dialog are drawn over whatever scene runs.

@@ -12,6 +12,7 @@
 #include "game/frontend/menu_buttons.h"
 #include "game/frontend/ui_kit.h"
 #include "game/scenes/city/city_data.h"
+#include "game/scenes/menu/daily_rewards_popup.h"
 #include "platform/audio/procedural_sounds.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -138,15 +139,22 @@ void BuildMainMenu(Engine& engine) {
   kit.ButtonAt("YesButton", exitCard, {0.5f, 0.75f}, {320, 110}, {-200, 0}, "YES", session, kMenu, "Exit");
   kit.ButtonAt("NoButton", exitCard, {0.5f, 0.75f}, {320, 110}, {200, 0}, "NO", session, kMenu, "dontExit", ui_kit::kAccept);
 
+  // The coin counter comes first: the daily rewards pay through it.
+  const auto [coinsOffer, coinsNoInternet] = kit.CoinsOffer(canvas, session, {1, 0}, {-430, 30});
+  session.AddConfigured<ManageCoins>([&](ManageCoins& m) {
+    m.coinsText = coinsText;
+    m.normalButtonSound = click;
+    m.watchAd = coinsOffer;
+    m.noInternet = coinsNoInternet;
+  });
+  BuildDailyRewards(engine, canvas, session);
+  SceneObject& dailyPopup = *canvas.FindChild("DailyRewards");
+
   SceneManager& scenes = engine.Scenes();
   LoadingScreen& playLoad = kit.Loading("LoadScreen", canvas, "ModeSelection", false);
   LoadingScreen& planeLoad = kit.Loading("PlaneLoadScreen", canvas, scenes.Has("Garage") ? "Garage" : "ModeSelection", true);
   LoadingScreen& sandboxLoad = kit.Loading("SandboxLoadScreen", canvas, MenuButtons::kSandboxScene, false);
 
-  session.AddConfigured<ManageCoins>([&](ManageCoins& m) {
-    m.coinsText = coinsText;
-    m.normalButtonSound = click;
-  });
   session.AddConfigured<MenuButtons>([&](MenuButtons& m) {
     m.PrivPolicy = priv;
     m.ExitPanel = exit;
@@ -163,7 +171,7 @@ void BuildMainMenu(Engine& engine) {
     m.vibOff = vib.off;
     m.NormalSounds = click;
     m.playBtn = playSound;
-    m.otherPanels = {playLoad.Object(), planeLoad.Object(), sandboxLoad.Object()};
+    m.otherPanels = {playLoad.Object(), planeLoad.Object(), sandboxLoad.Object(), dailyPopup, coinsOffer, coinsNoInternet};
     m.privacyPolicyUrl = PrivacyUrl(m.privacyPolicyUrl);
   });
 }
