@@ -185,8 +185,8 @@ void ConstrainedTriangulator::ApplyConstraints() {
   // One budget for the walks and removal rounds of all constraints: a wide linear multiple of
   // the points. Outlines whose crossed edges would take quadratic work (long collinear runs, an
   // edge through other outline points) stop here and report it instead of running for minutes.
-  constraintBudget_ = 64 * static_cast<std::int64_t>(N) + 64 * static_cast<std::int64_t>(constraints.size()) +
-                      (1 << 20);
+  constraintBudget_ = 256 * (static_cast<std::int64_t>(N) + static_cast<std::int64_t>(constraints.size())) +
+                      (1 << 22);
   for (std::size_t i = 0; i < constraints.size(); ++i) {
     const EdgeConstraint c = constraints[i];
     if (c.v1 == c.v2) continue;

@@ -5,6 +5,7 @@
 #include "fracture/constrained_triangulator.h"
 #include "fracture/math_utils.h"
 #include "fracture/robust_cap.h"
+#include "fracture/tolerance.h"
 #include "fracture/vector3_extensions.h"
 
 namespace rubble::fracture {
@@ -23,12 +24,24 @@ struct Cut {
   // grows without bound as the plane grazes the segment, can open gaps wider than the weld
   // tolerance in the outline of the next cut.
   bool Intersect(Vec3 a, Vec3 b, Vec3& x, float& s) const {
-    if (PositionLess(b, a)) {
-      const bool ok = MathUtils::LinePlaneIntersection(b, a, n, o, x, s);
-      s = 1.0f - s;
-      return ok;
+    const bool swap = PositionLess(b, a);
+    const Vec3 p = swap ? b : a, q = swap ? a : b;
+    bool ok = MathUtils::LinePlaneIntersection(p, q, n, o, x, s);
+    if (!ok && !SamePosition(n, Vec3{})) {
+      // The side test put the two ends on opposite sides, so the plane does cross this edge; the
+      // intersection failed only on rounding (a parameter just outside 0..1) or because the edge
+      // is shorter than the tolerance. Dropping the triangle would leave a hole in both pieces:
+      // take the crossing clamped to the edge instead.
+      const float d = Vec3::Dot(n, q - p);
+      float t = d != 0.0f ? Vec3::Dot(n, o - p) / d : 0.5f;
+      if (!(t >= 0.0f)) t = 0.0f;
+      if (t > 1.0f) t = 1.0f;
+      s = t;
+      x = p + (q - p) * t;
+      ok = true;
     }
-    return MathUtils::LinePlaneIntersection(a, b, n, o, x, s);
+    if (swap) s = 1.0f - s;
+    return ok;
   }
   static bool PositionLess(Vec3 a, Vec3 b) {
     if (a.x != b.x) return a.x < b.x;

@@ -73,8 +73,12 @@ void ProjectUvs(MeshData& mesh) {
 
 }  // namespace
 
-ObjReadResult ReadObj(std::istream& in) {
+ObjReadResult ReadObj(std::istream& in) { return ReadObj(in, std::string_view()); }
+
+ObjReadResult ReadObj(std::istream& in, std::string_view cutFaceMaterial) {
   ObjReadResult result;
+  std::vector<std::uint32_t> cutIndices;
+  bool inCutFaces = false;
   std::vector<Vec3> positions, normals;
   std::vector<Vec2> uvs;
   std::unordered_map<Corner, std::uint32_t, CornerHash> cornerIndex;
@@ -154,23 +158,27 @@ ObjReadResult ReadObj(std::istream& in) {
         if (added) corners.push_back(c);
         face.push_back(it->second);
       }
+      std::vector<std::uint32_t>& target = inCutFaces ? cutIndices : indices;
       for (std::size_t k = 1; k + 1 < face.size(); ++k) {
-        indices.push_back(face[0]);
-        indices.push_back(face[k]);
-        indices.push_back(face[k + 1]);
+        target.push_back(face[0]);
+        target.push_back(face[k]);
+        target.push_back(face[k + 1]);
       }
+    } else if (kind == "usemtl") {
+      inCutFaces = !cutFaceMaterial.empty() && tok.size() > 1 && tok[1] == cutFaceMaterial;
     } else if (kind == "l" || kind == "p") {
       continue;  // lines and points carry no surface
     }
     // Other statements (o, g, s, usemtl, mtllib, ...) do not change the geometry.
   }
   if (in.bad()) return fail(lineNo, "read error");
-  if (indices.empty()) return fail(lineNo, "no faces");
+  if (indices.empty() && cutIndices.empty()) return fail(lineNo, "no faces");
 
   MeshData& mesh = result.mesh;
   mesh.positions.reserve(corners.size());
   for (const Corner& c : corners) mesh.positions.push_back(positions[static_cast<std::size_t>(c.v)]);
   mesh.submeshes.push_back(std::move(indices));
+  if (!cutFaceMaterial.empty()) mesh.submeshes.push_back(std::move(cutIndices));
   if (missingNormals) {
     mesh.RecalculateNormals();
     result.generatedNormals = true;
@@ -188,14 +196,14 @@ ObjReadResult ReadObj(std::istream& in) {
   return result;
 }
 
-ObjReadResult ReadObjFile(const std::string& path) {
+ObjReadResult ReadObjFile(const std::string& path, std::string_view cutFaceMaterial) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     ObjReadResult r;
     r.error = "cannot open '" + path + "'";
     return r;
   }
-  return ReadObj(in);
+  return ReadObj(in, cutFaceMaterial);
 }
 
 }  // namespace rubble::fracture

@@ -2,6 +2,7 @@
 // Reader of Wavefront OBJ meshes (v, vt, vn, f; polygons are fanned into triangles).
 #include <istream>
 #include <string>
+#include <string_view>
 
 #include "platform/math/mesh_data.h"
 
@@ -17,7 +18,11 @@ struct ObjReadResult {
 
 /// Parses OBJ text. Groups, objects and materials are read past; all faces go to sub-mesh 0.
 ObjReadResult ReadObj(std::istream& in);
+/// The same, with the faces that follow "usemtl cutFaceMaterial" in sub-mesh 1 (fragments
+/// written by the fracture tool keep their cut faces apart this way); the mesh then always has
+/// two sub-meshes.
+ObjReadResult ReadObj(std::istream& in, std::string_view cutFaceMaterial);
 /// Opens and parses a file; a missing or unreadable file is an error, not an exception.
-ObjReadResult ReadObjFile(const std::string& path);
+ObjReadResult ReadObjFile(const std::string& path, std::string_view cutFaceMaterial = {});
 
 }  // namespace rubble::fracture

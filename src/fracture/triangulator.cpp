@@ -139,7 +139,9 @@ bool Triangulator::ComputeTriangulation() {
   // The exhaustive search for a lost point costs the rows so far; a fixed allowance of some ten
   // million row tests keeps duplicate-heavy inputs exact while bounding the worst case.
   std::int64_t walkBudget = 256 * n64 + (1 << 26);
-  swapBudget_ = 256 * n64 + 65536;
+  // Cocircular runs (cut outlines of cylinders) legitimately take a few hundred swaps per point;
+  // the fixed allowance keeps them exact and still ends any input within about a second.
+  swapBudget_ = 256 * n64 + (std::int64_t{1} << 27);
   for (std::int32_t k = 0; k < N; ++k) {
     const TriangulationPoint& tp = sorted[static_cast<std::size_t>(k)];
     const Vec2 p = tp.coords;

@@ -15,6 +15,7 @@
 #include "game/scenes/menu/main_menu_scene.h"
 #include "game/scenes/mode_selection/mode_selection_scene.h"
 #include "game/scenes/placeholder_city.h"
+#include "game/fracture/register.h"
 #include "game/scenes/demo_scene.h"
 #include "game/scenes/gameplay/gameplay_hud.h"
 #include "game/scenes/gameplay/gameplay_test_scene.h"
@@ -44,6 +45,7 @@ void RegisterGameTypes() {
   RegisterGameplayHudTypes();
   RegisterGameplayTestTypes();
   RegisterDestructionTypes();
+  RegisterFractureTypes();
   RegisterTouchTypes();
   RegisterCameraTypes();
   RegisterAttacksTypes();

@@ -214,6 +214,22 @@ TEST(MeshSlicer, FirstTwoCutPointsTooCloseForADirection) {
   }
 }
 
+// Regression: a cut between two corners closer than the tolerance crosses an edge too short for
+// an intersection, and rounding can put a crossing just outside its edge; the triangles were
+// dropped, leaving holes in both pieces. The crossing is taken clamped to the edge instead.
+TEST(MeshSlicer, EdgesTooShortForAnIntersectionStillSplit) {
+  for (const float gap : {5e-6f, 2e-6f}) {
+    const MeshData prism = Prism({{0, 0}, {gap, 0}, {20, 0}, {20, 20}, {0, 20}}, 0, 1);
+    const SlicedPieces p = Cut(prism, {1, 0, 0.001f}, {gap * 0.5f, 0, 0});
+    for (const MeshData& m : {p.topSlice.ToMesh(), p.bottomSlice.ToMesh()}) {
+      if (m.positions.empty()) continue;
+      const ClosedReport r = CheckClosed(m);
+      EXPECT_EQ(r.openEdges, 0u) << gap;
+    }
+    EXPECT_LT(VolumeError(prism, {p.topSlice.ToMesh(), p.bottomSlice.ToMesh()}), 1e-4) << gap;
+  }
+}
+
 // The reversed outline seeds the region outside the L (the notch between the L and its hull),
 // which leaves the piece open; that is detected and the cap rebuilt: it covers the cross-section,
 // wound inside out like the shell around it, and the pieces close.

@@ -193,6 +193,15 @@ class TypeBuilder {
     Add(std::move(f));
     return *this;
   }
+  /// A field read and written through functions (settings records shown as JSON objects).
+  TypeBuilder& Property(std::string name, std::function<Json(const T&)> get, std::function<bool(T&, const Json&)> set) {
+    FieldInfo f;
+    f.name = std::move(name);
+    f.get = [get](const Component& c) { return get(static_cast<const T&>(c)); };
+    f.set = [set](Component& c, const Json& j) { return set(static_cast<T&>(c), j); };
+    info->fields.push_back(std::move(f));
+    return *this;
+  }
   /// A no-argument operation (press handlers bound in the scene use this).
   template <class R>
   TypeBuilder& Op(std::string name, R (T::*method)()) {

@@ -1,6 +1,7 @@
 // The OpenGL 3.3 core backend: shadow pass, opaque instanced batches, sky, transparent meshes
 // and effects into a scene target; vignette into the final target; UI overlay on top; then the
 // final target goes to the window (or stays offscreen for read-back).
+#include <cmath>
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -500,6 +501,17 @@ void GlBackend::MeshMaterialUniforms(const Material& m) {
   Color e = Color::Black();
   if (m.IsKeywordEnabled("_EMISSION")) e = m.GetColor("_EmissionColor", Color::Black());
   SetVec3(mesh.U("uEmission"), {e.r, e.g, e.b});
+  // The slice highlight: an origin at infinity (or never set) hides it.
+  const bool highlight = m.Name().rfind("HighlightSlice", 0) == 0;
+  const Vec4 o = m.GetVector("CutPlaneOrigin", Vec4(INFINITY, INFINITY, INFINITY, 0));
+  const Vec4 n = m.GetVector("CutPlaneNormal", Vec4(0, 1, 0, 0));
+  const bool on = highlight && std::isfinite(o.x) && std::isfinite(o.y) && std::isfinite(o.z) &&
+                  (n.x * n.x + n.y * n.y + n.z * n.z) > 0;
+  glUniform1i(mesh.U("uCutPlaneOn"), on ? 1 : 0);
+  if (on) {
+    SetVec3(mesh.U("uCutPlaneNormal"), {n.x, n.y, n.z});
+    SetVec3(mesh.U("uCutPlaneOrigin"), {o.x, o.y, o.z});
+  }
 }
 
 void GlBackend::UploadInstances(const FrameData& f) {

@@ -51,6 +51,9 @@ uniform vec3 uCameraPos;
 uniform int uFogMode;      // 0 off, 1 linear, 2 exp, 3 exp2
 uniform vec3 uFogColor;
 uniform vec3 uFogParams;   // density, start, end
+uniform int uCutPlaneOn;   // materials named "HighlightSlice...": show where a cut would go
+uniform vec3 uCutPlaneNormal;
+uniform vec3 uCutPlaneOrigin;
 out vec4 outColor;
 
 float Shadow() {
@@ -84,6 +87,13 @@ void main() {
   }
   // Emission is tinted by the main colour: a red material with white emission glows red.
   color += uEmission * uColor.rgb;
+  if (uCutPlaneOn == 1) {
+    // A glowing line where the plane meets the surface, and the side above it lighter.
+    float d = dot(vWorld - uCutPlaneOrigin, normalize(uCutPlaneNormal));
+    float line = 1.0 - smoothstep(0.0, 0.05, abs(d));
+    if (d > 0.0) color = mix(color, vec3(1.0), 0.15);
+    color = mix(color, vec3(1.0, 0.85, 0.2), line);
+  }
   if (uFogMode != 0) {
     float d = length(vWorld - uCameraPos);
     float f = 1.0;

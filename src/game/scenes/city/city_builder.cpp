@@ -1,5 +1,7 @@
 #include "game/scenes/city/city_builder.h"
 
+#include "game/fracture/landmark_setup.h"
+
 #include <algorithm>
 #include <string>
 
@@ -88,6 +90,10 @@ void BuildCity(Engine& engine, const CityStyle& style) {
   BuildCityFloor(engine, cityLayout, level, city, style);
   const auto pads = BuildLaunchPads(engine, cityLayout, city, style);
   BuildTraffic(engine, cityLayout, city, 0x5EEDu + static_cast<std::uint32_t>(level.level), style);
+  // Landmarks that break when attacks hit them stand in the parks.
+  std::vector<Vec3> squares;
+  for (const auto& p : cityLayout.parks) squares.push_back(cityLayout.BlockCenter(p[0], p[1]) + Vec3(0, 0.3f, 0));
+  AddFractureLandmarks(engine, city, LandmarkSpotsFor(squares));
   BuildStreetLamps(engine, cityLayout, city, style);
 
   if (style.dayNight) {

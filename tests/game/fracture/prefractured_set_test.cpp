@@ -1,0 +1,79 @@
+// Sets that rubble-fracture writes, loaded frozen where the object stands.
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <random>
+
+#include "fracture/fragmenter.h"
+#include "fracture/obj_writer.h"
+#include "fracture/random_source.h"
+#include "game/fracture/fracture_fixture.h"
+#include "game/fracture/prefracture.h"
+#include "game/fracture/unfreeze_fragment.h"
+
+namespace rubble::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PrefracturedSetTest : public FractureFixture {
+ protected:
+  PrefracturedSetTest()
+      : dir(fs::temp_directory_path() / ("rubble_set_" + std::to_string(std::random_device{}()))) {
+    fs::create_directories(dir);
+  }
+  ~PrefracturedSetTest() override { fs::remove_all(dir); }
+
+  // The layout the tool writes: one OBJ per fragment and the manifest.
+  void WriteSet(const MeshData& mesh, int pieces, const std::string& firstFile = "") {
+    fracture::FractureOptions o;
+    o.fragmentCount = pieces;
+    fracture::SeededRandom random(3);
+    const std::vector<MeshData> parts = fracture::Fragmenter::Fracture(mesh, o, random);
+    nlohmann::json set = {{"mass", 6.0}, {"fragments", nlohmann::json::array()}};
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      const std::string file = i == 0 && !firstFile.empty() ? firstFile : "fragment_" + std::to_string(i) + ".obj";
+      std::ofstream out(dir / fs::path(file).filename());
+      fracture::WriteObj(out, {&parts[i]});
+      set["fragments"].push_back({{"name", parts[i].name}, {"file", file}, {"mass", 6.0 / static_cast<double>(parts.size())}});
+    }
+    std::ofstream(dir / "prefractured.json") << set.dump();
+  }
+
+  fs::path dir;
+};
+
+TEST_F(PrefracturedSetTest, LoadsFrozenFragmentsWithCutFacesWhereTheObjectStands) {
+  SceneObject& statue = MakeBreakable("Statue", {1, 2, 1}, 6);
+  statue.GetTransform().SetPosition({3, 0, -4});
+  WriteSet(statue.GetComponent<MeshFilter>()->SharedMesh()->Data(), 4);
+  SceneObject* root = LoadPrefracturedSet(statue, dir.string());
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root->Name(), "StatueFragments");
+  EXPECT_EQ(root->GetTransform().Position(), Vec3(3, 0, -4));
+  EXPECT_FALSE(statue.ActiveSelf());
+  ASSERT_EQ(root->ChildCount(), 4u);
+  bool anyCut = false;
+  for (SceneObject* f : root->Children()) {
+    EXPECT_TRUE(f->GetComponent<UnfreezeFragment>()->isFrozen);
+    EXPECT_EQ(f->GetComponent<RigidBody>()->Constraints(), Freeze::All);
+    EXPECT_NEAR(f->GetComponent<RigidBody>()->Mass(), 1.5f, 1e-5f);
+    const auto& mesh = f->GetComponent<MeshFilter>()->SharedMesh();
+    ASSERT_EQ(mesh->SubMeshCount(), 2u);
+    anyCut |= !mesh->Triangles(1).empty();
+  }
+  EXPECT_TRUE(anyCut) << "cut faces come back in their own sub-mesh";
+}
+
+TEST_F(PrefracturedSetTest, BrokenOrForeignSetsAreRefusedWithAnError) {
+  SceneObject& statue = MakeBreakable("Statue", {1, 2, 1}, 6);
+  EXPECT_EQ(LoadPrefracturedSet(statue, (dir / "nowhere").string()), nullptr);
+  EXPECT_TRUE(Logged("is missing or not a set written by rubble-fracture"));
+  WriteSet(statue.GetComponent<MeshFilter>()->SharedMesh()->Data(), 2, "../escape.obj");
+  EXPECT_EQ(LoadPrefracturedSet(statue, dir.string()), nullptr);
+  EXPECT_TRUE(Logged("names a fragment file outside its folder"));
+  EXPECT_TRUE(statue.ActiveSelf());
+}
+
+}  // namespace
+}  // namespace rubble::test
