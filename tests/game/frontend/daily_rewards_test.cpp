@@ -3,10 +3,13 @@
 // stored time that cannot be read.
 #include "frontend_fixture.h"
 
+#include <functional>
+
 #include "game/core/player_store.h"
 #include "game/services/daily_reward_controller.h"
 #include "game/services/time_system.h"
 #include "platform/core/wall_clock.h"
+#include "store/temp_dir.h"
 
 namespace rubble {
 namespace {
@@ -151,6 +154,49 @@ TEST_F(DailyTest, AStoredTimeThatCannotBeReadCountsAsEnded) {
   bool warned = false;
   for (const auto& l : Log::Lines()) warned |= l.level == LogLevel::Warning && l.text.find("tomorrow") != std::string::npos;
   EXPECT_TRUE(warned);
+}
+
+// Two runs of the game over one settings file: the countdown started in the first ends while
+// the game is closed, and the second run opens day 2 at once.
+TEST(DailyRestart, ACountdownThatEndedWhileClosedOpensTheNextDayInTheNextRun) {
+  constexpr double kDt = 1.0 / 60.0;
+  Log::SetConsoleEcho(false);
+  test::TempDir dir;
+  SettingsStoreOptions options;
+  options.directory = dir.Path();
+  WallClock::SetFixed(kNoon);
+  auto run = [&](const std::function<void(Engine&)>& body) {
+    ResetServices();
+    auto store = std::make_unique<SettingsStore>(options);
+    {
+      Engine engine;
+      test::ResetFrontEndStatics();
+      engine.AddSystem(std::make_unique<ServicesSystem>(ServicesConfig{}));
+      UiSystem::Ensure();
+      RegisterGameTypes();
+      InstallGame(engine, GameOptions{});
+      engine.Scenes().Load("MainMenu");
+      engine.RunFrames(3, kDt);
+      body(engine);
+      test::ResetFrontEndStatics();
+    }
+    store->Flush();
+  };
+  run([](Engine& e) {
+    e.FindByPath("Canvas/DailyRewards/Card/Day1")->GetComponent<Button>()->Press();
+    e.RunSeconds(1.2, kDt);
+    EXPECT_EQ(PlayerStore::GetCoins(), 1000);
+  });
+  WallClock::Advance(25 * 3600);  // the game stays closed for a day and an hour
+  run([](Engine& e) {
+    EXPECT_TRUE(e.FindByPath("Canvas/DailyRewards/Card/Day1/Collected")->ActiveSelf());
+    EXPECT_TRUE(e.FindByPath("Canvas/DailyRewards/Card/Day2/Active")->ActiveSelf()) << "open one frame after the start";
+    EXPECT_EQ(SettingsStore::Current().GetInt("Days"), 2);
+    EXPECT_EQ(PlayerStore::GetCoins(), 1000);
+  });
+  WallClock::Reset();
+  ResetServices();
+  Log::SetConsoleEcho(true);
 }
 
 }  // namespace
