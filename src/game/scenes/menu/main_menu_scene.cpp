@@ -15,6 +15,7 @@
 #include "game/scenes/menu/daily_rewards_popup.h"
 #include "platform/audio/procedural_sounds.h"
 #include "platform/core/engine.h"
+#include "platform/core/data_file.h"
 #include "platform/core/log.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -28,14 +29,18 @@ constexpr const char* kMenu = "MenuButtons";
 
 std::string PrivacyUrl(const std::string& fallback) {
   const auto file = DataDir() / "menu" / "menu.json";
-  std::ifstream in(file);
-  if (!in) return fallback;
-  try {
-    const nlohmann::json j = nlohmann::json::parse(in);
-    if (j.contains("privacyPolicyUrl") && j["privacyPolicyUrl"].is_string()) return j["privacyPolicyUrl"].get<std::string>();
+  std::string text, problem;
+  if (!ReadDataFile(file, text, problem)) {
+    Log::Warning(file.string() + ": " + problem + "; using " + fallback);
+    return fallback;
+  }
+  const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  if (j.is_discarded()) {
+    Log::Warning(file.string() + ": not valid JSON; using " + fallback);
+  } else if (j.is_object() && j.contains("privacyPolicyUrl") && j["privacyPolicyUrl"].is_string()) {
+    return j["privacyPolicyUrl"].get<std::string>();
+  } else {
     Log::Warning(file.string() + ": no text \"privacyPolicyUrl\"; using " + fallback);
-  } catch (const std::exception& e) {
-    Log::Warning(file.string() + ": " + e.what() + "; using " + fallback);
   }
   return fallback;
 }
