@@ -1,5 +1,6 @@
 // The designer data loaders: any bytes as the text of a level file, a missile template file,
-// the gameplay settings or the service settings (the first byte picks which). A loader must
+// the gameplay settings, the service settings, the strike units or the machine catalogue (the
+// first byte picks which). A loader must
 // either take the text or refuse it with an error; it must never crash, hang or keep a value
 // outside its checked range.
 #include <cmath>
@@ -8,7 +9,9 @@
 #include <string>
 
 #include "game/core/gameplay_settings.h"
-#include "game/scenes/toon/toon_data.h"
+#include "game/attacks/strike_data.h"
+#include "game/scenes/city/city_data.h"
+#include "game/vehicles/machine_catalog.h"
 #include "platform/core/log.h"
 #include "platform/services/services_config.h"
 
@@ -48,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
   std::string error;
-  switch (data[0] % 4) {
+  switch (data[0] % 6) {
     case 0: {
       LevelSet set;
       if (ParseLevelSet(text, set, error)) CheckLevels(set);
@@ -68,8 +71,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       for (int p : s.attackPrices) Require(p >= 0);
       break;
     }
-    default:
+    case 3:
       ParseServicesConfig(text, ServicesConfig{}, "fuzz.json");
+      break;
+    case 4: {
+      StrikeSet set;
+      if (!ParseStrikeSet(text, set, error)) Require(!error.empty());
+      break;
+    }
+    default:
+      Require(!MachineCatalog::Parse(text, "fuzz.json").machines.empty());
       break;
   }
   Log::TakeRecent();

@@ -13,23 +13,34 @@
 #include "options.h"
 #include "platform/automation/automation.h"
 #include "platform/automation/engine_types.h"
+#include "platform/automation/replay_recorder.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/random.h"
 #include "platform/render/renderer.h"
 #include "platform/services/services_commands.h"
 #include "platform/ui/ui_commands.h"
 #include "platform/store/settings_store_system.h"
 #include "platform_setup.h"
+#include "replay_run.h"
 #include "script_reader.h"
 
 using namespace rubble;
 
 namespace {
 
-int RunScript(Engine& engine, int fd) {
+int RunScript(Engine& engine, int fd, ReplayRecorder* recorder) {
   SettingsStoreSystem* store = engine.GetSystem<SettingsStoreSystem>();
   AnswerLines(
-      fd, [](const std::string& line) { return Automation::HandleLine(line); },
+      fd,
+      [recorder](const std::string& line) {
+        // Requests that change the game between frames go into the recording before they run.
+        Json request;
+        std::string error;
+        if (recorder && Automation::ParseLine(line, request, error) && ReplayRecorder::ChangesStateOutsideFrames(request))
+          recorder->NoteCommand(request);
+        return Automation::HandleLine(line);
+      },
       [&engine] { return engine.QuitRequested(); },
       [store] {
         if (store) store->FlushIfDue();
@@ -43,17 +54,6 @@ bool HasDisplay() {
   return (x && *x) || (w && *w);
 }
 
-void RegisterScreenshotCommand(Platform& platform) {
-  Renderer* renderer = platform.renderer;
-  Automation::Register("screenshot", [renderer](const Json& r) {
-    const auto it = r.find("path");
-    if (it == r.end() || !it->is_string()) throw AutomationError{"missing string field \"path\""};
-    if (renderer->IsNull()) throw AutomationError{"no pictures: the null renderer is drawing (run with --screenshot or --demo)"};
-    if (!renderer->Screenshot(it->get<std::string>())) throw AutomationError{"could not write " + it->get<std::string>()};
-    return Json{{"path", *it}, {"width", renderer->Width()}, {"height", renderer->Height()}};
-  });
-}
-
 // The demo writes a picture every two seconds of game time into the output folder.
 void DemoScreenshots(Engine& engine, Platform& platform, const RunOptions& o, long long frame, long long frames) {
   const long long every = static_cast<long long>(2.0 / o.frameTime + 0.5);
@@ -63,15 +63,15 @@ void DemoScreenshots(Engine& engine, Platform& platform, const RunOptions& o, lo
   (void)engine;
 }
 
-int RunHeadless(Engine& engine, Platform& platform, const RunOptions& o) {
+int RunHeadless(Engine& engine, Platform& platform, const RunOptions& o, ReplayRecorder* recorder) {
   if (!o.script.empty()) {
-    if (o.script == "-") return RunScript(engine, STDIN_FILENO);
+    if (o.script == "-") return RunScript(engine, STDIN_FILENO, recorder);
     const int fd = open(o.script.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
       std::fprintf(stderr, "rubble: cannot open script '%s'\n", o.script.c_str());
       return 2;
     }
-    const int rc = RunScript(engine, fd);
+    const int rc = RunScript(engine, fd, recorder);
     close(fd);
     return rc;
   }
@@ -105,27 +105,20 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "rubble: no display; running headless\n");
     o.headless = true;
   }
+  if (!o.replay.empty()) return RunReplay(o);
   if (o.demo && o.seconds < 0 && o.frames < 0) o.seconds = 5;
   // The demo plays the first city; a plain run starts at the first scene (boot).
   if (o.demo && o.scene.empty()) o.scene = "ToonEnv";
+  const std::uint32_t seed = o.seed >= 0 ? static_cast<std::uint32_t>(o.seed) : Random::kDefaultSeed;
+  Random::InitState(seed);
+  // The recording's files outlive the engine, whose shutdown writes the recording's end line.
+  std::unique_ptr<RunRecording> recording;
   // Headless runs use the driven clock; a window runs on the real one. Automation answers go
   // to standard output, so the log keeps to standard error.
   Engine engine(o.headless ? nullptr : std::make_unique<SystemClock>());
   std::unique_ptr<Platform> platform = SetUpPlatform(engine, o);
-  RegisterGameTypes();
-  GameOptions game;
-  game.dataDir = platform->dataDir.string();
-  game.headless = o.headless;
-  game.demo = o.demo;
-  game.outDir = o.outDir;
-  InstallGame(engine, game);
-  Automation::RegisterCoreCommands(engine, o.frameTime);
-  RegisterScreenshotCommand(*platform);
-  RegisterInputCommands(engine, o.frameTime);
-  Automation::Register("ad_screen", AdScreenCommand);
-  Automation::Register("consent_form", ConsentFormCommand);
-  Automation::Register("network", NetworkCommand);
-  RegisterDeviceCommand();
+  InstallEverything(engine, *platform, o);
+  recording = StartRecording(engine, *platform, o, seed);
 
   const bool loaded = o.scene.empty() ? engine.Scenes().Load(0) : engine.Scenes().Load(o.scene);
   if (!loaded) return 2;
@@ -133,7 +126,7 @@ int main(int argc, char** argv) {
 
   int rc;
   if (o.headless) {
-    rc = RunHeadless(engine, *platform, o);
+    rc = RunHeadless(engine, *platform, o, recording->recorder);
   } else {
     rc = RunWindowed(engine, *platform);
   }

@@ -34,6 +34,11 @@ const char* UsageText() {
          "  --demo                   play a level by itself\n"
          "  --out-dir DIR            where the demo writes screenshots\n"
          "  --screenshot FILE.png    write the last frame as PNG\n"
+         "  --seed N                 seed of the game's random numbers (0..4294967295)\n"
+         "  --record FILE            write this run's recording to FILE (the last run's recording\n"
+         "                           is always kept as last-run.replay in the data folder)\n"
+         "  --replay FILE            play a recording back and check every frame against it\n"
+         "                           (with --headless: as fast as possible, without a window)\n"
          "  --size WxH               window or picture size in pixels (default 1280x720)\n";
 }
 
@@ -84,6 +89,16 @@ std::optional<RunOptions> ParseOptions(const std::vector<std::string>& args, std
       if (!value(o.outDir)) return std::nullopt;
     } else if (a == "--screenshot") {
       if (!value(o.screenshot)) return std::nullopt;
+    } else if (a == "--record") {
+      if (!value(o.record)) return std::nullopt;
+    } else if (a == "--replay") {
+      if (!value(o.replay)) return std::nullopt;
+    } else if (a == "--seed") {
+      if (!value(v)) return std::nullopt;
+      if (!ParseCount(v, o.seed) || o.seed > 4294967295LL) {
+        error = "--seed must be a whole number from 0 to 4294967295, not '" + v + "'";
+        return std::nullopt;
+      }
     } else if (a == "--size") {
       if (!value(v)) return std::nullopt;
       const auto x = v.find('x');

@@ -16,6 +16,12 @@ struct RunOptions {
   std::string dataDir;
   std::string outDir = ".";
   std::string screenshot;         ///< write the last frame here as PNG
+  std::string record;             ///< also write this run's recording here
+  std::string replay;             ///< play this recording back instead of a new run
+  long long seed = -1;            ///< seed of the shared random generator; -1: the default
+  /// Whether a player answers ads and the consent form (default: when there is a window); a
+  /// replay sets what the recorded run had.
+  std::optional<bool> playerAtScreen;
   int width = 1280, height = 720; ///< window or offscreen picture size in pixels
   bool help = false;
 };

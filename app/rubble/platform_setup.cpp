@@ -44,7 +44,7 @@ std::unique_ptr<Platform> SetUpPlatform(Engine& engine, const RunOptions& o) {
   SettingsStoreOptions so;
   so.directory = p->dataDir;
   SettingsStore& store = engine.AddSystem(std::make_unique<SettingsStoreSystem>(so)).Store();
-  ServicesSystem& services = engine.AddSystem(std::make_unique<ServicesSystem>(p->dataDir, !o.headless));
+  ServicesSystem& services = engine.AddSystem(std::make_unique<ServicesSystem>(p->dataDir, o.playerAtScreen.value_or(!o.headless)));
   p->ratePrompt = std::make_unique<RatePrompt>(services.Config().ratePrompt, store);
   Device::ReadReachabilityFromEnvironment();  // RUBBLE_NETWORK=none|carrier|local overrides the config
   Haptics::SetDeviceVibrate([](const HapticPulse&) { Device::Vibrate(); });

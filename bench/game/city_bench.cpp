@@ -15,6 +15,9 @@
 #include "game/core/register.h"
 #include "game/core/spawn_buildings.h"
 #include "game/destruction/destruction.h"
+#include "game/scenes/city/city_builder.h"
+#include "game/scenes/city/city_style.h"
+#include "game/scenes/city/missile_attack.h"
 #include "game/fracture/fracture.h"
 #include "game/fracture/fragment_batch.h"
 #include "game/fracture/landmark_setup.h"
@@ -23,9 +26,6 @@
 #include "platform/render/camera.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_filter.h"
-#include "game/scenes/city/city_builder.h"
-#include "game/scenes/city/city_style.h"
-#include "game/scenes/city/missile_attack.h"
 #include "goal.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/null_audio_device.h"
@@ -168,7 +168,7 @@ int FragmentCount(const std::vector<SceneObject*>& roots) {
 // pieces, with 500 earlier fragments resting on the ground (and the fragments of the previous
 // landmarks settled).
 void BM_CityFractureFrame(benchmark::State& state) {
-  City city(ToonStyle());
+  City city;
   RegisterFractureTypes();
   const std::vector<SceneObject*> resting = RestingFragments(city.engine, {0, 0, 200}, 600);
   SceneObject& holder = city.engine.CreateObject("Breaking");

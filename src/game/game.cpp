@@ -8,13 +8,14 @@
 #include "game/core/register.h"
 #include "game/destruction/mesh_damage_register.h"
 #include "game/destruction/register.h"
-#include "game/fracture/register.h"
 #include "game/frontend/register.h"
 #include "game/frontend/service_screens.h"
 #include "game/scenes/boot/boot_scene.h"
+#include "game/scenes/garage/garage_scene.h"
 #include "game/scenes/menu/main_menu_scene.h"
 #include "game/scenes/mode_selection/mode_selection_scene.h"
 #include "game/scenes/placeholder_city.h"
+#include "game/fracture/register.h"
 #include "game/scenes/demo_scene.h"
 #include "game/scenes/gameplay/gameplay_hud.h"
 #include "game/scenes/gameplay/gameplay_test_scene.h"
@@ -22,6 +23,7 @@
 #include "game/scenes/city/city_commands.h"
 #include "game/scenes/sandbox/sandbox_scene.h"
 #include "game/services/analytics_commands.h"
+#include "game/services/clock_commands.h"
 #include "game/services/counts_command.h"
 #include "game/services/register.h"
 #include "game/services/store_commands.h"
@@ -53,6 +55,7 @@ void RegisterGameTypes() {
   RegisterDemoTypes();
   RegisterFrontendTypes();
   RegisterPlaceholderTypes();
+  RegisterGarageTypes();
   RegisterWeaponsTypes();
   RegisterSandboxTypes();
   RegisterMeshDamageTypes();
@@ -66,6 +69,7 @@ void InstallGame(Engine& engine, const GameOptions& options) {
   RegisterModeSelectionScene(engine.Scenes());
   RegisterCityScenes(engine.Scenes());
   RegisterPlaceholderCities(engine.Scenes());
+  RegisterGarageScene(engine.Scenes());
   RegisterSandboxScene(engine.Scenes());
   RegisterGameplayTestScene(engine.Scenes());
   engine.Scenes().Register("Demo", BuildDemoScene);
@@ -73,6 +77,7 @@ void InstallGame(Engine& engine, const GameOptions& options) {
 
   RegisterStoreCommands();
   RegisterAnalyticsCommands();
+  RegisterClockCommands();
   RegisterCityCommands();
   RegisterCountsCommand();
   // Ads, banners, the consent form and the rate dialog are drawn over whatever scene runs.

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/data_file.h"
 #include "platform/core/log.h"
 
 namespace rubble {
@@ -146,15 +147,6 @@ StrikeLauncherData ParseLauncher(const Json& doc, const char* key, Group group, 
   return out;
 }
 
-std::string ReadFile(const std::filesystem::path& file, bool& ok) {
-  std::ifstream in(file, std::ios::binary);
-  ok = static_cast<bool>(in);
-  if (!ok) return {};
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 StrikeUnitData Unit(std::string name, StrikeModel model, Color body, Color accent, float speed, float rotationSpeed,
                     float lifeTime) {
   StrikeUnitData u;
@@ -218,9 +210,8 @@ bool ParseStrikeSet(const std::string& text, StrikeSet& out, std::string& error)
 }
 
 StrikeSet LoadStrikeSet(const std::filesystem::path& file) {
-  bool ok = false;
-  const std::string text = ReadFile(file, ok);
-  std::string error = ok ? "" : "cannot be read";
+  std::string text, error;
+  const bool ok = ReadDataFile(file, text, error);
   StrikeSet set;
   if (ok && ParseStrikeSet(text, set, error)) return set;
   Log::Error(file.string() + ": " + error + "; using the built-in strike units");

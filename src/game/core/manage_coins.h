@@ -31,6 +31,17 @@ struct ManageCoins : ComponentOf<ManageCoins> {
   /// stored balance.
   Routine SmoothChangeValue(int startValue, int endValue);
 
+  // Coins for a rewarded video (manage_coins_video.cpp).
+  /// Coins a watched video pays.
+  static constexpr int kVideoReward = 2000;
+  /// Shows the offer panel.
+  void WatchAdConfirm();
+  /// The offer's yes button.
+  void showRewardedAd();
+  void NoInternetOk();
+  void rewardGiven();
+  void rewardFailed();
+
  private:
   void Show(int value);
 };

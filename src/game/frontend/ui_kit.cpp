@@ -106,4 +106,16 @@ LoadingScreen& Kit::Loading(const std::string& name, SceneObject& parent, const 
   return MakeLoading(o, scene, showAd);
 }
 
+std::pair<SceneObject*, SceneObject*> Kit::CoinsOffer(SceneObject& canvas, SceneObject& session, Vec2 anchor, Vec2 offset) {
+  ButtonAt("FreeCoinsButton", canvas, anchor, {90, 90}, offset, "+", session, "ManageCoins", "WatchAdConfirm", kAccept);
+  SceneObject& offer = Dialog("CoinsOffer", canvas, "WATCH A VIDEO FOR 2000 COINS?", {1100, 480});
+  SceneObject& card = *offer.FindChild("Card");
+  ButtonAt("YesButton", card, {0.5f, 0.75f}, {320, 110}, {-200, 0}, "YES", session, "ManageCoins", "showRewardedAd", kAccept);
+  ButtonAt("NoButton", card, {0.5f, 0.75f}, {320, 110}, {200, 0}, "NO", session, "ManageCoins", "NoInternetOk");
+  SceneObject& none = Dialog("CoinsNoInternet", canvas, "NO VIDEO AVAILABLE. CHECK YOUR CONNECTION.", {1100, 460});
+  ButtonAt("OkButton", *none.FindChild("Card"), {0.5f, 0.75f}, {300, 110}, {}, "OK", session, "ManageCoins", "NoInternetOk",
+           kAccept);
+  return {&offer, &none};
+}
+
 }  // namespace rubble::ui_kit

@@ -4,6 +4,7 @@
 // loading screens. Every screen of the menus and the gameplay panels is built from these, so
 // they look and behave alike (a dialog always blocks what lies under it).
 #include <string>
+#include <utility>
 
 #include "platform/core/handle.h"
 #include "platform/math/color.h"
@@ -53,6 +54,11 @@ class Kit {
   LoadingScreen& Loading(const std::string& name, SceneObject& parent, const std::string& scene, bool showAd);
   /// Makes an existing hidden full-screen object a loading screen (pictures and bar added).
   LoadingScreen& MakeLoading(SceneObject& screen, const std::string& scene, bool showAd);
+
+  /// The coins-for-a-video offer of a scene's coin counter: a "+" button at the counter
+  /// (anchor, size, offset given), the offer panel "CoinsOffer" and its "CoinsNoInternet" panel,
+  /// bound to ManageCoins on session. Returns {offer, noInternet}.
+  std::pair<SceneObject*, SceneObject*> CoinsOffer(SceneObject& canvas, SceneObject& session, Vec2 anchor, Vec2 offset);
 
   Engine& engine;
 };

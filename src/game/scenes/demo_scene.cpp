@@ -28,7 +28,7 @@ struct Turntable : ComponentOf<Turntable> {
 void RegisterDemoTypes() {
   Reflection::Register<Turntable>("Turntable")
       .Field("degreesPerSecond", &Turntable::degreesPerSecond)
-      .Field("beats", &Turntable::beats)
+      .Value("beats", [](const Turntable& t) { return Json(t.beats); })  // a count: read-only
       .Op("Reverse", &Turntable::Reverse);
 }
 

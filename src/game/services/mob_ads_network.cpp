@@ -79,9 +79,12 @@ void MobAdsNetwork::InitializeAdsConsent() {
   });
 }
 
+// The boot sequence moves on from the scene it started in; a player (or a script) who has already
+// gone elsewhere is neither shown the app-open ad nor pulled back to the menu.
 Routine MobAdsNetwork::LoadSceneWithoutAds() {
+  const std::string startScene = Engine::Current().Scenes().ActiveName();
   co_await WaitRealSeconds(kBootWait);
-  Engine::Current().Scenes().Load(kMainMenuScene);
+  if (Engine::Current().Scenes().ActiveName() == startScene) Engine::Current().Scenes().Load(kMainMenuScene);
 }
 
 void MobAdsNetwork::InitializeAds() {
@@ -100,10 +103,12 @@ void MobAdsNetwork::InitializeAds() {
 }
 
 Routine MobAdsNetwork::LoadMainMenu() {
+  const std::string startScene = Engine::Current().Scenes().ActiveName();
   co_await WaitRealSeconds(kBootWait);
+  if (Engine::Current().Scenes().ActiveName() != startScene) co_return;
   ShowAppOpenAd();
   co_await WaitRealSeconds(kBootWait);
-  Engine::Current().Scenes().Load(kMainMenuScene);
+  if (Engine::Current().Scenes().ActiveName() == startScene) Engine::Current().Scenes().Load(kMainMenuScene);
 }
 
 void MobAdsNetwork::InitComplete() {

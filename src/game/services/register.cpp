@@ -1,7 +1,14 @@
 #include "game/services/register.h"
 
+#include "game/services/daily_reward_controller.h"
 #include "game/services/mob_ads_network.h"
+#include "game/services/reward_state.h"
+#include "game/services/time_system.h"
+#include <functional>
+#include <string>
+
 #include "platform/core/reflection.h"
+#include "platform/core/wall_clock.h"
 #include "platform/services/ad_consent.h"
 
 namespace rubble {
@@ -58,6 +65,54 @@ void RegisterServicesTypes() {
       .Op("LoadAppOpenAd", &MobAdsNetwork::LoadAppOpenAd)
       .Op("ShowAppOpenAd", &MobAdsNetwork::ShowAppOpenAd)
       .Op("RateUs", &MobAdsNetwork::RateUs);
+  Reflection::Register<Reward_State>("Reward_State")
+      .Field("InActive", &Reward_State::InActive)
+      .Field("Active", &Reward_State::Active)
+      .Field("Collected", &Reward_State::Collected)
+      .Field("button", &Reward_State::button)
+      .Op("InActive_state", &Reward_State::InActive_state)
+      .Op("Active_state", &Reward_State::Active_state)
+      .Op("Collected_state", &Reward_State::Collected_state);
+  auto daily = Reflection::Register<Daily_Reward_Controller>("Daily_Reward_Controller");
+  daily.Static("instance", &Daily_Reward_Controller::instance)
+      .Field("RewardListButtons", &Daily_Reward_Controller::RewardListButtons)
+      .Op("Set_Stored_Locks", &Daily_Reward_Controller::Set_Stored_Locks)
+      .Op("Set_Stored_Collected", &Daily_Reward_Controller::Set_Stored_Collected)
+      .Op("Check_Already_unlock", &Daily_Reward_Controller::Check_Already_unlock)
+      .Op("Set_Day", &Daily_Reward_Controller::Set_Day)
+      .Op("Get_Reward_1", &Daily_Reward_Controller::Get_Reward_1)
+      .Op("Get_Reward_2", &Daily_Reward_Controller::Get_Reward_2)
+      .Op("Get_Reward_3", &Daily_Reward_Controller::Get_Reward_3)
+      .Op("Get_Reward_4", &Daily_Reward_Controller::Get_Reward_4)
+      .Op("Get_Reward_5", &Daily_Reward_Controller::Get_Reward_5)
+      .Op("Get_Reward_6", &Daily_Reward_Controller::Get_Reward_6)
+      .Op("Get_Reward_7", &Daily_Reward_Controller::Get_Reward_7)
+      .Op("Get_Reward_8", &Daily_Reward_Controller::Get_Reward_8)
+      .Op("Get_Reward_9", &Daily_Reward_Controller::Get_Reward_9)
+      .Op("Get_Reward_10", &Daily_Reward_Controller::Get_Reward_10);
+  for (int d = 1; d <= Daily_Reward_Controller::kDays; ++d)
+    daily.Op("Unlock_Reward" + std::to_string(d), std::function<void(Daily_Reward_Controller&)>(
+                                                     [d](Daily_Reward_Controller& c) { c.Unlock_Reward(d); }));
+  Reflection::Register<Time_System>("Time_System")
+      .Static("instance", &Time_System::instance)
+      .Value("starttime", [](const Time_System& t) { return Json(WallClock::Format(t.starttime)); })
+      .Value("endtime", [](const Time_System& t) { return Json(WallClock::Format(t.endtime)); })
+      .Field("in_progresss", &Time_System::in_progresss)
+      .Field("text_Time", &Time_System::text_Time)
+      .Field("text_String", &Time_System::text_String)
+      .Field("hours", &Time_System::hours)
+      .Field("minutes", &Time_System::minutes)
+      .Field("seconds", &Time_System::seconds)
+      .Field("popup", &Time_System::popup)
+      .Field("open", &Time_System::open)
+      .Field("close", &Time_System::close)
+      .Field("Reward_lock", &Time_System::Reward_lock)
+      .Field("Reward_unlock", &Time_System::Reward_unlock)
+      .Field("Total_No_Of_Reward", &Time_System::Total_No_Of_Reward)
+      .Field("Effect_btn", &Time_System::Effect_btn)
+      .Op("start_timer", &Time_System::start_timer)
+      .Op("Open_PopUp", &Time_System::Open_PopUp)
+      .Op("Close_PopUp", &Time_System::Close_PopUp);
 }
 
 }  // namespace rubble

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/data_file.h"
 #include "platform/core/log.h"
 
 #ifndef RUBBLE_DATA_DIR
@@ -78,14 +79,12 @@ const char* MachineLookName(MachineLook look) {
 }
 
 MachineCatalog MachineCatalog::Load(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  if (!in) {
-    Log::Error("Machines: cannot read " + file.string() + "; using one default machine");
+  std::string text, problem;
+  if (!ReadDataFile(file, text, problem)) {
+    Log::Error("Machines: " + file.string() + ": " + problem + "; using one default machine");
     return Fallback();
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  return Parse(text.str(), file.string());
+  return Parse(text, file.string());
 }
 
 MachineCatalog MachineCatalog::Parse(const std::string& text, const std::string& source) {

@@ -104,15 +104,30 @@ Json Automation::Handle(const Json& request) {
   return answer;
 }
 
+bool Automation::ParseLine(std::string_view line, Json& request, std::string& error) {
+  if (line.find_first_not_of(" \t\r\n") == std::string_view::npos) {
+    error = "empty line";
+    return false;
+  }
+  if (NestingDepth(line) > kMaxNesting) {
+    error = "nesting deeper than " + std::to_string(kMaxNesting) + " levels";
+    return false;
+  }
+  request = Json::parse(line.begin(), line.end(), nullptr, /*allow_exceptions=*/false);
+  if (request.is_discarded()) {
+    error = "malformed JSON line";
+    return false;
+  }
+  return true;
+}
+
 std::string Automation::HandleLine(std::string_view line) {
   // Answers are printed with invalid UTF-8 replaced: store values, log lines and paths may hold
   // any bytes, and the answer must still be one valid JSON line.
   auto print = [](const Json& answer) { return answer.dump(-1, ' ', false, Json::error_handler_t::replace); };
-  if (line.find_first_not_of(" \t\r\n") == std::string_view::npos) return print(Fail("empty line"));
-  if (NestingDepth(line) > kMaxNesting)
-    return print(Fail("nesting deeper than " + std::to_string(kMaxNesting) + " levels"));
-  Json request = Json::parse(line.begin(), line.end(), nullptr, /*allow_exceptions=*/false);
-  if (request.is_discarded()) return print(Fail("malformed JSON line"));
+  Json request;
+  std::string error;
+  if (!ParseLine(line, request, error)) return print(Fail(error));
   return print(Handle(request));
 }
 

@@ -33,6 +33,9 @@ class Automation {
   static bool Has(std::string_view name);
   /// Parses and answers one line (blank lines too); never throws. The answer is valid UTF-8.
   static std::string HandleLine(std::string_view line);
+  /// Parses a line as HandleLine does (blank lines, nesting depth, JSON); on failure returns
+  /// false and sets error to the answer's error text.
+  static bool ParseLine(std::string_view line, Json& request, std::string& error);
   /// Answers a parsed request; never throws.
   static Json Handle(const Json& request);
   /// advance, load, objects, get, set, call, log, quit, time_scale, clock, help.

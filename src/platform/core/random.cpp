@@ -21,7 +21,7 @@ State Seeded(std::uint32_t seed) {
 }
 
 State& G() {
-  static State st = Seeded(0x5EED1234u);
+  static State st = Seeded(Random::kDefaultSeed);
   return st;
 }
 

@@ -9,6 +9,9 @@ namespace rubble {
 
 class Random {
  public:
+  /// The seed the generator starts with until InitState is called.
+  static constexpr std::uint32_t kDefaultSeed = 0x5EED1234u;
+
   /// The generator's whole state, to put it back later (see Preserve).
   struct State {
     std::uint32_t s[4];

@@ -49,7 +49,12 @@ class InputSystem : public EngineSystem {
   static InputSystem& Ensure();
 
   /// Queues an event for the next frame.
-  void Push(const InputEvent& e) { queue.push_back(e); }
+  void Push(const InputEvent& e) {
+    queue.push_back(e);
+    if (observer) observer(e);
+  }
+  /// Sees every event as it is pushed (the replay recorder); empty to stop.
+  void SetObserver(std::function<void(const InputEvent&)> watch) { observer = std::move(watch); }
   /// Events still waiting (tests).
   std::size_t PendingCount() const { return queue.size(); }
 
@@ -93,6 +98,7 @@ class InputSystem : public EngineSystem {
   void SetPointerListener(PointerListener listener) { pointerListener = std::move(listener); }
 
  private:
+  std::function<void(const InputEvent&)> observer;
   struct Edges {
     bool held = false, down = false, up = false;
   };

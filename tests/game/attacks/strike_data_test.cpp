@@ -60,11 +60,15 @@ TEST(StrikeData, BadValuesAreRefusedNamingTheProblem) {
 
 TEST(StrikeData, AnUnreadableFileFallsBackToTheBuiltInUnitsWithAnError) {
   Log::SetConsoleEcho(false);
-  LogCapture log;
-  const StrikeSet set = LoadStrikeSet("/nonexistent/strike.json");
-  EXPECT_EQ(log.Count(LogLevel::Error), 1u);
-  EXPECT_TRUE(log.ContainsText("using the built-in strike units"));
-  EXPECT_EQ(set.aircraft.types.size(), DefaultStrikeSet().aircraft.types.size());
+  for (const auto& [file, what] : {std::pair{"/nonexistent/strike.json", "/nonexistent/strike.json: does not exist"},
+                                   std::pair{"/tmp", "/tmp: is a directory, not a file"},
+                                   std::pair{"/dev/null", "/dev/null: is not a regular file"}}) {
+    LogCapture log;
+    const StrikeSet set = LoadStrikeSet(file);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u) << file;
+    EXPECT_TRUE(log.ContainsText(std::string(what) + "; using the built-in strike units")) << file;
+    EXPECT_EQ(set.aircraft.types.size(), DefaultStrikeSet().aircraft.types.size());
+  }
   Log::SetConsoleEcho(true);
 }
 

@@ -22,7 +22,7 @@ RUNS = [  # name, attack bar slot, store key that marks it bought, game seconds 
 
 class Game:
     def __init__(self, exe, data_dir, shot):
-        self.p = subprocess.Popen([exe, "--headless", "--screenshot", shot, "--data-dir", data_dir, "--script", "-"],
+        self.p = subprocess.Popen([exe, "--headless", "--scene", "ToonEnv", "--screenshot", shot, "--data-dir", data_dir, "--script", "-"],
                                   stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, bufsize=1)
 
     def __call__(self, **command):

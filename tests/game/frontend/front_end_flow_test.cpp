@@ -6,6 +6,8 @@
 #include <functional>
 
 #include "game/core/player_store.h"
+#include "game/frontend/machine_selection.h"
+#include "platform/core/wall_clock.h"
 
 namespace rubble {
 namespace {
@@ -91,6 +93,80 @@ TEST_F(FrontEndTest, FirstSceneToALevelAndBackToTheMenu) {
   EXPECT_EQ(Time::Scale(), 1.0f);
   Advance(4.2);
   EXPECT_EQ(Scene(), "MainMenu");
+}
+
+// Rewards, the machine picker, the level list and the first-shot hints, by automation only.
+TEST_F(FrontEndTest, DailyRewardsMachineLevelListAndFirstShotHints) {
+  ServicesConfig config;
+  config.ads.consent.initialStatus = ConsentStatus::Obtained;
+  config.ads.appOpen.fillRate = 0;  // nothing covers the menu
+  Install(config);
+  Do({{"cmd", "store_clear"}});
+  Do({{"cmd", "wall_clock"}, {"set", "2026-12-23 12:00:00"}});
+  ASSERT_TRUE(engine.Scenes().Load(0));
+  Advance(6.5);
+  ASSERT_EQ(Scene(), "MainMenu");
+  ASSERT_TRUE(Shown("Canvas/DailyRewards")) << "a first start opens the daily rewards";
+  Press("Canvas/DailyRewards/Card/Day1");
+  Advance(1.2);
+  EXPECT_EQ(Do({{"cmd", "store_get"}, {"key", "Coins"}})["value"], 1000);
+  Do({{"cmd", "wall_clock"}, {"advance", 24 * 3600}});
+  Advance(0.1);
+  EXPECT_TRUE(Shown("Canvas/DailyRewards/Card/Day2/Active")) << "day 2 is claimable";
+  Press("Canvas/DailyRewards/Card/Day2");
+  Advance(1.2);
+  EXPECT_EQ(PlayerStore::GetCoins(), 3000);
+  Press("Canvas/DailyRewards/Card/CloseButton");
+
+  Press("Canvas/MachinesButton");
+  Advance(5.5);
+  ASSERT_EQ(Scene(), "Garage");
+  Press("Canvas/Selection/NextButton");
+  const int price = engine.FindFirst<machineSelection>()->machinePrices[1];
+  ASSERT_LE(price, 3000) << "the two days pay for the second machine";
+  Press("Canvas/Selection/Locked/BuyButton");
+  Press("Canvas/BuyPanel/Card/YesButton");
+  EXPECT_TRUE(Shown("Canvas/CongratsPanel"));
+  EXPECT_EQ(Do({{"cmd", "store_get"}, {"key", "Player1"}})["value"], 1) << "machine 2 is owned";
+  EXPECT_EQ(PlayerStore::GetCoins(), 3000 - price);
+  Press("Canvas/CongratsPanel/Card/OkButton");
+  Press("Canvas/Selection/BackButton");
+  Advance(4.5);
+  ASSERT_EQ(Scene(), "MainMenu");
+
+  Press("Canvas/PlayButton");
+  Advance(4.5);
+  ASSERT_EQ(Scene(), "ModeSelection");
+  Press("Canvas/LevelsButton");
+  Press("Canvas/LevelList/Scroll/Content/Level1");
+  Press("Canvas/LevelList/NextButton");
+  Advance(4.2);
+  ASSERT_EQ(Scene(), "ToonEnv");
+  Advance(6);  // the loading screen's interstitial runs its course
+  auto hint = [this] {
+    for (const char* h : {"SelectAttack", "ChooseMissile", "TapBuilding", "DragAround"})
+      if (Shown(std::string("Canvas/Hints/") + h)) return std::string(h);
+    return std::string();
+  };
+  std::vector<std::string> seen{hint()};
+  Press("Canvas/AttackBar/Attack0");
+  Advance(0.1);
+  seen.push_back(hint());
+  Press("Canvas/AttackBar/Attack0/Selected/Type0");
+  Advance(0.1);
+  seen.push_back(hint());
+  const Json pieces = Do({{"cmd", "objects"}, {"tag", "Building"}});
+  for (const Json& p : pieces["objects"])
+    if (p["active"].get<bool>()) {
+      Do({{"cmd", "tap_object"}, {"path", p["path"]}});
+      break;
+    }
+  Advance(0.1);
+  seen.push_back(hint());
+  Do({{"cmd", "drag"}, {"from", {400, 400}}, {"to", {800, 450}}, {"seconds", 0.3}});
+  Advance(0.1);
+  seen.push_back(hint());
+  EXPECT_EQ(seen, (std::vector<std::string>{"SelectAttack", "ChooseMissile", "TapBuilding", "DragAround", ""}));
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
+#include "platform/core/wall_clock.h"
 #include "platform/services/analytics_sdk.h"
 #include "platform/services/services_commands.h"
 #include "platform/services/services_system.h"
@@ -55,6 +56,7 @@ class FrontEndTest : public ::testing::Test {
     Automation::Clear();
   }
   ~FrontEndTest() override {
+    WallClock::Reset();
     Automation::Clear();
     ResetFrontEndStatics();
     ResetServices();

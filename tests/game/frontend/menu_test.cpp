@@ -4,6 +4,7 @@
 #include "frontend_fixture.h"
 
 #include "game/core/player_store.h"
+#include "game/frontend/level_selection.h"
 #include "game/frontend/loading_screen.h"
 #include "game/frontend/mode_selection.h"
 #include "platform/audio/audio_listener.h"
@@ -76,7 +77,11 @@ TEST_F(MenuTest, FreshInstallShowsEverySwitchOn) {
 
 TEST_F(MenuTest, BackKeyOpensTheExitDialogOnlyWithNoOtherPanelUp) {
   Open();
-  for (const char* panel : {"Canvas/SettingsPanel", "Canvas/PrivPolicy"}) {
+  ASSERT_TRUE(Shown("Canvas/DailyRewards")) << "a first start opens the daily rewards";
+  Do({{"cmd", "key"}, {"name", "escape"}});
+  EXPECT_FALSE(Shown("Canvas/ExitPanel"));
+  Press("Canvas/DailyRewards/Card/CloseButton");
+  for (const char* panel : {"Canvas/SettingsPanel", "Canvas/PrivPolicy", "Canvas/DailyRewards"}) {
     SCOPED_TRACE(panel);
     engine.FindByPath(panel)->SetActive(true);
     Do({{"cmd", "key"}, {"name", "escape"}});
@@ -109,6 +114,8 @@ TEST_F(MenuTest, MachinesLeadThroughTheirLoadingScreenASecondLater) {
   EXPECT_FALSE(Shown("Canvas/PlaneLoadScreen"));
   engine.RunSeconds(1.05, kDt);
   EXPECT_TRUE(Shown("Canvas/PlaneLoadScreen"));
+  engine.RunSeconds(4.1, kDt);
+  EXPECT_EQ(Scene(), "Garage");
 }
 
 TEST_F(MenuTest, PlaygroundButtonLeadsToThePlayground) {
@@ -171,6 +178,97 @@ TEST_F(MenuTest, NextBeforeAnyChoiceEntersTheStoredEnvironment) {
   EXPECT_EQ(Scene(), "RobotEnv");
   ASSERT_FALSE(AnalyticsSdk::DesignIds().empty());
   EXPECT_EQ(AnalyticsSdk::DesignIds().front(), "EnvSelection:EnvSelected:2") << "the event names the city that was entered";
+}
+
+class LevelListTest : public MenuTest {
+ protected:
+  LevelSelection& OpenList(int openLevel, const ServicesConfig& config = {}) {
+    PlayerStore::SetOpenLevelNumber(openLevel);
+    Install(config);
+    engine.Scenes().Load("ModeSelection");
+    engine.RunFrames(2, kDt);
+    Press("Canvas/LevelsButton");
+    engine.RunFrames(2, kDt);
+    return *engine.FindFirst<LevelSelection>();
+  }
+  bool Locked(int level) { return engine.FindByPath(LevelPath(level) + "/Lock")->ActiveSelf(); }
+  bool Offered(int level) { return engine.FindByPath(LevelPath(level) + "/VideoIcon")->ActiveSelf(); }
+  static std::string LevelPath(int level) { return "Canvas/LevelList/Scroll/Content/Level" + std::to_string(level); }
+};
+
+TEST_F(LevelListTest, OpenLevelFourLocksFiveToTenAndOnlyOpenLevelsCanBePlayed) {
+  LevelSelection& list = OpenList(4);
+  for (int n = 1; n <= 10; ++n) EXPECT_EQ(Locked(n), n > 4) << n;
+  EXPECT_FALSE(list.nextButton->Interactable()) << "nothing chosen yet";
+  Press(LevelPath(5));
+  EXPECT_FALSE(list.nextButton->Interactable());
+  EXPECT_EQ(PlayerStore::GetCurrentLevelNumber(), 1) << "a locked level is not stored";
+  EXPECT_TRUE(Shown("Canvas/LevelList/WatchAd")) << "its video offer opens";
+  Press("Canvas/LevelList/WatchAd/Card/NoButton");
+  Press(LevelPath(3));
+  EXPECT_TRUE(list.nextButton->Interactable());
+  EXPECT_EQ(PlayerStore::GetCurrentLevelNumber(), 3);
+  PlayerStore::SetOpenLevelNumber(1);
+  list.OpenLevels = 1;
+  Press(LevelPath(1));
+  EXPECT_TRUE(list.nextButton->Interactable()) << "level 1 is always usable";
+}
+
+TEST_F(LevelListTest, AVideoOnTheNextLockedLevelOpensItAndTheLockStaysUntilRebuilt) {
+  ServicesConfig config;
+  config.ads.rewarded.viewer = ViewerAction::WatchToEnd;
+  config.ads.rewarded.duration = 1;
+  config.ads.consent.initialStatus = ConsentStatus::Obtained;
+  PlayerStore::SetOpenLevelNumber(4);
+  Install(config);
+  engine.Scenes().Load(0);
+  engine.RunSeconds(7, kDt);  // the facade starts and loads its ads
+  engine.Scenes().Load("ModeSelection");
+  engine.RunFrames(2, kDt);
+  Press("Canvas/LevelsButton");
+  engine.RunFrames(2, kDt);
+  Press(LevelPath(5));
+  Press("Canvas/LevelList/WatchAd/Card/YesButton");
+  engine.RunSeconds(2, kDt);
+  EXPECT_EQ(PlayerStore::GetOpenLevelNumber(), 5);
+  EXPECT_FALSE(Shown("Canvas/LevelList/WatchAd"));
+  EXPECT_FALSE(Offered(5));
+  EXPECT_TRUE(Locked(5)) << "locks are only shown, never hidden, until the list is built again";
+  engine.Scenes().Load("ModeSelection");
+  engine.RunFrames(2, kDt);
+  Press("Canvas/LevelsButton");
+  engine.RunFrames(2, kDt);
+  EXPECT_FALSE(Locked(5));
+  EXPECT_TRUE(Locked(6));
+}
+
+TEST_F(LevelListTest, OfflineTheOfferShowsNoInternetAndOpensNothing) {
+  OpenList(2);
+  Device::SetReachable(false);
+  Press(LevelPath(3));
+  Press("Canvas/LevelList/WatchAd/Card/YesButton");
+  EXPECT_TRUE(Shown("Canvas/LevelList/NoInternet"));
+  EXPECT_EQ(PlayerStore::GetOpenLevelNumber(), 2);
+  Press("Canvas/LevelList/NoInternet/Card/OkButton");
+  EXPECT_FALSE(Shown("Canvas/LevelList/NoInternet"));
+}
+
+TEST_F(LevelListTest, PlayLoadsTheChosenLevelInTheStoredCity) {
+  PlayerStore::SetMode(3);
+  OpenList(3);
+  Press(LevelPath(2));
+  Press("Canvas/LevelList/NextButton");
+  engine.RunSeconds(4.2, kDt);
+  EXPECT_EQ(Scene(), "RealEnv");
+  EXPECT_EQ(PlayerStore::GetCurrentLevelNumber(), 2);
+}
+
+TEST_F(LevelListTest, BackLoadsTheEnvironmentScreenAtOnce) {
+  OpenList(1);
+  Press("Canvas/LevelList/BackButton");
+  engine.Tick(kDt);
+  EXPECT_EQ(Scene(), "ModeSelection");
+  EXPECT_FALSE(Shown("Canvas/LevelList")) << "a fresh screen";
 }
 
 }  // namespace

@@ -110,6 +110,25 @@ TEST_F(AdsTest, BootReachesTheMenuOnceForEveryConsentOutcome) {
   }
 }
 
+// A script (or a deep link) that leaves the boot scene before the boot sequence ends keeps the
+// scene it went to: no app-open ad over it, no menu load seconds later.
+TEST_F(AdsTest, BootLeftEarlyPullsNobodyBackToTheMenu) {
+  for (const ConsentOutcome outcome : {ConsentOutcome::Obtained, ConsentOutcome::Declined}) {
+    SCOPED_TRACE(outcome == ConsentOutcome::Obtained ? "ads" : "no ads");
+    Fresh();
+    ServicesConfig config;
+    config.ads.consent.outcome = outcome;
+    Boot(config);
+    engine->Scenes().Register("Elsewhere", [](Engine& e) { e.CreateObject("Elsewhere"); });
+    RunReal(0.5);
+    engine->Scenes().Load("Elsewhere");
+    RunReal(12);
+    EXPECT_EQ(engine->Scenes().ActiveName(), "Elsewhere");
+    EXPECT_EQ(menuLoads, 0);
+    EXPECT_FALSE(Logged("Showing app open ad."));
+  }
+}
+
 TEST_F(AdsTest, ASecondFacadeRemovesItselfAndStartsNothing) {
   Boot({});
   MobAdsNetwork* first = MobAdsNetwork::instance.Get();

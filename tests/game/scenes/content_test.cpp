@@ -117,5 +117,18 @@ TEST(WallPictures, SameSeedSamePictureAndEachKindLooksItsOwn) {
   EXPECT_LT(light, 64 * 64 / 2) << "mostly brick";
 }
 
+// Sizes that twelve brick rows do not divide once read the brick shades past their end (the
+// real city's 64-pixel walls; the address sanitizer preset catches any such read here), and
+// pictures smaller than twelve pixels divided by zero.
+TEST(CityTextures, WallPicturesOfEverySizeAreWholeAndOpaque) {
+  for (const auto kind : {WallPicture::Brick, WallPicture::Concrete, WallPicture::Plaster, WallPicture::Office})
+    for (const int size : {8, 13, 60, 64, 100, 128}) {
+      const Picture p = MakeWallPicture(kind, 180, 90, 60, 7, size);
+      ASSERT_EQ(p.size, size);
+      ASSERT_EQ(p.rgba.size(), static_cast<std::size_t>(size * size * 4));
+      for (std::size_t i = 3; i < p.rgba.size(); i += 4) ASSERT_EQ(p.rgba[i], 255) << "size " << size;
+    }
+}
+
 }  // namespace
 }  // namespace rubble::content

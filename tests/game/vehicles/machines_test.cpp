@@ -59,9 +59,13 @@ TEST_F(MachineCatalogTest, BadFilesGiveOneDefaultMachineAndAnError) {
     EXPECT_GT(c.machines[0].speed, 0) << text;
     EXPECT_TRUE(Logged(LogLevel::Error, "bad.json")) << text;
   }
-  Log::Clear();
-  EXPECT_EQ(MachineCatalog::Load("/no/such/machines.json").machines.size(), 1u);
-  EXPECT_TRUE(Logged(LogLevel::Error, "cannot read"));
+  for (const auto& [file, what] : {std::pair{"/no/such/machines.json", "/no/such/machines.json: does not exist"},
+                                   std::pair{"/tmp", "/tmp: is a directory, not a file"},
+                                   std::pair{"/dev/null", "/dev/null: is not a regular file"}}) {
+    Log::Clear();
+    EXPECT_EQ(MachineCatalog::Load(file).machines.size(), 1u) << file;
+    EXPECT_TRUE(Logged(LogLevel::Error, what)) << file;
+  }
 }
 
 TEST_F(MachineCatalogTest, BadEntriesAreLeftOutWithAWarning) {

@@ -34,9 +34,11 @@ void BuildBootScene(Engine& engine) {
     m._consentController = consent;
     m.PackageName = "com.rubble.citysmash";
     // The standard banner sits at the top centre and the custom one in the bottom-left corner:
-    // the screens keep those places free.
+    // the screens keep those places free. The custom banner belongs to the loading screens,
+    // which show it; it starts hidden so that it does not cover the menu's pop-ups.
     m._bannerPosition = AdPosition::Top;
     m._customBannerPosition = AdPosition::BottomLeft;
+    m.statusOfCustomBanner = BannerStatus::Hide;
   });
 }
 

@@ -1,5 +1,7 @@
 #include "game/scenes/city/city_builder.h"
 
+#include "game/fracture/landmark_setup.h"
+
 #include <algorithm>
 #include <string>
 
@@ -7,7 +9,6 @@
 #include "game/camera/camera_controller.h"
 #include "game/camera/camera_shaker.h"
 #include "game/core/player_store.h"
-#include "game/fracture/landmark_setup.h"
 #include "game/scenes/city/city_attacks.h"
 #include "game/scenes/city/city_behaviours.h"
 #include "game/scenes/city/city_data.h"
@@ -89,10 +90,11 @@ void BuildCity(Engine& engine, const CityStyle& style) {
   BuildCityFloor(engine, cityLayout, level, city, style);
   const auto pads = BuildLaunchPads(engine, cityLayout, city, style);
   BuildTraffic(engine, cityLayout, city, 0x5EEDu + static_cast<std::uint32_t>(level.level), style);
-  BuildStreetLamps(engine, cityLayout, city, style);
+  // Landmarks that break when attacks hit them stand in the parks.
   std::vector<Vec3> squares;
   for (const auto& p : cityLayout.parks) squares.push_back(cityLayout.BlockCenter(p[0], p[1]) + Vec3(0, 0.3f, 0));
   AddFractureLandmarks(engine, city, LandmarkSpotsFor(squares));
+  BuildStreetLamps(engine, cityLayout, city, style);
 
   if (style.dayNight) {
     // The sky and sun cycle; the city's lights follow the sky.
@@ -261,7 +263,7 @@ void RegisterCityTypes() {
       .Field("missileType", &CityDemo::missileType, {-1, 63})
       .Field("shotPrefix", &CityDemo::shotPrefix)
       .Field("screenshotDir", &CityDemo::screenshotDir)
-      .Field("taps", &CityDemo::taps)
+      .Value("taps", [](const CityDemo& d) { return Json(d.taps); })  // a count: read-only
       .Field("finished", &CityDemo::finished);
 }
 

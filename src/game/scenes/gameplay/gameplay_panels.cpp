@@ -4,8 +4,10 @@
 
 #include "game/core/game_play_btns.h"
 #include "game/core/game_play_references.h"
+#include "game/core/manage_coins.h"
 #include "game/frontend/loading_screen.h"
 #include "game/frontend/ui_kit.h"
+#include "game/scenes/gameplay/first_shot_hints.h"
 #include "game/scenes/gameplay/gameplay_hud.h"
 #include "platform/core/engine.h"
 #include "platform/ui/button.h"
@@ -111,11 +113,21 @@ void AddGameplayPanels(Engine& engine, GameplayHud& hud) {
     row.Add("OkButton", "OK", "NoInternetOk", ui_kit::kAccept);
   }
 
+  AddFirstShotHints(engine, hud);
+
   SceneObject& rate = kit.Dialog("RatePanel", *canvas, "ENJOYING THE GAME? RATE US!", {1100, 520});
   SceneObject& card = *rate.FindChild("Card");
   kit.ButtonAt("RateButton", card, {0.5f, 0.75f}, kWide, {-220, 0}, "RATE", *session, kBtns, "RateUs", ui_kit::kAccept);
   kit.ButtonAt("LaterButton", card, {0.5f, 0.75f}, kWide, {220, 0}, "LATER", *session, kBtns, "RateLater");
   btns.ratePanel = rate;
+
+  // The coin counter's video offer has panels of its own (the double-reward ones belong to
+  // the level-complete panel).
+  if (ManageCoins* coins = hud.coins.Get()) {
+    const auto [offer, none] = kit.CoinsOffer(*canvas, *session, {1, 0}, {-420, 20});
+    coins->watchAd = offer;
+    coins->noInternet = none;
+  }
 
   BlockBeneath(kit, hud.purchasePopUp.Get());
   BlockBeneath(kit, hud.congratsPopUp.Get());

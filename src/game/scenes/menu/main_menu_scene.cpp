@@ -12,8 +12,10 @@
 #include "game/frontend/menu_buttons.h"
 #include "game/frontend/ui_kit.h"
 #include "game/scenes/city/city_data.h"
+#include "game/scenes/menu/daily_rewards_popup.h"
 #include "platform/audio/procedural_sounds.h"
 #include "platform/core/engine.h"
+#include "platform/core/data_file.h"
 #include "platform/core/log.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -27,14 +29,18 @@ constexpr const char* kMenu = "MenuButtons";
 
 std::string PrivacyUrl(const std::string& fallback) {
   const auto file = DataDir() / "menu" / "menu.json";
-  std::ifstream in(file);
-  if (!in) return fallback;
-  try {
-    const nlohmann::json j = nlohmann::json::parse(in);
-    if (j.contains("privacyPolicyUrl") && j["privacyPolicyUrl"].is_string()) return j["privacyPolicyUrl"].get<std::string>();
+  std::string text, problem;
+  if (!ReadDataFile(file, text, problem)) {
+    Log::Warning(file.string() + ": " + problem + "; using " + fallback);
+    return fallback;
+  }
+  const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  if (j.is_discarded()) {
+    Log::Warning(file.string() + ": not valid JSON; using " + fallback);
+  } else if (j.is_object() && j.contains("privacyPolicyUrl") && j["privacyPolicyUrl"].is_string()) {
+    return j["privacyPolicyUrl"].get<std::string>();
+  } else {
     Log::Warning(file.string() + ": no text \"privacyPolicyUrl\"; using " + fallback);
-  } catch (const std::exception& e) {
-    Log::Warning(file.string() + ": " + e.what() + "; using " + fallback);
   }
   return fallback;
 }
@@ -138,15 +144,22 @@ void BuildMainMenu(Engine& engine) {
   kit.ButtonAt("YesButton", exitCard, {0.5f, 0.75f}, {320, 110}, {-200, 0}, "YES", session, kMenu, "Exit");
   kit.ButtonAt("NoButton", exitCard, {0.5f, 0.75f}, {320, 110}, {200, 0}, "NO", session, kMenu, "dontExit", ui_kit::kAccept);
 
+  // The coin counter comes first: the daily rewards pay through it.
+  const auto [coinsOffer, coinsNoInternet] = kit.CoinsOffer(canvas, session, {1, 0}, {-430, 30});
+  session.AddConfigured<ManageCoins>([&](ManageCoins& m) {
+    m.coinsText = coinsText;
+    m.normalButtonSound = click;
+    m.watchAd = coinsOffer;
+    m.noInternet = coinsNoInternet;
+  });
+  BuildDailyRewards(engine, canvas, session);
+  SceneObject& dailyPopup = *canvas.FindChild("DailyRewards");
+
   SceneManager& scenes = engine.Scenes();
   LoadingScreen& playLoad = kit.Loading("LoadScreen", canvas, "ModeSelection", false);
   LoadingScreen& planeLoad = kit.Loading("PlaneLoadScreen", canvas, scenes.Has("Garage") ? "Garage" : "ModeSelection", true);
   LoadingScreen& sandboxLoad = kit.Loading("SandboxLoadScreen", canvas, MenuButtons::kSandboxScene, false);
 
-  session.AddConfigured<ManageCoins>([&](ManageCoins& m) {
-    m.coinsText = coinsText;
-    m.normalButtonSound = click;
-  });
   session.AddConfigured<MenuButtons>([&](MenuButtons& m) {
     m.PrivPolicy = priv;
     m.ExitPanel = exit;
@@ -163,7 +176,7 @@ void BuildMainMenu(Engine& engine) {
     m.vibOff = vib.off;
     m.NormalSounds = click;
     m.playBtn = playSound;
-    m.otherPanels = {playLoad.Object(), planeLoad.Object(), sandboxLoad.Object()};
+    m.otherPanels = {playLoad.Object(), planeLoad.Object(), sandboxLoad.Object(), dailyPopup, coinsOffer, coinsNoInternet};
     m.privacyPolicyUrl = PrivacyUrl(m.privacyPolicyUrl);
   });
 }

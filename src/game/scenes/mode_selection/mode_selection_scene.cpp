@@ -3,14 +3,21 @@
 #include <memory>
 #include <string>
 
+#include "game/core/player_store.h"
+#include "game/frontend/level_selection.h"
 #include "game/frontend/loading_screen.h"
 #include "game/frontend/mode_selection.h"
+#include "game/frontend/tutorial.h"
 #include "game/frontend/ui_kit.h"
+#include "game/scenes/gameplay/panel_toggle.h"
 #include "platform/audio/procedural_sounds.h"
 #include "platform/core/engine.h"
 #include "platform/ui/button.h"
 #include "platform/ui/draw_list.h"
+#include "platform/ui/animator.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_view.h"
 #include "platform/ui/text.h"
 
 namespace rubble {
@@ -30,6 +37,81 @@ constexpr EnvLook kEnvs[] = {
     {"RobotButton", "ROBOT CITY", {0.35f, 0.55f, 0.8f, 1}, "Win level 1 to open"},
     {"RealButton", "REAL CITY", {0.45f, 0.6f, 0.4f, 1}, "Win level 2 to open"},
 };
+
+constexpr const char* kList = "LevelSelection";
+
+// The level list: a second panel of the screen, opened by its "Levels" button.
+void BuildLevelList(Kit& kit, SceneObject& canvas, SoundSource& click, SoundSource& select) {
+  SceneObject& panel = kit.Panel("LevelList", canvas, "CHOOSE A LEVEL");
+  SceneObject& view = kit.Element("Scroll", panel, {0.5f, 0.5f}, {1700, 320});
+  kit.Fill(view, Color{0, 0, 0, 0.25f});
+  SceneObject& content = kit.Element("Content", view, {0, 0.5f}, {10 * 300.0f + 40, 300}, {0, 0});
+  ScrollView& scroll = view.AddConfigured<ScrollView>([&](ScrollView& sv) {
+    sv.content = content;
+    sv.horizontal = true;
+    sv.vertical = false;
+  });
+  Animator& intro = content.AddConfigured<Animator>([](Animator& a) {
+    a.clips.push_back(AnimationClip{"Intro", AnimationMotion::Pulse, 0.6f, true, 0.06f, {}});
+    a.defaultClip = "Intro";
+  });
+
+  const int open = PlayerStore::GetOpenLevelNumber();
+  std::vector<Handle<Button>> levels;
+  for (int n = 1; n <= LevelSelection::kLevels; ++n) {
+    SceneObject& b = kit.Element("Level" + std::to_string(n), content, {0, 0.5f}, {260, 260},
+                                 {40.0f + 300.0f * static_cast<float>(n - 1), 0});
+    kit.Fill(b, ui_kit::kButton);
+    Button& button = b.AddComponent<Button>();
+    button.Bind(panel, kList, "LevelSelected" + std::to_string(n));
+    button.Bind(panel, kList, "OfferVideo");
+    // Children in this order: label, lock, the two pictures of the video offer.
+    kit.Label(kit.Stretched("Label", b), std::to_string(n), 110);
+    SceneObject& lock = kit.Stretched("Lock", b);
+    kit.Fill(lock, Color{0, 0, 0, 0.65f}).raycastTarget = false;
+    kit.Label(kit.Element("Text", lock, {0.5f, 0.3f}, {250, 60}), "LOCKED", 40).color = ui_kit::kGold;
+    lock.SetActive(false);
+    SceneObject& videoIcon = kit.Element("VideoIcon", b, {0.5f, 1}, {200, 60}, {0, -14});
+    kit.Fill(videoIcon, Color{0.85f, 0.2f, 0.2f, 1}).raycastTarget = false;
+    SceneObject& videoText = kit.Element("VideoText", b, {0.5f, 1}, {200, 60}, {0, -14});
+    kit.Label(videoText, "VIDEO", 34);
+    const bool offer = n > open;
+    videoIcon.SetActive(offer);
+    videoText.SetActive(offer);
+    levels.emplace_back(button);
+  }
+
+  kit.ButtonAt("BackButton", panel, {0, 1}, {300, 110}, {480, -60}, "BACK", panel, kList, "BackBtn");
+  SceneObject& next = kit.ButtonAt("NextButton", panel, {1, 1}, {340, 120}, {-60, -60}, "PLAY", panel, kList, "NextBtn",
+                                   ui_kit::kAccept);
+  next.AddConfigured<Animator>([](Animator& a) {
+    a.clips.push_back(AnimationClip{"Pulse", AnimationMotion::Pulse, 0.8f, true, 0.08f, {}});
+    a.defaultClip = "Pulse";
+  });
+
+  SceneObject& watch = kit.Dialog("WatchAd", panel, "WATCH A VIDEO TO OPEN THIS LEVEL?", {1100, 480});
+  SceneObject& watchCard = *watch.FindChild("Card");
+  kit.ButtonAt("YesButton", watchCard, {0.5f, 0.75f}, {320, 110}, {-200, 0}, "YES", panel, kList, "ShowRewardedAd",
+               ui_kit::kAccept);
+  kit.ButtonAt("NoButton", watchCard, {0.5f, 0.75f}, {320, 110}, {200, 0}, "NO", panel, kList, "CloseOffer");
+  SceneObject& noInternet = kit.Dialog("NoInternet", panel, "NO INTERNET CONNECTION", {1000, 420});
+  kit.ButtonAt("OkButton", *noInternet.FindChild("Card"), {0.5f, 0.75f}, {300, 110}, {}, "OK", panel, kList, "CloseOffer",
+               ui_kit::kAccept);
+  const char* city = ModeSelection::SceneOf(PlayerStore::GetMode());
+  LoadingScreen& load = kit.Loading("LoadingScreen", panel, city ? city : "ToonEnv", true);
+
+  panel.AddConfigured<LevelSelection>([&](LevelSelection& l) {
+    l.Levels = levels;
+    l.scrollRect = scroll;
+    l.animator = intro;
+    l.loadingScreen = load;
+    l.NoInternet = noInternet;
+    l.WatchAd = watch;
+    l.nextButton = next.GetComponent<Button>();
+    l.LevelSelectSound = select;
+    l.normalButtonSound = click;
+  });
+}
 
 }  // namespace
 
@@ -80,7 +162,31 @@ void BuildModeSelection(Engine& engine) {
   kit.ButtonAt("BackButton", canvas, {0, 1}, {300, 110}, {480, -60}, "BACK", session, kMode, "BackButton");
   SceneObject& next = kit.ButtonAt("NextButton", canvas, {1, 1}, {340, 120}, {-60, -60}, "NEXT", session, kMode, "NextButton",
                                    ui_kit::kAccept);
+  // A first-time hint: gone once acknowledged (its OK or NEXT); a touch hides it for this visit.
+  SceneObject& hint = kit.Element("Hint", canvas, {0.5f, 0}, {1100, 90}, {0, 250});
+  kit.Fill(hint, Color{1.0f, 0.85f, 0.25f, 0.95f});
+  Text& hintText = kit.Label(kit.Element("Text", hint, {0, 0.5f}, {940, 84}, {20, 0}), "pick a city, then press next", 42,
+                             TextAlign::MiddleLeft);
+  hintText.color = Color{0.12f, 0.1f, 0.05f, 1};
+  hint.AddComponent<TextsToUpperCase>().texts = {Handle<Text>(hintText)};
+  hint.GetComponent<TextsToUpperCase>()->ConvertToUpperCase();
+  ShowTutorial& envHint = session.AddConfigured<ShowTutorial>([&](ShowTutorial& t) {
+    t.Tutorial = hint;
+    t.TutorialName = "EnvTutorial";
+  });
+  (void)envHint;
+  hint.AddConfigured<tutorial>([&](tutorial& t) { t.Tutorial = hint; });
+  kit.ButtonAt("OkButton", hint, {1, 0.5f}, {110, 76}, {-10, 0}, "OK", session, "ShowTutorial", "TutorialClicked");
+  next.GetComponent<Button>()->Bind(session, "ShowTutorial", "TutorialClicked");
+
   LoadingScreen& load = kit.Loading("LoadingScreen", canvas, "ToonEnv", true);
+  // "Levels" beside next opens the level list.
+  SceneObject& listOpener = kit.Element("LevelsButton", canvas, {1, 1}, {340, 120}, {-430, -60});
+  kit.Fill(listOpener, ui_kit::kButton);
+  kit.Label(kit.Stretched("Label", listOpener), "LEVELS", 50);
+  BuildLevelList(kit, canvas, click, select);
+  listOpener.AddComponent<Button>().Bind(*canvas.FindChild("LevelList"), "PanelToggle", "Show");
+  canvas.FindChild("LevelList")->AddComponent<PanelToggle>();
 
   auto shine = std::make_shared<UiMaterial>(UiMaterial{"shine", Color{1.0f, 0.9f, 0.5f, 1}});
   session.AddConfigured<ModeSelection>([&](ModeSelection& m) {

@@ -1,0 +1,130 @@
+#include "game/scenes/menu/daily_rewards_popup.h"
+
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "game/frontend/ui_kit.h"
+#include "game/scenes/city/city_data.h"
+#include "game/services/daily_reward_controller.h"
+#include "game/services/reward_state.h"
+#include "game/services/time_system.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+
+namespace rubble {
+namespace {
+
+using ui_kit::Kit;
+
+struct Settings {
+  int hours = 24, minutes = 0, seconds = 0;
+  std::string lock = "Next reward in";
+  std::string unlock = "Your reward is ready!";
+};
+
+Settings ReadSettings() {
+  Settings s;
+  const auto file = DataDir() / "menu" / "daily_rewards.json";
+  std::ifstream in(file);
+  if (!in) {
+    Log::Warning(file.string() + " is missing; the daily countdown lasts 24 hours");
+    return s;
+  }
+  try {
+    const nlohmann::json j = nlohmann::json::parse(in);
+    auto number = [&](const char* key, int& out, int max) {
+      if (!j.contains(key)) return;
+      if (!j[key].is_number_integer() || j[key].get<int>() < 0 || j[key].get<int>() > max) {
+        Log::Warning(file.string() + ": \"" + key + "\" must be a whole number from 0 to " + std::to_string(max));
+        return;
+      }
+      out = j[key].get<int>();
+    };
+    number("countdownHours", s.hours, 24 * 365);
+    number("countdownMinutes", s.minutes, 59);
+    number("countdownSeconds", s.seconds, 59);
+    if (j.contains("rewardLock") && j["rewardLock"].is_string()) s.lock = j["rewardLock"].get<std::string>();
+    if (j.contains("rewardUnlock") && j["rewardUnlock"].is_string()) s.unlock = j["rewardUnlock"].get<std::string>();
+  } catch (const std::exception& e) {
+    Log::Warning(file.string() + ": " + e.what() + "; the daily countdown lasts 24 hours");
+    return Settings{};
+  }
+  return s;
+}
+
+}  // namespace
+
+void BuildDailyRewards(Engine& engine, SceneObject& canvas, SceneObject& session) {
+  Kit kit(engine);
+  const Settings settings = ReadSettings();
+
+  // The opening button, with a glow behind it while a reward waits.
+  SceneObject& glow = kit.Element("DailyGlow", canvas, {0, 0}, {420, 150}, {20, 280});
+  kit.Fill(glow, ui_kit::kGold).raycastTarget = false;
+  SceneObject& openObject = kit.Element("DailyButton", canvas, {0, 0}, {380, 110}, {40, 300});
+  kit.Fill(openObject, Color{0.55f, 0.25f, 0.6f, 1});
+  Button& openButton = openObject.AddComponent<Button>();
+  kit.Label(kit.Stretched("Label", openObject), "DAILY REWARD", 38);
+
+  SceneObject& popup = kit.Dialog("DailyRewards", canvas, "DAILY REWARDS", {1560, 920});
+  SceneObject& card = *popup.FindChild("Card");
+  Text& status = kit.Label(kit.Element("Status", card, {0.5f, 0}, {1400, 60}, {0, 150}), settings.unlock, 44);
+  Text& time = kit.Label(kit.Element("Time", card, {0.5f, 0}, {1400, 70}, {0, 210}), "Claim", 56);
+  time.color = ui_kit::kGold;
+
+  std::vector<Handle<Reward_State>> days;
+  for (int d = 1; d <= Daily_Reward_Controller::kDays; ++d) {
+    const int col = (d - 1) % 5, row = (d - 1) / 5;
+    SceneObject& b = kit.Element("Day" + std::to_string(d), card, {0.5f, 0}, {260, 230},
+                                 {(static_cast<float>(col) - 2) * 290.0f, 285.0f + static_cast<float>(row) * 250.0f});
+    kit.Fill(b, Color{0, 0, 0, 0.001f});
+    Button& button = b.AddComponent<Button>();
+    auto look = [&](const char* name, Color c, const char* caption) -> SceneObject& {
+      SceneObject& o = kit.Stretched(name, b);
+      kit.Fill(o, c).raycastTarget = false;
+      kit.Label(kit.Element("Caption", o, {0.5f, 1}, {250, 60}, {0, -12}), caption, 34);
+      return o;
+    };
+    SceneObject& inactive = look("InActive", Color{0.25f, 0.26f, 0.3f, 1}, "LOCKED");
+    SceneObject& active = look("Active", ui_kit::kAccept, "CLAIM");
+    SceneObject& collected = look("Collected", Color{0.12f, 0.13f, 0.16f, 1}, "COLLECTED");
+    active.SetActive(false);
+    collected.SetActive(false);
+    kit.Label(kit.Element("DayLabel", b, {0.5f, 0}, {250, 60}, {0, 14}), "DAY " + std::to_string(d), 38);
+    kit.Label(kit.Element("Coins", b, {0.5f, 0.5f}, {250, 70}), std::to_string(Daily_Reward_Controller::kRewards[d - 1]), 50)
+        .color = ui_kit::kGold;
+    days.emplace_back(b.AddConfigured<Reward_State>([&](Reward_State& r) {
+      r.InActive = inactive;
+      r.Active = active;
+      r.Collected = collected;
+      r.button = button;
+    }));
+  }
+  SceneObject& closeObject = kit.Element("CloseButton", card, {0.5f, 1}, {320, 100}, {0, -20});
+  kit.Fill(closeObject, ui_kit::kButton);
+  Button& closeButton = closeObject.AddComponent<Button>();
+  kit.Label(kit.Stretched("Label", closeObject), "CLOSE", 44);
+
+  session.AddConfigured<Daily_Reward_Controller>([&](Daily_Reward_Controller& c) { c.RewardListButtons = days; });
+  session.AddConfigured<Time_System>([&](Time_System& t) {
+    t.text_Time = time;
+    t.text_String = status;
+    t.hours = settings.hours;
+    t.minutes = settings.minutes;
+    t.seconds = settings.seconds;
+    t.popup = popup;
+    t.open = openButton;
+    t.close = closeButton;
+    t.Reward_lock = settings.lock;
+    t.Reward_unlock = settings.unlock;
+    t.Total_No_Of_Reward = Daily_Reward_Controller::kDays;
+    t.Effect_btn = glow;
+  });
+}
+
+}  // namespace rubble

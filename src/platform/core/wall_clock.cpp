@@ -1,0 +1,77 @@
+#include "platform/core/wall_clock.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
+namespace rubble {
+namespace {
+
+struct State {
+  bool fixed = false;
+  std::int64_t fixedAt = 0;
+  std::int64_t offset = 0;  // added to the system clock
+};
+
+State& S() {
+  static State s;
+  return s;
+}
+
+std::int64_t SystemNow() {
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+std::int64_t WallClock::Now() { return S().fixed ? S().fixedAt : SystemNow() + S().offset; }
+
+void WallClock::SetFixed(std::int64_t t) {
+  S().fixed = true;
+  S().fixedAt = t;
+}
+
+void WallClock::Advance(std::int64_t seconds) {
+  if (S().fixed) S().fixedAt += seconds;
+  else S().offset += seconds;
+}
+
+void WallClock::Reset() { S() = State{}; }
+bool WallClock::IsFixed() { return S().fixed; }
+
+std::string WallClock::Format(std::int64_t t) {
+  const std::time_t tt = static_cast<std::time_t>(t);
+  std::tm local{};
+  localtime_r(&tt, &local);
+  char buffer[96];
+  std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                local.tm_hour, local.tm_min, local.tm_sec);
+  return buffer;
+}
+
+std::optional<std::int64_t> WallClock::Parse(std::string_view text) {
+  if (text.size() != 19) return std::nullopt;
+  const std::string s(text);
+  int year, month, day, hour, minute, second;
+  char tail;
+  if (std::sscanf(s.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &year, &month, &day, &hour, &minute, &second, &tail) != 6)
+    return std::nullopt;
+  if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 60 || year < 1900 || hour < 0 ||
+      minute < 0 || second < 0)
+    return std::nullopt;
+  std::tm local{};
+  local.tm_year = year - 1900;
+  local.tm_mon = month - 1;
+  local.tm_mday = day;
+  local.tm_hour = hour;
+  local.tm_min = minute;
+  local.tm_sec = second;
+  local.tm_isdst = -1;  // the zone's own rule for that date
+  const std::time_t t = std::mktime(&local);
+  if (t == static_cast<std::time_t>(-1)) return std::nullopt;
+  // mktime normalises impossible dates (31 February); such a text names no moment.
+  if (local.tm_mday != day || local.tm_mon != month - 1) return std::nullopt;
+  return static_cast<std::int64_t>(t);
+}
+
+}  // namespace rubble

@@ -1,0 +1,203 @@
+// The daily rewards in the main menu: the first start, collecting a day, the countdown on the
+// wall clock (while the menu runs and across a restart), the last day, the display text and a
+// stored time that cannot be read.
+#include "frontend_fixture.h"
+
+#include <functional>
+
+#include "game/core/player_store.h"
+#include "game/services/daily_reward_controller.h"
+#include "game/services/time_system.h"
+#include "platform/core/wall_clock.h"
+#include "store/temp_dir.h"
+
+namespace rubble {
+namespace {
+
+using test::FrontEndTest;
+
+constexpr std::int64_t kNoon = 1766491200;  // a fixed moment for the calendar clock
+
+class DailyTest : public FrontEndTest {
+ protected:
+  DailyTest() {
+    WallClock::SetFixed(kNoon);
+    Daily_Reward_Controller::instance.Reset();
+    Time_System::instance.Reset();
+  }
+  ~DailyTest() override { WallClock::Reset(); }
+  void Menu() {
+    if (engine.Scenes().SceneCount() == 0) Install();
+    engine.Scenes().Load("MainMenu");
+    engine.RunFrames(3, kDt);
+  }
+  std::string DayLook(int d) {
+    const std::string base = "Canvas/DailyRewards/Card/Day" + std::to_string(d) + "/";
+    std::string look;
+    for (const char* l : {"InActive", "Active", "Collected"})
+      if (engine.FindByPath(base + l)->ActiveSelf()) look += l;
+    return look;
+  }
+  void Collect(int d) { Press("Canvas/DailyRewards/Card/Day" + std::to_string(d)); }
+  std::string TimeText() { return engine.FindByPath("Canvas/DailyRewards/Card/Time")->GetComponent<Text>()->text; }
+};
+
+TEST_F(DailyTest, FirstStartOpensThePopUpWithDayOneClaimable) {
+  Menu();
+  EXPECT_TRUE(Shown("Canvas/DailyRewards"));
+  EXPECT_EQ(DayLook(1), "Active");
+  for (int d = 2; d <= 10; ++d) EXPECT_EQ(DayLook(d), "InActive") << d;
+  EXPECT_EQ(store.GetInt("Day1_unlock"), 1);
+  for (int d = 2; d <= 10; ++d) EXPECT_EQ(store.TryGetInt(Daily_Reward_Controller::UnlockKey(d)), std::optional<int>(0)) << d;
+  for (int d = 1; d <= 10; ++d) EXPECT_EQ(store.TryGetInt(Daily_Reward_Controller::CollectedKey(d)), std::optional<int>(0)) << d;
+  EXPECT_EQ(TimeText(), "Claim");
+  Do({{"cmd", "key"}, {"name", "escape"}});
+  EXPECT_FALSE(Shown("Canvas/ExitPanel")) << "the pop-up is up";
+}
+
+TEST_F(DailyTest, CollectingPaysOnceAndTheNextDayOpensWhenTheClockPassesTheEnd) {
+  Menu();
+  Collect(1);
+  Collect(1);
+  engine.RunSeconds(1.5, kDt);
+  EXPECT_EQ(PlayerStore::GetCoins(), 1000);
+  EXPECT_EQ(DayLook(1), "Collected");
+  EXPECT_EQ(store.GetInt("Inprogress"), 1);
+  EXPECT_EQ(store.GetString("Firsttime"), "no");
+  EXPECT_EQ(store.GetString("starttime"), WallClock::Format(kNoon));
+  EXPECT_EQ(store.GetString("endtime"), WallClock::Format(kNoon + 24 * 3600));
+  EXPECT_EQ(TimeText(), "1d 0h ");
+  WallClock::Advance(3600 + 5 * 60 + 7);
+  engine.Tick(kDt);
+  EXPECT_EQ(TimeText(), "22:54:53");
+  EXPECT_EQ(DayLook(2), "InActive");
+
+  WallClock::Advance(23 * 3600);  // past the end
+  engine.RunFrames(2, kDt);
+  EXPECT_EQ(DayLook(2), "Active");
+  EXPECT_EQ(store.GetInt("Days"), 2);
+  EXPECT_EQ(store.GetString("RewardGiven"), "yes");
+  EXPECT_EQ(store.GetInt("Inprogress"), 0);
+  EXPECT_TRUE(Shown("Canvas/DailyGlow"));
+  Collect(2);
+  EXPECT_EQ(PlayerStore::GetCoins(), 3000);
+}
+
+TEST_F(DailyTest, ACountdownThatEndedWhileTheGameWasClosedOpensTheNextDayAtStart) {
+  Menu();
+  Collect(1);
+  engine.Scenes().Load("ModeSelection");  // the menu is left...
+  engine.RunFrames(2, kDt);
+  WallClock::Advance(25 * 3600);  // ...and a day goes by
+  Menu();
+  EXPECT_EQ(DayLook(1), "Collected");
+  EXPECT_EQ(DayLook(2), "Active");
+  EXPECT_FALSE(Shown("Canvas/DailyRewards")) << "after the first start the pop-up waits for its button";
+  Press("Canvas/DailyButton");
+  EXPECT_TRUE(Shown("Canvas/DailyRewards"));
+  EXPECT_EQ(TimeText(), "Claim");
+}
+
+TEST_F(DailyTest, TheLastDayPaysAThousandAndStartsNoCountdown) {
+  store.SetString("Firsttime", "no");
+  store.SetInt("Days", 10);
+  for (int d = 1; d <= 10; ++d) {
+    store.SetInt(Daily_Reward_Controller::UnlockKey(d), 1);
+    store.SetInt(Daily_Reward_Controller::CollectedKey(d), d < 10 ? 1 : 0);
+  }
+  Menu();
+  EXPECT_EQ(DayLook(10), "Active");
+  Press("Canvas/DailyButton");
+  Collect(10);
+  engine.RunFrames(2, kDt);
+  EXPECT_EQ(PlayerStore::GetCoins(), 1000);
+  EXPECT_EQ(store.GetInt("Inprogress"), 0);
+  EXPECT_EQ(DayLook(10), "Collected");
+}
+
+TEST_F(DailyTest, EveryDayPaysItsCoins) {
+  int expected = 0;
+  Menu();
+  for (int d = 1; d <= 10; ++d) {
+    SCOPED_TRACE(d);
+    ASSERT_EQ(DayLook(d), "Active");
+    Collect(d);
+    expected += Daily_Reward_Controller::kRewards[static_cast<std::size_t>(d - 1)];
+    EXPECT_EQ(PlayerStore::GetCoins(), expected);
+    WallClock::Advance(24 * 3600);
+    engine.RunFrames(2, kDt);
+  }
+  EXPECT_EQ(expected, 1000 + 2000 + 3000 + 4000 + 5000 + 6000 + 7000 + 800 + 900 + 1000);
+}
+
+TEST_F(DailyTest, DisplayTextHasNoLeadingZeros) {
+  struct Case {
+    double total;
+    const char* text;
+  };
+  for (const Case c : {Case{3600 + 5 * 60 + 7, "1:5:7"}, Case{42.9, "0:0:42"}, Case{23 * 3600 + 59 * 60 + 59, "23:59:59"},
+                       Case{86400, "1d 0h "}, Case{2 * 86400 + 3 * 3600 + 1, "2d 3h "}}) {
+    EXPECT_EQ(Time_System::DisplayText(c.total), c.text) << c.total;
+  }
+}
+
+TEST_F(DailyTest, AStoredTimeThatCannotBeReadCountsAsEnded) {
+  store.SetString("Firsttime", "no");
+  store.SetInt("Days", 1);
+  store.SetInt("Day1_unlock", 1);
+  store.SetInt("Day1_collected", 1);
+  store.SetInt("Inprogress", 1);
+  store.SetString("starttime", "23/12/2026 noon");
+  store.SetString("endtime", "tomorrow");
+  Menu();
+  EXPECT_EQ(DayLook(2), "Active");
+  bool warned = false;
+  for (const auto& l : Log::Lines()) warned |= l.level == LogLevel::Warning && l.text.find("tomorrow") != std::string::npos;
+  EXPECT_TRUE(warned);
+}
+
+// Two runs of the game over one settings file: the countdown started in the first ends while
+// the game is closed, and the second run opens day 2 at once.
+TEST(DailyRestart, ACountdownThatEndedWhileClosedOpensTheNextDayInTheNextRun) {
+  constexpr double kDt = 1.0 / 60.0;
+  Log::SetConsoleEcho(false);
+  test::TempDir dir;
+  SettingsStoreOptions options;
+  options.directory = dir.Path();
+  WallClock::SetFixed(kNoon);
+  auto run = [&](const std::function<void(Engine&)>& body) {
+    ResetServices();
+    auto store = std::make_unique<SettingsStore>(options);
+    {
+      Engine engine;
+      test::ResetFrontEndStatics();
+      engine.AddSystem(std::make_unique<ServicesSystem>(ServicesConfig{}));
+      UiSystem::Ensure();
+      RegisterGameTypes();
+      InstallGame(engine, GameOptions{});
+      engine.Scenes().Load("MainMenu");
+      engine.RunFrames(3, kDt);
+      body(engine);
+      test::ResetFrontEndStatics();
+    }
+    store->Flush();
+  };
+  run([](Engine& e) {
+    e.FindByPath("Canvas/DailyRewards/Card/Day1")->GetComponent<Button>()->Press();
+    e.RunSeconds(1.2, kDt);
+    EXPECT_EQ(PlayerStore::GetCoins(), 1000);
+  });
+  WallClock::Advance(25 * 3600);  // the game stays closed for a day and an hour
+  run([](Engine& e) {
+    EXPECT_TRUE(e.FindByPath("Canvas/DailyRewards/Card/Day1/Collected")->ActiveSelf());
+    EXPECT_TRUE(e.FindByPath("Canvas/DailyRewards/Card/Day2/Active")->ActiveSelf()) << "open one frame after the start";
+    EXPECT_EQ(SettingsStore::Current().GetInt("Days"), 2);
+    EXPECT_EQ(PlayerStore::GetCoins(), 1000);
+  });
+  WallClock::Reset();
+  ResetServices();
+  Log::SetConsoleEcho(true);
+}
+
+}  // namespace
+}  // namespace rubble
