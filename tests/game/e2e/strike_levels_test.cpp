@@ -118,9 +118,6 @@ class StrikeLevels : public ::testing::TestWithParam<StrikeRun> {
 
 TEST_P(StrikeLevels, LevelOneIsWonWithThisAttackAlone) {
   const StrikeRun& run = GetParam();
-  // Held back while the rockets of the shared city builder's ToonEnv fall short of the third
-  // building; the dragon still runs.
-  if (std::string(run.name) != "Dragon") GTEST_SKIP() << "rockets fall short in the shared city builder's ToonEnv";
   Cmd({{"cmd", "store_clear"}});
   if (*run.unlock) Cmd({{"cmd", "store_set"}, {"key", run.unlock}, {"type", "int"}, {"value", 1}});
   Cmd({{"cmd", "load"}, {"scene", "ToonEnv"}});
