@@ -232,10 +232,11 @@ GameplayHud BuildGameplayHud(Engine& engine, const HudOptions& options) {
   purchase.SetActive(false);
   hud.purchasePopUp = purchase;
 
+  // As large as the purchase pop-up, which stays open beneath them until OK: it never shows through.
   auto resultPopUp = [&](const char* name, const char* message) -> SceneObject& {
-    SceneObject& p = ui.Element(name, canvasRoot, {0.5f, 0.5f}, {900, 420});
+    SceneObject& p = ui.Element(name, canvasRoot, {0.5f, 0.5f}, {1100, 520});
     ui.Fill(p, kPanel);
-    ui.Label(ui.Element("Message", p, {0.5f, 0.35f}, {850, 120}), message, 56);
+    ui.Label(ui.Element("Message", p, {0.5f, 0.35f}, {1000, 120}), message, 56);
     SceneObject& ok = ui.Element("OkButton", p, {0.5f, 0.8f}, {260, 110});
     ui.Fill(ok, kButton);
     ui.Press(ok, session, "LockAttacks", "Ok");
