@@ -1,5 +1,4 @@
 // Fragment objects and the fracture, slice and unfreeze components.
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -40,14 +39,23 @@ TEST_F(FragmenterTest, MassIsSharedByBoundingBoxVolume) {
   options.yAxis = options.zAxis = false;  // the cut is x = 0
   Fragmenter::Fracture(source, options, t, parent);
   ASSERT_EQ(parent.ChildCount(), 2u);
-  const std::regex guid("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}");
+  // A version-4 unique id: 8-4-4-4-12 lower-case hex digits, version 4, variant 8..b.
+  const auto isGuid = [](const std::string& s) {
+    if (s.size() != 36) return false;
+    for (std::size_t k = 0; k < s.size(); ++k) {
+      const bool dash = k == 8 || k == 13 || k == 18 || k == 23;
+      if (dash != (s[k] == '-')) return false;
+      if (!dash && !((s[k] >= '0' && s[k] <= '9') || (s[k] >= 'a' && s[k] <= 'f'))) return false;
+    }
+    return s[14] == '4' && (s[19] == '8' || s[19] == '9' || s[19] == 'a' || s[19] == 'b');
+  };
   for (std::size_t i = 0; i < 2; ++i) {
     SceneObject& f = *parent.Child(i);
     EXPECT_EQ(f.Name(), "Fragment" + std::to_string(i));
     EXPECT_TRUE(f.ActiveSelf());
     EXPECT_NEAR(f.GetComponent<RigidBody>()->Mass(), 5.0f, 1e-4f);
     const auto& mesh = f.GetComponent<MeshFilter>()->SharedMesh();
-    EXPECT_TRUE(std::regex_match(mesh->Name(), guid)) << mesh->Name();
+    EXPECT_TRUE(isGuid(mesh->Name())) << mesh->Name();
     EXPECT_EQ(mesh->SubMeshCount(), 2u);
     auto* collider = f.GetComponent<MeshCollider>();
     EXPECT_TRUE(collider->Convex());
