@@ -563,7 +563,7 @@ void BuildSandbox(Engine& engine) {
 
   // The controls, shown and hidden by a button or the H key.
   SceneObject& help = engine.CreateObject("Controls", &canvas);
-  help.AddComponent<RectTransform>().Place({0, 0}, {760, 330}, {400, 185});
+  help.AddComponent<RectTransform>().Place({0, 0}, {1080, 300}, {420, 185});
   help.AddComponent<Image>().color = {0.08f, 0.1f, 0.15f, 0.8f};
   Text& helpText = Label(engine, help,
                          "Drag: look around   Two fingers / middle button: pan   Pinch / wheel: zoom\n"
