@@ -4,6 +4,7 @@
 // puts the broken things back.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "game/core/game_fixture.h"
@@ -151,6 +152,14 @@ TEST_F(Sandbox, SlicePlanePlacedByATapCutsTheBlockBehindItInTwo) {
   SceneObject* plane = engine.FindFirst<SandboxTools>()->slicePlane.Get();
   EXPECT_NEAR(plane->GetTransform().Position().x, cube.x, 0.2f) << "the plane stands where the tap was";
   EXPECT_GT(plane->GetTransform().Position().z, cube.z) << "the plane's sweep starts on the camera's side";
+  // The block inside the plane shows where the cut will go (from the second physics step that
+  // finds them overlapping), on its own material only.
+  engine.RunFrames(10, kDt);
+  const Vec4 shown = engine.Find("SliceCube")->GetComponent<MeshRenderer>()->SharedMaterial()->GetVector("CutPlaneOrigin");
+  EXPECT_NEAR(shown.x, plane->GetTransform().Position().x, 1e-3f);
+  EXPECT_TRUE(std::isinf(engine.Find("SliceLog")->GetComponent<MeshRenderer>()->SharedMaterial()->GetVector(
+                  "CutPlaneOrigin", Vec4(INFINITY, 0, 0, 0)).x))
+      << "a block away from the plane shows no cut";
   Press("Canvas/ToolPanel/SliceControls/CutButton");
   EXPECT_FALSE(engine.Find("SliceCube")) << "the block gives way to its pieces";
   SceneObject* slices = engine.Find("SliceCubeSlices");

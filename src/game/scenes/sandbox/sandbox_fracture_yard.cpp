@@ -83,11 +83,13 @@ SandboxFractureTools AddSandboxFractureYard(Engine& engine, SceneObject& templat
   slab.RecalculateBounds();
   plane.AddComponent<MeshFilter>(Mesh::Create(std::move(slab)));
   plane.AddComponent<MeshRenderer>(content::MakeGlow("SlicePlane", {1, 0.35f, 0.3f, 1}, 0.7f));
+  // A trigger of its own, without a body: it stays awake, so blocks at rest still see it. It
+  // covers what a cut sweeps (the slab and one more depth ahead), so what it shows is cut.
   plane.AddConfigured<BoxCollider>([](BoxCollider& c) {
-    c.SetSize({7, 0.05f, 6});
+    c.SetCenter({0, 0, 3});
+    c.SetSize({7, 0.05f, 12});
     c.SetTrigger(true);
   });
-  plane.AddComponent<RigidBody>().SetKinematic(true);
   plane.AddComponent<PlaneSlicer>();
   plane.SetActive(false);
   tools.slicePlane = plane;
