@@ -91,6 +91,10 @@ SandboxFractureTools AddSandboxFractureYard(Engine& engine, SceneObject& templat
     c.SetTrigger(true);
   });
   plane.AddComponent<PlaneSlicer>();
+  // It first stands upright before the cube, across the view from the playground's middle.
+  const Vec3 towardYard(0, 0, -1);
+  plane.GetTransform().SetRotation(Quat::LookRotation(towardYard, Vec3::Cross(Vec3::Up(), towardYard).Normalized()));
+  plane.GetTransform().SetPosition(Vec3(-3, 1, -26) - towardYard * 4.3f);
   plane.SetActive(false);
   tools.slicePlane = plane;
 
