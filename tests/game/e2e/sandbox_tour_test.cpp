@@ -79,11 +79,29 @@ TEST_F(SandboxTour, EveryToolActsOnThePlayground) {
   EXPECT_NE(a["hole"]["value"], Json::array({0.0, 0.0, 0.0}));
   EXPECT_TRUE(a["splashed"]["value"].get<bool>());
   EXPECT_EQ(a["thrown"]["value"].get<int>(), 6);
+  // Slice: the plane placed by a tap cut the block behind it into two named pieces.
+  const Json& slices = a["slices"]["objects"];
+  ASSERT_EQ(slices.size(), 3u) << slices.dump();
+  EXPECT_EQ(slices[1]["path"], "FractureYard/SliceCubeSlices/Fragment0");
+  EXPECT_EQ(slices[2]["path"], "FractureYard/SliceCubeSlices/Fragment1");
+  // Projectile: the statue broke into fragments; the wall stood frozen until its shot.
+  EXPECT_GT(a["statue-fragments"]["objects"].size(), 5u);
+  EXPECT_TRUE(a["wall-before"]["value"].get<bool>());
+  EXPECT_FALSE(a["wall-after"]["value"].get<bool>());
+  // The help panel.
+  ASSERT_FALSE(a["help-shown"]["objects"].empty());
+  EXPECT_TRUE(a["help-shown"]["objects"][0]["active"].get<bool>());
   // Switches and the reset.
   EXPECT_NEAR(a["slow-scale"]["value"].get<float>(), 0.3f, 1e-6f);
   EXPECT_EQ(a["fast-scale"]["value"].get<float>(), 1.0f);
   EXPECT_EQ(a["tool-after"]["value"].get<int>(), 0);
   EXPECT_EQ(a["tower-after"]["value"].get<float>(), 100.0f);
+  // The reset stood the broken statue, the sliced block and the frozen wall up again.
+  ASSERT_EQ(a["statue-after"]["objects"].size(), 1u);
+  EXPECT_TRUE(a["statue-after"]["objects"][0]["active"].get<bool>());
+  ASSERT_EQ(a["cube-after"]["objects"].size(), 1u);
+  EXPECT_TRUE(a["cube-after"]["objects"][0]["active"].get<bool>());
+  EXPECT_TRUE(a["wall-reset"]["value"].get<bool>());
 }
 
 }  // namespace

@@ -1,10 +1,16 @@
 // The playground: what the scene holds and where automation finds it, the camera's limits, the
-// tool panel's switches, and that its slow motion never outlives it.
+// tool panel's switches, and that its slow motion never outlives it; the slicing plane and the
+// fracture ball taken from a tap on the screen to the pieces they leave, and the reset that
+// puts the broken things back.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "game/core/game_fixture.h"
+#include "game/fracture/fracture.h"
+#include "game/fracture/projectile.h"
+#include "game/fracture/unfreeze_fragment.h"
 #include "game/game.h"
 #include "game/scenes/sandbox/sandbox_camera.h"
 #include "game/scenes/sandbox/sandbox_scene.h"
@@ -17,6 +23,11 @@
 #include "platform/core/log.h"
 #include "platform/core/reflection.h"
 #include "platform/core/time.h"
+#include "platform/input/input_event.h"
+#include "platform/input/input_system.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/ui/button.h"
 #include "platform/store/settings_store.h"
 
 namespace rubble {
@@ -31,6 +42,7 @@ class Sandbox : public ::testing::Test {
     test::ResetGameStatics();
     Time::SetScale(1);
     engine.AddSystem(std::make_unique<AudioSystem>(std::make_unique<NullAudioDevice>(8000)));
+    InputSystem::Ensure();
     RegisterGameTypes();
     InstallGame(engine, GameOptions{});
   }
@@ -43,6 +55,33 @@ class Sandbox : public ::testing::Test {
     ASSERT_TRUE(engine.Scenes().Load(kSandboxScene));
     engine.RunFrames(2, kDt);
   }
+  /// Past the opening title, when the panel takes taps.
+  void OpenForPlay() {
+    Open();
+    engine.RunFrames(9 * 60, kDt);
+  }
+  void Press(const char* path) {
+    SceneObject* o = engine.FindByPath(path);
+    ASSERT_NE(o, nullptr) << path;
+    ASSERT_TRUE(o->GetComponent<Button>()->Press()) << path;
+    engine.RunFrames(1, kDt);
+  }
+  /// Turns the camera to look at focus (yaw 0: from the south) and lets it settle.
+  void LookAt(Vec3 focus, float yaw = 0) {
+    auto* camera = engine.FindFirst<SandboxCamera>();
+    camera->focus = focus;
+    camera->yaw = yaw;
+    camera->Apply();
+    engine.RunFrames(1, kDt);
+  }
+  /// A finger down and up on the screen where the world point shows, as a player taps.
+  void Tap(Vec3 world) {
+    const Vec3 s = Camera::Main()->WorldToScreenPoint(world);
+    ASSERT_GT(s.z, 0);
+    InputSystem::Find()->Push(InputEvent::TouchDown(3, {s.x, s.y}));
+    InputSystem::Find()->Push(InputEvent::TouchUp(3, {s.x, s.y}));
+  }
+  Vec3 Middle(const char* name) { return engine.Find(name)->GetComponent<MeshRenderer>()->WorldBounds().center; }
   SettingsStore store;
   Engine engine;
 };
@@ -54,7 +93,9 @@ TEST_F(Sandbox, EveryPlacedBehaviourIsRegisteredAndReachable) {
                            "MeshChunkCreator", "ScaleDownEffect", "ModifyCubeMesh", "RemoveMeshWithMaterial",
                            "SkyboxControl", "DisableCutScene", "StateScript", "deActivate", "EventSender", "ShowInfo",
                            "waterEffect", "PlayFootSound", "PlayStepInWaterSound", "PlayerHealth", "Waypoint",
-                           "CheckPointsManager", "CheckPoint", "SandboxTools", "SandboxCamera"}) {
+                           "CheckPointsManager", "CheckPoint", "SandboxTools", "SandboxCamera", "PlaneSlicer",
+                           "Projectile", "ToggleText", "Fracture", "Slice", "UniqueMaterial", "UnfreezeFragment",
+                           "Prefracture"}) {
     bool found = false;
     for (SceneObject* o : engine.AllObjects())
       for (const auto& c : o->Components()) found = found || Reflection::NameOf(*c) == name;
@@ -72,19 +113,126 @@ TEST_F(Sandbox, ToolPanelSwitchesOneToolOnAtATime) {
   auto* gun = engine.FindFirst<FireGun>(Inactive::Include);
   auto* laser = engine.FindFirst<FireGunAlt>(Inactive::Include);
   auto* thrower = engine.FindFirst<ThrowBall>(Inactive::Include);
+  auto* launcher = engine.FindFirst<Projectile>(Inactive::Include);
   auto* camera = engine.FindFirst<SandboxCamera>();
+  SceneObject* plane = tools->slicePlane.Get();
+  SceneObject* cut = engine.FindByPath("Canvas/ToolPanel/SliceControls");
+  ASSERT_NE(plane, nullptr);
+  ASSERT_NE(cut, nullptr);
   struct Case {
     int tool;
-    bool gun, laser, ball;
+    bool gun, laser, ball, slice, projectile;
   };
-  for (const Case c : {Case{SandboxTools::kLaser, false, true, false}, Case{SandboxTools::kBall, false, false, true},
-                       Case{SandboxTools::kGun, true, false, false}, Case{7, true, false, false}}) {
+  for (const Case c : {Case{SandboxTools::kLaser, false, true, false, false, false},
+                       Case{SandboxTools::kBall, false, false, true, false, false},
+                       Case{SandboxTools::kSlice, false, false, false, true, false},
+                       Case{SandboxTools::kProjectile, false, false, false, false, true},
+                       Case{SandboxTools::kGun, true, false, false, false, false},
+                       Case{7, true, false, false, false, false}, Case{-1, true, false, false, false, false}}) {
     tools->SelectTool(c.tool);
     EXPECT_EQ(gun->Enabled(), c.gun) << c.tool;
     EXPECT_EQ(laser->Enabled(), c.laser) << c.tool;
     EXPECT_EQ(thrower->Enabled(), c.ball) << c.tool;
+    EXPECT_EQ(plane->ActiveSelf(), c.slice) << c.tool;
+    EXPECT_EQ(cut->ActiveSelf(), c.slice) << "the Cut and Turn buttons come with the plane";
+    EXPECT_EQ(launcher->Enabled(), c.projectile) << c.tool;
     EXPECT_EQ(camera->wheelZooms, !c.ball) << "the wheel is the thrower's power while it is live";
+    for (int i = 0; i < SandboxTools::kToolCount; ++i)
+      EXPECT_EQ(tools->highlights[i]->ActiveSelf(), i == tools->tool) << "button " << i << " with tool " << c.tool;
   }
+}
+
+TEST_F(Sandbox, SlicePlanePlacedByATapCutsTheBlockBehindItInTwo) {
+  OpenForPlay();
+  Press("Canvas/ToolPanel/SliceButton");
+  LookAt({-5, 1.5f, -25}, 180);  // from the playground, the yard behind
+  const Vec3 cube = Middle("SliceCube");
+  Tap(cube);
+  engine.RunFrames(3, kDt);
+  SceneObject* plane = engine.FindFirst<SandboxTools>()->slicePlane.Get();
+  EXPECT_NEAR(plane->GetTransform().Position().x, cube.x, 0.2f) << "the plane stands where the tap was";
+  EXPECT_GT(plane->GetTransform().Position().z, cube.z) << "the plane's sweep starts on the camera's side";
+  // The block inside the plane shows where the cut will go (from the second physics step that
+  // finds them overlapping), on its own material only.
+  engine.RunFrames(10, kDt);
+  const Vec4 shown = engine.Find("SliceCube")->GetComponent<MeshRenderer>()->SharedMaterial()->GetVector("CutPlaneOrigin");
+  EXPECT_NEAR(shown.x, plane->GetTransform().Position().x, 1e-3f);
+  EXPECT_TRUE(std::isinf(engine.Find("SliceLog")->GetComponent<MeshRenderer>()->SharedMaterial()->GetVector(
+                  "CutPlaneOrigin", Vec4(INFINITY, 0, 0, 0)).x))
+      << "a block away from the plane shows no cut";
+  Press("Canvas/ToolPanel/SliceControls/CutButton");
+  EXPECT_FALSE(engine.Find("SliceCube")) << "the block gives way to its pieces";
+  SceneObject* slices = engine.Find("SliceCubeSlices");
+  ASSERT_NE(slices, nullptr);
+  ASSERT_EQ(slices->Children().size(), 2u);
+  EXPECT_EQ(slices->Children()[0]->Name(), "Fragment0");
+  EXPECT_EQ(slices->Children()[1]->Name(), "Fragment1");
+  // The halves lie on either side of the cut, which ran upright along the view.
+  const float a = slices->Children()[0]->GetComponent<MeshRenderer>()->WorldBounds().center.x;
+  const float b = slices->Children()[1]->GetComponent<MeshRenderer>()->WorldBounds().center.x;
+  EXPECT_LT(std::min(a, b), cube.x);
+  EXPECT_GT(std::max(a, b), cube.x);
+  // Only what the plane reached is cut.
+  EXPECT_NE(engine.Find("SliceLog"), nullptr);
+  EXPECT_NE(engine.Find("SlicePillar"), nullptr);
+}
+
+TEST_F(Sandbox, FractureBallFromATapBreaksALandmarkAndReleasesTheWall) {
+  OpenForPlay();
+  Press("Canvas/ToolPanel/ProjectileButton");
+  LookAt({0, 2, -32});
+  Tap(Middle("Statue0"));
+  engine.RunFrames(90, kDt);
+  EXPECT_FALSE(engine.Find("Statue0")) << "the statue broke";
+  SceneObject* fragments = engine.Find("Statue0Fragments");
+  ASSERT_NE(fragments, nullptr);
+  EXPECT_GT(fragments->Children().size(), 4u);
+  EXPECT_NE(engine.Find("WaterTower1"), nullptr) << "a landmark that was not hit stands";
+
+  // A second shot takes the place of the first and lets the wall go.
+  std::vector<UnfreezeFragment*> wall = engine.FindAll<UnfreezeFragment>();
+  ASSERT_FALSE(wall.empty());
+  for (UnfreezeFragment* f : wall) ASSERT_TRUE(f->isFrozen);
+  Tap(wall.front()->Object().GetComponent<MeshRenderer>()->WorldBounds().center);
+  engine.RunFrames(90, kDt);
+  EXPECT_EQ(engine.FindAllWithTag("Projectile").size(), 1u);
+  for (UnfreezeFragment* f : engine.FindAll<UnfreezeFragment>()) EXPECT_FALSE(f->isFrozen) << "the whole wall goes";
+}
+
+TEST_F(Sandbox, ResetPutsBackWhatWasBrokenAndSliced) {
+  OpenForPlay();
+  auto* tools = engine.FindFirst<SandboxTools>();
+  tools->SelectSlice();
+  tools->PlaceSlicePlane(engine.Find("SliceLog")->GetTransform().Position());
+  tools->Cut();
+  engine.Find("GlassDome2")->GetComponent<Fracture>()->CauseFracture();
+  for (UnfreezeFragment* f : engine.FindAll<UnfreezeFragment>()) f->UnfreezeThis();
+  engine.RunFrames(30, kDt);
+  ASSERT_FALSE(engine.Find("SliceLog"));
+  ASSERT_FALSE(engine.Find("GlassDome2"));
+  Press("Canvas/ToolPanel/ResetButton");
+  engine.RunFrames(2, kDt);
+  EXPECT_NE(engine.Find("SliceLog"), nullptr);
+  EXPECT_EQ(engine.Find("SliceLogSlices"), nullptr);
+  SceneObject* dome = engine.Find("GlassDome2");
+  ASSERT_NE(dome, nullptr);
+  EXPECT_FALSE(dome->GetComponent<Fracture>()->Fracturing());
+  EXPECT_EQ(engine.Find("GlassDome2Fragments"), nullptr);
+  EXPECT_EQ(engine.FindFirst<SandboxTools>()->tool, SandboxTools::kGun);
+  const auto wall = engine.FindAll<UnfreezeFragment>();
+  ASSERT_FALSE(wall.empty());
+  for (UnfreezeFragment* f : wall) EXPECT_TRUE(f->isFrozen) << "the wall stands frozen again";
+}
+
+TEST_F(Sandbox, HelpButtonShowsAndHidesTheControls) {
+  OpenForPlay();
+  SceneObject* help = engine.FindByPath("Canvas/Controls");
+  ASSERT_NE(help, nullptr);
+  EXPECT_FALSE(help->ActiveSelf());
+  Press("Canvas/ToolPanel/HelpButton");
+  EXPECT_TRUE(help->ActiveSelf());
+  Press("Canvas/ToolPanel/HelpButton");
+  EXPECT_FALSE(help->ActiveSelf());
 }
 
 TEST_F(Sandbox, SlowMotionSwitchAndResetNeverLeaveTheWorldSlow) {

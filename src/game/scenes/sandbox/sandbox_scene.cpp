@@ -15,7 +15,11 @@
 #include "game/destruction/modify_cube_mesh.h"
 #include "game/destruction/remove_mesh_with_material.h"
 #include "game/destruction/scale_down_effect.h"
+#include "game/fracture/plane_slicer.h"
+#include "game/fracture/projectile.h"
+#include "game/fracture/toggle_text.h"
 #include "game/scenes/sandbox/sandbox_camera.h"
+#include "game/scenes/sandbox/sandbox_fracture_yard.h"
 #include "game/weapons/fire_gun.h"
 #include "game/weapons/fire_gun_alt.h"
 #include "game/weapons/pointer_over_ui.h"
@@ -34,6 +38,7 @@
 #include "platform/audio/sound_source.h"
 #include "platform/core/engine.h"
 #include "platform/core/reflection.h"
+#include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/contact.h"
@@ -188,9 +193,6 @@ void BuildTargets(Engine& engine) {
   block.AddConfigured<EventSender>([&](EventSender& e) { e.onStart = {{block, "ModifyCubeMesh", "Modify"}}; });
   (void)roof;
 
-  // Objects that fracture when struck, prefractured objects and the slicing plane's toggle
-  // label stand here once the fracture components are part of the game.
-
   // A house whose window sub-mesh goes when it starts.
   SceneObject& house = engine.CreateObject("House");
   house.GetTransform().SetPosition({-16, 0, 8});
@@ -280,7 +282,7 @@ void BuildDummyPoolAndCourse(Engine& engine, SceneObject& canvas) {
 }  // namespace
 
 void SandboxTools::SelectTool(int t) {
-  tool = (t == kLaser || t == kBall) ? t : kGun;
+  tool = (t >= 0 && t < kToolCount) ? t : kGun;
   if (SceneObject* g = gun.Get())
     if (auto* f = g->GetComponent<FireGun>()) f->SetEnabled(tool == kGun);
   if (SceneObject* l = laser.Get())
@@ -293,11 +295,78 @@ void SandboxTools::SelectTool(int t) {
     if (auto* b = c->GetComponent<ThrowBall>()) b->SetEnabled(tool == kBall);
     if (auto* cam = c->GetComponent<SandboxCamera>()) cam->wheelZooms = tool != kBall;  // the thrower's power
   }
-  for (int i = 0; i < 3; ++i)
+  // The plane is only in the world while its tool is live: otherwise it would catch other
+  // tools' shots and hide what is behind it.
+  if (SceneObject* p = slicePlane.Get()) p->SetActive(tool == kSlice);
+  if (SceneObject* c = sliceControls.Get()) c->SetActive(tool == kSlice);
+  if (SceneObject* l = launcher.Get())
+    if (auto* p = l->GetComponent<Projectile>()) p->SetEnabled(tool == kProjectile);
+  for (int i = 0; i < kToolCount; ++i)
     if (SceneObject* h = highlights[i].Get()) h->SetActive(i == tool);
 }
 
+void SandboxTools::TapWorld(Vec2 screen) {
+  Camera* camera = Camera::Main();
+  if (!camera) return;
+  // Trigger volumes (rings, the pool, the plane itself) are no place to aim at.
+  const auto hit = Physics::Raycast(camera->ScreenPointToRay(screen), 500, layers::kDefaultQuery, QueryTriggers::Ignore);
+  if (!hit) return;
+  if (tool == kSlice) PlaceSlicePlane(hit->point);
+  if (tool == kProjectile) FireProjectileAt(hit->point);
+}
+
+void SandboxTools::PlaceSlicePlane(Vec3 point) {
+  SceneObject* p = slicePlane.Get();
+  Camera* camera = Camera::Main();
+  if (!p || !camera) return;
+  Vec3 forward = camera->GetTransform().Forward();
+  forward.y = 0;
+  if (forward.Length() < 1e-4f) forward = Vec3::Forward();
+  forward = forward.Normalized();
+  const Vec3 across = Vec3::Cross(Vec3::Up(), forward).Normalized();
+  Transform& t = p->GetTransform();
+  // The cut's normal (the plane's up) points across the view; its sweep runs along the view
+  // from just before the point, so the whole object behind the point is reached.
+  t.SetRotation(Quat::LookRotation(forward, across));
+  float depth = 3;
+  if (auto* filter = p->GetComponent<MeshFilter>(); filter && filter->SharedMesh())
+    depth = filter->SharedMesh()->GetBounds().extents.z * t.LocalScale().z;
+  t.SetPosition(point - forward * (depth + 0.3f));
+}
+
+void SandboxTools::Cut() {
+  if (SceneObject* p = slicePlane.Get())
+    if (auto* slicer = p->GetComponent<PlaneSlicer>()) slicer->SliceNow();
+}
+
+void SandboxTools::TurnPlane() {
+  if (SceneObject* p = slicePlane.Get()) p->GetTransform().Rotate(Vec3::Forward(), 45, Space::Self);
+}
+
+void SandboxTools::FireProjectileAt(Vec3 point) {
+  SceneObject* l = launcher.Get();
+  auto* projectile = l ? l->GetComponent<Projectile>() : nullptr;
+  if (!projectile || projectile->initialVelocity <= 0) return;
+  // Aim above the point by the fall over the flight, so the ball arrives where it was sent.
+  const Vec3 from = l->GetTransform().Position();
+  const float seconds = Vec3::Distance(from, point) / projectile->initialVelocity;
+  const float g = std::abs(PhysicsWorld::Current() ? PhysicsWorld::Current()->Gravity().y : 9.81f);
+  l->GetTransform().LookAt(point + Vec3::Up() * (0.5f * g * seconds * seconds));
+  projectile->Fire();
+}
+
 void SandboxTools::OnFrame() {
+  if (tool == kSlice || tool == kProjectile) {
+    // A tap: a finger lifted soon and near where it went down, not on a control.
+    for (int i = 0; i < Input::TouchCount(); ++i) {
+      const Touch touch = Input::GetTouch(i);
+      if (touch.phase != TouchPhase::Ended || Time::Now() - touch.startTime >= FireGun::kTapSeconds ||
+          Vec2::Distance(touch.position, touch.startPosition) >= FireGun::kTapPixels || PointerOverUi(touch.startPosition))
+        continue;
+      TapWorld(touch.position);
+    }
+    return;
+  }
   if (tool != kLaser) return;
   SceneObject* l = laser.Get();
   auto* f = l ? l->GetComponent<FireGunAlt>() : nullptr;
@@ -416,7 +485,7 @@ void BuildSandbox(Engine& engine) {
   feel.AddConfigured<waterEffect>([&](waterEffect& w) { w.waterSplash = splash; });
   feel.AddComponent<PlayFootSound>();
 
-  // The free-look camera carries the thrower.
+  // The free-look camera carries the thrower and the fracture ball launcher.
   SceneObject& cameraObject = engine.CreateObject("MainCamera");
   cameraObject.SetTag("MainCamera");
   cameraObject.AddConfigured<Camera>([](Camera& c) {
@@ -453,19 +522,26 @@ void BuildSandbox(Engine& engine) {
     f.hitRadius = 0.3f;
   });
 
-  // The panel: tools on the left, the world's switches on the right.
+  const SandboxFractureTools fractureTools = AddSandboxFractureYard(engine, templates, cameraObject);
+
+  // The panel: tools on the left (three on top, the slicing plane and the fracture ball
+  // below), the world's switches on the right.
   SceneObject& toolsObject = engine.CreateObject("Tools");
   SandboxTools& tools = toolsObject.AddConfigured<SandboxTools>([&](SandboxTools& t) {
     t.gun = gun;
     t.laser = laser;
     t.thrower = cameraObject;
+    t.slicePlane = fractureTools.slicePlane;
+    t.launcher = fractureTools.launcher;
   });
   SceneObject& panel = engine.CreateObject("ToolPanel", &canvas);
   panel.AddComponent<RectTransform>().Stretch();
-  const char* names[3] = {"Gun", "Laser", "Ball"};
-  const char* ops[3] = {"SelectGun", "SelectLaser", "SelectBall"};
-  for (int i = 0; i < 3; ++i) {
-    SceneObject& b = ToolButton(engine, panel, names[i], {0, 1}, {95.0f + 165.0f * static_cast<float>(i), -55}, toolsObject, ops[i]);
+  const char* names[SandboxTools::kToolCount] = {"Gun", "Laser", "Ball", "Slice", "Projectile"};
+  const char* ops[SandboxTools::kToolCount] = {"SelectGun", "SelectLaser", "SelectBall", "SelectSlice",
+                                               "SelectProjectile"};
+  const Vec2 places[SandboxTools::kToolCount] = {{95, -55}, {260, -55}, {425, -55}, {95, -135}, {260, -135}};
+  for (int i = 0; i < SandboxTools::kToolCount; ++i) {
+    SceneObject& b = ToolButton(engine, panel, names[i], {0, 1}, places[i], toolsObject, ops[i]);
     SceneObject& mark = engine.CreateObject("Selected", &b);
     mark.AddComponent<RectTransform>().Place({0.5f, 0}, {150, 8}, {0, 4});
     mark.AddComponent<Image>().color = {1, 0.75f, 0.2f, 1};
@@ -477,6 +553,31 @@ void BuildSandbox(Engine& engine) {
   slowMark.AddComponent<Image>().color = {0.4f, 0.8f, 1, 1};
   slowMark.SetActive(false);
   tools.slowMark = slowMark;
+  // The slicing plane's own buttons, beside its tool while it is live.
+  SceneObject& sliceControls = engine.CreateObject("SliceControls", &panel);
+  sliceControls.AddComponent<RectTransform>().Stretch();
+  ToolButton(engine, sliceControls, "Cut", {0, 1}, {95, -215}, toolsObject, "Cut");
+  ToolButton(engine, sliceControls, "Turn", {0, 1}, {260, -215}, toolsObject, "TurnPlane");
+  sliceControls.SetActive(false);
+  tools.sliceControls = sliceControls;
+
+  // The controls, shown and hidden by a button or the H key.
+  SceneObject& help = engine.CreateObject("Controls", &canvas);
+  help.AddComponent<RectTransform>().Place({0, 0}, {1080, 300}, {420, 185});
+  help.AddComponent<Image>().color = {0.08f, 0.1f, 0.15f, 0.8f};
+  Text& helpText = Label(engine, help,
+                         "Drag: look around   Two fingers / middle button: pan   Pinch / wheel: zoom\n"
+                         "Gun: tap to fire   Laser: hold to push\n"
+                         "Ball: tap to throw, wheel sets the power\n"
+                         "Slice: tap to place the plane, Cut to cut, Turn or Q/E to tilt, Shift cuts\n"
+                         "Projectile: tap to fire a ball that breaks landmarks (Space fires ahead)\n"
+                         "H: show or hide this help",
+                         22, {1, 1, 1, 0.95f});
+  helpText.alignment = TextAlign::MiddleLeft;
+  help.SetActive(false);
+  SceneObject& helpSwitch = ToolButton(engine, panel, "Help", {1, 1}, {-95, -135}, toolsObject, "Toggle", "ToggleText");
+  (void)helpSwitch;
+  toolsObject.AddConfigured<ToggleText>([&](ToggleText& t) { t.textObject = help; });
 
   // A strip that turns the extended block (which spins slowly by itself) when dragged.
   SceneObject& turn = engine.CreateObject("TurnStrip", &panel);
@@ -514,10 +615,16 @@ void RegisterSandboxTypes() {
   Reflection::Register<SandboxTools>("SandboxTools")
       .Field("tool", &SandboxTools::tool)
       .Field("holdLaser", &SandboxTools::holdLaser)
+      .Field("slicePlane", &SandboxTools::slicePlane)
+      .Field("launcher", &SandboxTools::launcher)
       .Value("slowMotion", [](const SandboxTools& t) { return Json(t.SlowMotionOn()); })
       .Op("SelectGun", &SandboxTools::SelectGun)
       .Op("SelectLaser", &SandboxTools::SelectLaser)
       .Op("SelectBall", &SandboxTools::SelectBall)
+      .Op("SelectSlice", &SandboxTools::SelectSlice)
+      .Op("SelectProjectile", &SandboxTools::SelectProjectile)
+      .Op("Cut", &SandboxTools::Cut)
+      .Op("TurnPlane", &SandboxTools::TurnPlane)
       .Op("ToggleSlowMotion", &SandboxTools::ToggleSlowMotion)
       .Op("Reset", &SandboxTools::Reset);
   Reflection::Register<SandboxTargetBoard>("SandboxTargetBoard")
