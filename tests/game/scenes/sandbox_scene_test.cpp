@@ -253,6 +253,26 @@ TEST_F(Sandbox, SlowMotionSwitchAndResetNeverLeaveTheWorldSlow) {
   EXPECT_EQ(Time::Scale(), 1.0f) << "leaving the playground restores normal speed";
 }
 
+// The playground is no dead end: its Menu button and the back key both lead to the main menu,
+// and slow motion does not come along.
+TEST_F(Sandbox, MenuButtonAndBackKeyLeaveForTheMainMenu) {
+  for (const bool backKey : {false, true}) {
+    SCOPED_TRACE(backKey ? "back key" : "menu button");
+    OpenForPlay();
+    engine.FindFirst<SandboxTools>()->ToggleSlowMotion();
+    if (backKey) {
+      InputSystem::Find()->Push(InputEvent::KeyDown(Key::Escape));
+      engine.RunFrames(1, kDt);
+      InputSystem::Find()->Push(InputEvent::KeyUp(Key::Escape));
+    } else {
+      Press("Canvas/ToolPanel/MenuButton");
+    }
+    engine.RunFrames(3, kDt);
+    EXPECT_EQ(engine.Scenes().ActiveName(), "MainMenu");
+    EXPECT_EQ(Time::Scale(), 1.0f);
+  }
+}
+
 TEST_F(Sandbox, CameraKeepsItsLimits) {
   SceneObject& o = engine.CreateObject("Cam");
   auto& cam = o.AddComponent<SandboxCamera>();

@@ -356,6 +356,10 @@ void SandboxTools::FireProjectileAt(Vec3 point) {
 }
 
 void SandboxTools::OnFrame() {
+  if (Input::BackKeyDown() && Engine::Current().Scenes().Has("MainMenu")) {
+    Menu();
+    return;
+  }
   if (tool == kSlice || tool == kProjectile) {
     // A tap: a finger lifted soon and near where it went down, not on a control.
     for (int i = 0; i < Input::TouchCount(); ++i) {
@@ -402,6 +406,11 @@ void SandboxTools::ToggleSlowMotion() {
 }
 
 void SandboxTools::Reset() { Engine::Current().Scenes().Load(kSandboxScene); }
+
+void SandboxTools::Menu() {
+  Time::SetScale(1);  // slow motion ends with the scene; nothing else may carry over
+  Engine::Current().Scenes().Load("MainMenu");
+}
 
 void SandboxTargetBoard::OnContactBegin(const Contact& contact) {
   auto* mesh = Object().GetComponent<MeshDestruction>();
@@ -591,6 +600,7 @@ void BuildSandbox(Engine& engine) {
   ToolButton(engine, panel, "Night", {1, 1}, {-260, -55}, sun, "ChangeSkyboxToNight", "SkyboxControl");
   ToolButton(engine, panel, "Reset", {1, 1}, {-95, -55}, toolsObject, "Reset");
   ToolButton(engine, panel, "Day", {1, 1}, {-260, -135}, sun, "ChangeSkyBoxToDay", "SkyboxControl");
+  ToolButton(engine, panel, "Menu", {1, 1}, {-425, -135}, toolsObject, "Menu");
 
   // The opening title: the panel waits behind it, a fade hands over to play.
   SceneObject& title = engine.CreateObject("Opening", &canvas);
@@ -626,7 +636,8 @@ void RegisterSandboxTypes() {
       .Op("Cut", &SandboxTools::Cut)
       .Op("TurnPlane", &SandboxTools::TurnPlane)
       .Op("ToggleSlowMotion", &SandboxTools::ToggleSlowMotion)
-      .Op("Reset", &SandboxTools::Reset);
+      .Op("Reset", &SandboxTools::Reset)
+      .Op("Menu", &SandboxTools::Menu);
   Reflection::Register<SandboxTargetBoard>("SandboxTargetBoard")
       .Field("radius", &SandboxTargetBoard::radius)
       .Field("hits", &SandboxTargetBoard::hits);

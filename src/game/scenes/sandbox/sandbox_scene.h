@@ -59,6 +59,8 @@ struct SandboxTools : ComponentOf<SandboxTools> {
   bool SlowMotionOn() const { return slowMotion.Get() != nullptr; }
   /// Builds the playground anew.
   void Reset();
+  /// Back to the main menu (also the back key): the playground is left like any other screen.
+  void Menu();
 
  private:
   /// A tap on the world with the slice or the projectile tool live.
