@@ -3,72 +3,40 @@
 // bursts of 10 of the heaviest meteors (each hit breaks a building, whose pieces then fall as
 // free bodies). The toon city reports as "city", the others under their own names.
 #include <algorithm>
-#include <chrono>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "city_harness.h"
 #include "game/attacks/missile_launcher.h"
-#include "game/attacks/register.h"
 #include "game/core/attack_type.h"
-#include "game/core/player_store.h"
-#include "game/core/register.h"
-#include "game/core/spawn_buildings.h"
 #include "game/destruction/destruction.h"
-#include "game/scenes/city/city_builder.h"
-#include "game/scenes/city/city_style.h"
-#include "game/scenes/city/missile_attack.h"
 #include "game/fracture/fracture.h"
 #include "game/fracture/fragment_batch.h"
 #include "game/fracture/landmark_setup.h"
 #include "game/fracture/register.h"
+#include "game/scenes/city/city_builder.h"
+#include "game/scenes/city/city_style.h"
+#include "game/scenes/city/missile_attack.h"
+#include "goal.h"
 #include "platform/physics/box_collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_filter.h"
-#include "goal.h"
-#include "platform/audio/audio_system.h"
-#include "platform/audio/null_audio_device.h"
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/core/random.h"
-#include "platform/physics/physics_world.h"
-#include "platform/physics/rigid_body.h"
-#include "platform/render/renderer.h"
-#include "platform/store/settings_store.h"
 
 namespace rubble {
 namespace {
 
-struct City {
-  SettingsStore store;
-  Engine engine;
-  explicit City(const CityStyle& style) {
-    Log::SetConsoleEcho(false);
-    Random::InitState(10);
-    RendererOptions o;
-    o.backend = RenderBackendKind::Null;
-    engine.AddSystem(Renderer::Create(o));
-    engine.AddSystem(std::make_unique<AudioSystem>(std::make_unique<NullAudioDevice>(8000)));
-    RegisterCoreTypes();
-    RegisterAttacksTypes();
-    PlayerStore::SetCurrentLevelNumber(10);
-    BuildCity(engine, style);
-    engine.RunFrames(30);
-    // Never win inside the benchmark: the win stops the world.
-    if (auto* s = engine.FindFirst<SpawnBuildings>()) s->totallBuildings = 1e9f;
+struct City : bench::CityHarness {
+  explicit City(const CityStyle& style) : CityHarness([&](Engine& e) { BuildCity(e, style); }) {
     // Later levels have sturdier buildings; every burst hit should still bring one down, so
     // each city's burst measures the same thing: buildings falling apart.
     for (Destruction* d : engine.FindAll<Destruction>()) d->Health = 1;
   }
-  double FrameMs() {
-    const auto t0 = std::chrono::steady_clock::now();
-    engine.Tick(1.0 / 60.0);
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-  }
   void Burst() {
     if (AttackType::selectedAttackType != kMeteorAttack) engine.FindFirst<AttackType>()->SelectAttackType(kMeteorAttack);
-    engine.Tick(1.0 / 60.0);
+    engine.Tick(bench::kFrameSeconds);
     MissileLauncher* l = FindCityLauncher();
     if (l->SelectedMissile != 7) l->SelectMissile(7);  // the heaviest meteor: every hit breaks a building
     int i = 0;
@@ -81,11 +49,6 @@ struct City {
     }
   }
 };
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
 
 const CityStyle& StyleOf(const benchmark::State& state) {
   switch (state.range(0)) {
@@ -103,7 +66,7 @@ void BM_CityFrameStanding(benchmark::State& state) {
   City city(StyleOf(state));
   std::vector<double> ms;
   for (auto _ : state) ms.push_back(city.FrameMs());
-  bench::Goal(GoalName(state, "frame_ms"), Median(ms), "ms");
+  bench::Goal(GoalName(state, "frame_ms"), bench::Median(ms), "ms");
 }
 BENCHMARK(BM_CityFrameStanding)->Arg(0)->Arg(1)->Arg(2)->Iterations(300)->Unit(benchmark::kMillisecond);
 
@@ -116,7 +79,7 @@ void BM_CityFrameBurst(benchmark::State& state) {
     ms.push_back(city.FrameMs());
     ++frame;
   }
-  bench::Goal(GoalName(state, "burst_frame_ms"), Median(ms), "ms");
+  bench::Goal(GoalName(state, "burst_frame_ms"), bench::Median(ms), "ms");
   int broken = 0, hit = 0;
   for (Destruction* d : city.engine.FindAll<Destruction>()) {
     broken += d->isDestroyed ? 1 : 0;
@@ -168,7 +131,7 @@ int FragmentCount(const std::vector<SceneObject*>& roots) {
 // pieces, with 500 earlier fragments resting on the ground (and the fragments of the previous
 // landmarks settled).
 void BM_CityFractureFrame(benchmark::State& state) {
-  City city;
+  City city(ToonStyle());
   RegisterFractureTypes();
   const std::vector<SceneObject*> resting = RestingFragments(city.engine, {0, 0, 200}, 600);
   SceneObject& holder = city.engine.CreateObject("Breaking");
@@ -196,11 +159,11 @@ void BM_CityFractureFrame(benchmark::State& state) {
     city.engine.RunFrames(240);
     state.ResumeTiming();
   }
-  bench::Goal("city.fracture_frame_ms", Median(ms), "ms");
+  bench::Goal("city.fracture_frame_ms", bench::Median(ms), "ms");
   state.counters["max_ms"] = *std::max_element(ms.begin(), ms.end());
   state.counters["landmark_triangles"] = triangles;
-  state.counters["resting_only_ms"] = Median(quiet);
-  state.counters["falling_ms"] = Median(falling);  // the second after: 50 new pieces tumbling
+  state.counters["resting_only_ms"] = bench::Median(quiet);
+  state.counters["falling_ms"] = bench::Median(falling);  // the second after: 50 new pieces tumbling
   state.counters["resting_fragments"] = FragmentCount(resting);
 }
 BENCHMARK(BM_CityFractureFrame)->Iterations(3)->Unit(benchmark::kMillisecond);

@@ -2,59 +2,29 @@
 // software GL on a machine without a GPU): game update, physics, render and the GPU's work, with
 // the sun's shadows on. One figure per quality level and output size, and the figures at the
 // level the game picks by itself on this machine (the same stepping rule the game runs).
-#include <algorithm>
-#include <chrono>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "game/attacks/register.h"
+#include "city_harness.h"
 #include "game/core/graphics_quality.h"
-#include "game/core/player_store.h"
-#include "game/core/register.h"
-#include "game/core/spawn_buildings.h"
 #include "game/scenes/toon/toon_env.h"
 #include "goal.h"
-#include "platform/audio/audio_system.h"
-#include "platform/audio/null_audio_device.h"
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/core/random.h"
-#include "platform/render/renderer.h"
-#include "platform/store/settings_store.h"
 
 namespace rubble {
 namespace {
 
-struct GlCity {
-  SettingsStore store;
-  Engine engine;
-  Renderer* renderer = nullptr;
-
-  GlCity(int w, int h) {
-    Log::SetConsoleEcho(false);
-    Random::InitState(10);
-    renderer = &engine.AddSystem(Renderer::Create({.backend = RenderBackendKind::Offscreen, .width = w, .height = h}));
-    engine.AddSystem(std::make_unique<AudioSystem>(std::make_unique<NullAudioDevice>(8000)));
-    RegisterCoreTypes();
-    RegisterAttacksTypes();
-    PlayerStore::SetCurrentLevelNumber(10);
-    BuildToonEnv(engine);
-    engine.RunFrames(10);
-    if (auto* s = engine.FindFirst<SpawnBuildings>()) s->totallBuildings = 1e9f;
-  }
+struct GlCity : bench::CityHarness {
+  GlCity(int w, int h)
+      : CityHarness([](Engine& e) { BuildToonEnv(e); }, {.backend = RenderBackendKind::Offscreen, .width = w, .height = h}, 10) {}
   double MedianFrameMs(RenderQuality q, int frames) {
     renderer->SetQuality(q);
     engine.RunFrames(3);  // new targets and shadow map out of the way
     std::vector<double> ms;
-    for (int i = 0; i < frames; ++i) {
-      const auto t0 = std::chrono::steady_clock::now();
-      engine.Tick(1.0 / 60.0);
+    for (int i = 0; i < frames; ++i) ms.push_back(bench::MillisecondsOf([&] {
+      engine.Tick(bench::kFrameSeconds);
       renderer->Finish();
-      ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-    }
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
+    }));
+    return bench::Median(ms);
   }
 };
 

@@ -2,55 +2,21 @@
 // null backend) while 10 aircraft, 5 spaceships and the dragon attack at once: every unit is
 // launched at a standing building, and the figure is the median frame over the strike.
 #include <algorithm>
-#include <chrono>
-#include <memory>
 #include <vector>
 
+#include "city_harness.h"
 #include "game/attacks/aircraft_launcher.h"
 #include "game/attacks/dragon_attack.h"
-#include "game/attacks/register.h"
 #include "game/attacks/space_ship_launcher.h"
-#include "game/core/attack_type.h"
-#include "game/core/player_store.h"
-#include "game/core/register.h"
-#include "game/core/spawn_buildings.h"
 #include "game/destruction/destruction.h"
 #include "game/scenes/toon/toon_env.h"
 #include "goal.h"
-#include "platform/audio/audio_system.h"
-#include "platform/audio/null_audio_device.h"
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/core/random.h"
-#include "platform/render/renderer.h"
-#include "platform/store/settings_store.h"
 
 namespace rubble {
 namespace {
 
-struct StrikeCity {
-  SettingsStore store;
-  Engine engine;
-  StrikeCity() {
-    Log::SetConsoleEcho(false);
-    Random::InitState(10);
-    RendererOptions o;
-    o.backend = RenderBackendKind::Null;
-    engine.AddSystem(Renderer::Create(o));
-    engine.AddSystem(std::make_unique<AudioSystem>(std::make_unique<NullAudioDevice>(8000)));
-    RegisterCoreTypes();
-    RegisterAttacksTypes();
-    PlayerStore::SetCurrentLevelNumber(10);
-    BuildToonEnv(engine);
-    engine.RunFrames(30);
-    // Never win inside the benchmark: the win stops the world.
-    if (auto* s = engine.FindFirst<SpawnBuildings>()) s->totallBuildings = 1e9f;
-  }
-  double FrameMs() {
-    const auto t0 = std::chrono::steady_clock::now();
-    engine.Tick(1.0 / 60.0);
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-  }
+struct StrikeCity : bench::CityHarness {
+  StrikeCity() : CityHarness([](Engine& e) { BuildToonEnv(e); }) {}
   std::vector<Vec3> Targets() {
     std::vector<Vec3> out;
     for (Destruction* d : engine.FindAll<Destruction>())
@@ -64,7 +30,7 @@ struct StrikeCity {
     for (SceneObject* o : {engine.FindByPath("CameraRig/AircraftLauncher"), engine.FindByPath("CameraRig/SpaceShipLauncher"),
                            engine.FindByPath("CameraRig/DragonAttack")})
       if (o) o->SetActive(true);
-    engine.Tick(1.0 / 60.0);
+    engine.Tick(bench::kFrameSeconds);
     std::size_t t = 0;
     auto next = [&] { return targets[t++ % targets.size()]; };
     if (auto* a = engine.FindFirst<AircraftLauncher>()) {
@@ -86,17 +52,12 @@ struct StrikeCity {
   }
 };
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
-
 void BM_CityStrikeFrame(benchmark::State& state) {
   StrikeCity city;
   city.Strike();
   std::vector<double> ms;
   for (auto _ : state) ms.push_back(city.FrameMs());
-  bench::Goal("city.strike_frame_ms", Median(ms), "ms");
+  bench::Goal("city.strike_frame_ms", bench::Median(ms), "ms");
   int hit = 0;
   for (Destruction* d : city.engine.FindAll<Destruction>()) hit += d->Health < 100 ? 1 : 0;
   state.counters["buildings_hit"] = hit;

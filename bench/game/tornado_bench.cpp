@@ -2,59 +2,32 @@
 // null backend) while the tornado holds at least 500 caught bodies: launched through the attack
 // bar and the natural-attacks launcher amid the biggest buildings, holding every piece of the level.
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <memory>
 #include <vector>
 
+#include "city_harness.h"
 #include "game/attacks/natural_attacks.h"
-#include "game/attacks/register.h"
 #include "game/attacks/tornado_physics.h"
-#include "platform/physics/rigid_body.h"
 #include "game/core/attack_type.h"
-#include "game/core/player_store.h"
-#include "game/core/register.h"
-#include "game/core/spawn_buildings.h"
 #include "game/destruction/destruction.h"
+#include "game/scenes/toon/toon_env.h"
 #include "goal.h"
-#include "platform/audio/audio_system.h"
-#include "platform/audio/null_audio_device.h"
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/core/random.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/raycast_hit.h"
-#include "platform/render/renderer.h"
-#include "platform/store/settings_store.h"
-#include "game/scenes/toon/toon_env.h"
+#include "platform/physics/rigid_body.h"
 
 namespace rubble {
 namespace {
 
 constexpr std::size_t kCaughtGoal = 500;
 
-struct TornadoCity {
-  SettingsStore store;
-  Engine engine;
+struct TornadoCity : bench::CityHarness {
   TornadoPhysics* tornado = nullptr;
 
-  TornadoCity() {
-    Log::SetConsoleEcho(false);
-    Random::InitState(10);
-    RendererOptions o;
-    o.backend = RenderBackendKind::Null;
-    engine.AddSystem(Renderer::Create(o));
-    engine.AddSystem(std::make_unique<AudioSystem>(std::make_unique<NullAudioDevice>(8000)));
-    RegisterCoreTypes();
-    RegisterAttacksTypes();
-    PlayerStore::SetCurrentLevelNumber(10);
-    BuildToonEnv(engine);
-    engine.RunFrames(30);
-    if (auto* s = engine.FindFirst<SpawnBuildings>()) s->totallBuildings = 1e9f;  // never win (it stops the world)
-
+  TornadoCity() : CityHarness([](Engine& e) { BuildToonEnv(e); }) {
     engine.FindFirst<AttackType>()->SelectAttackType(6);
-    engine.Tick(1.0 / 60.0);
+    engine.Tick(bench::kFrameSeconds);
     auto* launcher = engine.FindFirst<NaturalAttacks>();
     launcher->SelectAttack(NaturalAttacks::kTornado);
     tornado = launcher->attacks[NaturalAttacks::kTornado].Get()->GetComponent<TornadoPhysics>();
@@ -79,17 +52,7 @@ struct TornadoCity {
           if (auto* c = rb->Object().GetComponent<Collider>()) tornado->OnTriggerEnter(*c);
     engine.RunSeconds(1.0);
   }
-  double FrameMs() {
-    const auto t0 = std::chrono::steady_clock::now();
-    engine.Tick(1.0 / 60.0);
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-  }
 };
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
 
 void BM_CityTornadoFrame(benchmark::State& state) {
   TornadoCity city;
@@ -99,7 +62,7 @@ void BM_CityTornadoFrame(benchmark::State& state) {
     ms.push_back(city.FrameMs());
     fewest = std::min(fewest, city.tornado->rigidBodies.size());
   }
-  bench::Goal("city.tornado_frame_ms", Median(ms), "ms");
+  bench::Goal("city.tornado_frame_ms", bench::Median(ms), "ms");
   state.counters["caught_min"] = static_cast<double>(fewest);
   state.counters["caught_end"] = static_cast<double>(city.tornado->rigidBodies.size());
   state.counters["max_ms"] = *std::max_element(ms.begin(), ms.end());

@@ -4,22 +4,16 @@
 // missiles at a prefractured wall release its frozen pieces.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
 #include <string>
 
+#include "e2e_fixture.h"
 #include "game/attacks/register.h"
-#include "game/core/game_fixture.h"
 #include "game/core/register.h"
 #include "game/fracture/register.h"
 #include "game/scenes/toon/toon_commands.h"
 #include "game/scenes/toon/toon_env.h"
 #include "game/services/store_commands.h"
-#include "platform/audio/audio_system.h"
-#include "platform/audio/null_audio_device.h"
-#include "platform/automation/automation.h"
-#include "platform/core/engine.h"
-#include "platform/core/random.h"
 #include "platform/input/input_system.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/mesh_renderer.h"
@@ -28,54 +22,24 @@
 namespace rubble {
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
-
-class LandmarkRun : public ::testing::Test {
+class LandmarkRun : public test::E2eTest<> {
  protected:
-  LandmarkRun() {
-    Log::SetConsoleEcho(false);
-    Random::InitState(7);
-    test::ResetGameStatics();
-    AnalyticsSdk::Reset();
+  LandmarkRun() : E2eTest({.seed = 7}) {
     RegisterCoreTypes();
     RegisterAttacksTypes();
     RegisterFractureTypes();
     RegisterToonTypes();
     RegisterUiTypes();
-    engine.AddSystem(std::make_unique<AudioSystem>(std::make_unique<NullAudioDevice>(8000)));
     InputSystem::Ensure();
     RegisterToonEnvScene(engine.Scenes());
-    Automation::Clear();
-    Automation::RegisterCoreCommands(engine, kFrame);
+    Automation::RegisterCoreCommands(engine, test::kE2eFrame);
     RegisterStoreCommands();
     RegisterToonCommands();
   }
-  ~LandmarkRun() override {
-    Automation::Clear();
-    test::ResetGameStatics();
-    AnalyticsSdk::Reset();
-    Log::SetConsoleEcho(true);
-  }
-  std::map<std::string, Json> Run(const std::string& file) {
-    std::ifstream in(file);
-    EXPECT_TRUE(in) << file;
-    std::map<std::string, Json> answers;
-    std::string line;
-    while (std::getline(in, line)) {
-      if (line.empty()) continue;
-      Json answer = Json::parse(Automation::HandleLine(line));
-      EXPECT_TRUE(answer["ok"].get<bool>()) << line << " -> " << answer.dump();
-      answers[answer["id"].get<std::string>()] = answer;
-    }
-    return answers;
-  }
-
-  SettingsStore store;
-  Engine engine;
 };
 
 TEST_F(LandmarkRun, AMissileBreaksTheWaterTowerAndFreesTheWall) {
-  std::map<std::string, Json> a = Run(std::string(RUBBLE_E2E_DIR) + "/landmark_fracture.jsonl");
+  std::map<std::string, Json> a = test::RunScript("landmark_fracture.jsonl");
   EXPECT_EQ(a["standing"]["value"], false);
   EXPECT_EQ(a["frozen"]["value"], true);
   EXPECT_EQ(a["broken"]["value"], true) << "a missile hit the tower";

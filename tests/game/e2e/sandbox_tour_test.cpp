@@ -3,67 +3,25 @@
 // --screenshot to get the pictures, which this in-process run skips).
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <map>
-#include <memory>
-#include <string>
-
-#include "game/core/game_fixture.h"
+#include "e2e_fixture.h"
 #include "game/game.h"
-#include "platform/audio/audio_system.h"
-#include "platform/audio/null_audio_device.h"
-#include "platform/automation/automation.h"
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/core/time.h"
 #include "platform/input/input_system.h"
-#include "platform/store/settings_store.h"
 
 namespace rubble {
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
-
-class SandboxTour : public ::testing::Test {
+class SandboxTour : public test::E2eTest<> {
  protected:
   SandboxTour() {
-    Log::SetConsoleEcho(false);
-    test::ResetGameStatics();
-    Time::SetScale(1);
-    engine.AddSystem(std::make_unique<AudioSystem>(std::make_unique<NullAudioDevice>(8000)));
     InputSystem::Ensure();
     RegisterGameTypes();
-    Automation::Clear();
-    Automation::RegisterCoreCommands(engine, kFrame);
+    Automation::RegisterCoreCommands(engine, test::kE2eFrame);
     InstallGame(engine, GameOptions{});
   }
-  ~SandboxTour() override {
-    Automation::Clear();
-    test::ResetGameStatics();
-    Time::SetScale(1);
-    Log::SetConsoleEcho(true);
-  }
-  std::map<std::string, Json> Run(const std::string& file) {
-    std::ifstream in(file);
-    EXPECT_TRUE(in) << file;
-    std::map<std::string, Json> answers;
-    std::string line;
-    while (std::getline(in, line)) {
-      if (line.empty()) continue;
-      const Json request = Json::parse(line);
-      if (request["cmd"] == "screenshot") continue;  // the null renderer draws no pictures
-      Json answer = Json::parse(Automation::HandleLine(line));
-      EXPECT_TRUE(answer["ok"].get<bool>()) << line << " -> " << answer.dump();
-      answers[answer["id"].get<std::string>()] = answer;
-    }
-    return answers;
-  }
-  SettingsStore store;
-  Engine engine;
 };
 
 TEST_F(SandboxTour, EveryToolActsOnThePlayground) {
-  auto a = Run(std::string(RUBBLE_E2E_DIR) + "/sandbox_tour.jsonl");
+  auto a = test::RunScript("sandbox_tour.jsonl");
   // Gun: the tower, the target board and the dummy each took a missile.
   EXPECT_LT(a["tower-health"]["value"].get<float>(), 100.0f);
   EXPECT_EQ(a["board-hits"]["value"].get<int>(), 1);

@@ -8,11 +8,10 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
+#include "e2e_fixture.h"
 #include "game/attacks/register.h"
-#include "game/camera/camera_effect.h"
-#include "game/camera/camera_shake.h"
-#include "game/core/game_fixture.h"
 #include "game/core/game_play_manager.h"
 #include "game/core/register.h"
 #include "game/destruction/register.h"
@@ -21,29 +20,10 @@
 #include "game/scenes/toon/toon_env.h"
 #include "game/services/register.h"
 #include "game/services/store_commands.h"
-#include "game/touch/touchpad.h"
-#include "platform/audio/audio_system.h"
-#include "platform/audio/null_audio_device.h"
-#include "platform/automation/automation.h"
-#include "platform/core/engine.h"
-#include "platform/core/random.h"
-#include "platform/core/time.h"
-#include "platform/services/analytics_sdk.h"
 #include "platform/ui/ui_automation.h"
 
 namespace rubble {
 namespace {
-
-constexpr double kFrame = 1.0 / 60.0;
-
-void ResetStatics() {
-  test::ResetGameStatics();
-  CameraEffect::cameraShaker.Reset();
-  CameraShake::cameraController.Reset();
-  Touchpad::fire.Clear();
-  Touchpad::isBeingDrag = false;
-  Time::SetScale(1);
-}
 
 struct StrikeRun {
   const char* name;
@@ -54,31 +34,19 @@ struct StrikeRun {
   const char* launchEvent;  ///< design event of each launch ("" when none)
 };
 
-class StrikeLevels : public ::testing::TestWithParam<StrikeRun> {
+class StrikeLevels : public test::E2eTest<::testing::TestWithParam<StrikeRun>> {
  protected:
-  StrikeLevels() {
-    Log::SetConsoleEcho(false);
-    Random::InitState(7);
-    ResetStatics();
-    AnalyticsSdk::Reset();
+  StrikeLevels() : E2eTest({.seed = 7}) {
     RegisterCoreTypes();
     RegisterServicesTypes();
     RegisterDestructionTypes();
     RegisterAttacksTypes();
     RegisterCityTypes();
     RegisterUiTypes();
-    engine.AddSystem(std::make_unique<AudioSystem>(std::make_unique<NullAudioDevice>(8000)));
     RegisterToonEnvScene(engine.Scenes());
-    Automation::Clear();
-    Automation::RegisterCoreCommands(engine, kFrame);
+    Automation::RegisterCoreCommands(engine, test::kE2eFrame);
     RegisterStoreCommands();
     RegisterCityCommands();
-  }
-  ~StrikeLevels() override {
-    Automation::Clear();
-    ResetStatics();
-    AnalyticsSdk::Reset();
-    Log::SetConsoleEcho(true);
   }
 
   Json Cmd(const Json& command) {
@@ -111,9 +79,6 @@ class StrikeLevels : public ::testing::TestWithParam<StrikeRun> {
     }
     return "";
   }
-
-  SettingsStore store;
-  Engine engine;
 };
 
 TEST_P(StrikeLevels, LevelOneIsWonWithThisAttackAlone) {

@@ -6,82 +6,33 @@
 // --script tests/game/e2e/tank_drive.jsonl` to get the pictures from the tank's camera).
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
-#include <memory>
 #include <string>
 
-#include "game/camera/camera_effect.h"
-#include "game/camera/camera_shake.h"
-#include "game/core/game_fixture.h"
+#include "e2e_fixture.h"
 #include "game/game.h"
-#include "game/touch/touchpad.h"
-#include "platform/audio/audio_system.h"
-#include "platform/audio/null_audio_device.h"
-#include "platform/automation/automation.h"
-#include "platform/core/engine.h"
-#include "platform/input/virtual_axis.h"
 #include "platform/ui/ui_commands.h"
 #include "platform/ui/ui_system.h"
 
 namespace rubble {
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
-
-class TankDriveRun : public ::testing::Test {
+class TankDriveRun : public test::E2eTest<> {
  protected:
   TankDriveRun() {
-    Log::SetConsoleEcho(false);
-    Reset();
-    engine.AddSystem(std::make_unique<AudioSystem>(std::make_unique<NullAudioDevice>(8000)));
     UiSystem::Ensure().SetScreenSize(1280, 720);
     RegisterGameTypes();
-    Automation::Clear();
     InstallGame(engine, GameOptions{});
-    Automation::RegisterCoreCommands(engine, kFrame);
-    RegisterInputCommands(engine, kFrame);
-  }
-  ~TankDriveRun() override {
-    Automation::Clear();
-    Reset();
-    Log::SetConsoleEcho(true);
-  }
-  static void Reset() {
-    test::ResetGameStatics();
-    AnalyticsSdk::Reset();
-    CameraEffect::cameraShaker.Reset();
-    CameraShake::cameraController.Reset();
-    Touchpad::fire.Clear();
-    Touchpad::isBeingDrag = false;
-    VirtualAxes::Clear();
-    Time::SetScale(1);
-  }
-
-  /// Runs every line of the script but its screenshots; answers by id.
-  std::map<std::string, Json> Run(const std::string& file) {
-    std::ifstream in(file);
-    EXPECT_TRUE(in) << file;
-    std::map<std::string, Json> answers;
-    std::string line;
-    while (std::getline(in, line)) {
-      if (line.empty() || Json::parse(line).value("cmd", "") == "screenshot") continue;
-      Json answer = Json::parse(Automation::HandleLine(line));
-      EXPECT_TRUE(answer["ok"].get<bool>()) << line << " -> " << answer.dump();
-      answers[answer["id"].get<std::string>()] = answer;
-    }
-    return answers;
+    Automation::RegisterCoreCommands(engine, test::kE2eFrame);
+    RegisterInputCommands(engine, test::kE2eFrame);
   }
   static bool Active(const Json& objectsAnswer) {
     return !objectsAnswer["objects"].empty() && objectsAnswer["objects"][0]["active"].get<bool>();
   }
-
-  SettingsStore store;
-  Engine engine;
 };
 
 TEST_F(TankDriveRun, DriveFireBreakAndReturnToTheMainView) {
-  std::map<std::string, Json> a = Run(std::string(RUBBLE_E2E_DIR) + "/tank_drive.jsonl");
+  std::map<std::string, Json> a = test::RunScript("tank_drive.jsonl");
 
   EXPECT_TRUE(Active(a["rig_before"])) << "the city starts in its main view";
   EXPECT_EQ(a["types"]["objects"].size(), 4u) << "two type buttons with their labels";
