@@ -3,6 +3,7 @@
 // choice with its locks and target.
 #include "frontend_fixture.h"
 
+#include "game/core/graphics_quality.h"
 #include "game/core/player_store.h"
 #include "game/frontend/level_selection.h"
 #include "game/frontend/loading_screen.h"
@@ -10,6 +11,7 @@
 #include "platform/audio/audio_listener.h"
 #include "platform/input/device.h"
 #include "platform/ui/button.h"
+#include "platform/ui/text.h"
 
 namespace rubble {
 namespace {
@@ -29,6 +31,22 @@ class MenuTest : public FrontEndTest {
     return on && !off ? "on" : off && !on ? "off" : "both or none";
   }
 };
+
+// The graphics switch of the settings panel cycles high -> medium -> low -> high, stores the
+// player's choice and shows it.
+TEST_F(MenuTest, GraphicsSwitchCyclesAndStoresTheQuality) {
+  SetGraphicsQuality(RenderQuality::High);
+  Open();
+  Press("Canvas/SettingsButton");
+  const auto label = [&] { return engine.FindByPath("Canvas/SettingsPanel/Card/QualitySwitch/Label")->GetComponent<Text>()->text; };
+  EXPECT_EQ(label(), "high");
+  const char* expected[] = {"medium", "low", "high"};
+  for (const char* name : expected) {
+    Press("Canvas/SettingsPanel/Card/QualitySwitch");
+    EXPECT_EQ(label(), name);
+    EXPECT_EQ(QualityName(GetGraphicsQuality()), std::string_view(name));
+  }
+}
 
 TEST_F(MenuTest, SwitchesStoreTheirValueAndShowOnePicture) {
   struct Case {

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/core/bgm_loop.h"
+#include "game/core/graphics_quality.h"
 #include "game/core/manage_coins.h"
 #include "game/core/player_store.h"
 #include "game/frontend/loading_screen.h"
@@ -60,7 +61,7 @@ struct Switch {
 Switch SwitchRow(Kit& kit, SceneObject& card, SceneObject& session, const std::string& name, const std::string& label,
                  const std::string& op, float y) {
   kit.Label(kit.Element(name + "Label", card, {0.5f, y}, {420, 110}, {-230, 0}), label, 52, TextAlign::MiddleLeft);
-  SceneObject& b = kit.Element(name + "Switch", card, {0.5f, y}, {260, 110}, {220, 0});
+  SceneObject& b = kit.Element(name + "Switch", card, {0.5f, y}, {260, 88}, {220, 0});
   kit.Fill(b, Color{0, 0, 0, 0.001f});
   b.AddComponent<Button>().Bind(session, kMenu, op);
   SceneObject& on = kit.Stretched("On", b);
@@ -121,11 +122,20 @@ void BuildMainMenu(Engine& engine) {
   }
 
   // ---- pop-ups ----
-  SceneObject& settings = kit.Dialog("SettingsPanel", canvas, "SETTINGS", {1000, 760});
+  SceneObject& settings = kit.Dialog("SettingsPanel", canvas, "SETTINGS", {1000, 900});
   SceneObject& settingsCard = *settings.FindChild("Card");
-  const Switch sound = SwitchRow(kit, settingsCard, session, "Sound", "Sound", "ChangeSound", 0.34f);
-  const Switch music = SwitchRow(kit, settingsCard, session, "Music", "Music", "ChangeMusic", 0.52f);
-  const Switch vib = SwitchRow(kit, settingsCard, session, "Vibration", "Vibration", "ChangeVib", 0.7f);
+  const Switch sound = SwitchRow(kit, settingsCard, session, "Sound", "Sound", "ChangeSound", 0.3f);
+  const Switch music = SwitchRow(kit, settingsCard, session, "Music", "Music", "ChangeMusic", 0.44f);
+  const Switch vib = SwitchRow(kit, settingsCard, session, "Vibration", "Vibration", "ChangeVib", 0.58f);
+  // Graphics quality: one button that cycles high -> medium -> low and shows the stored level.
+  kit.Label(kit.Element("QualityLabel", settingsCard, {0.5f, 0.72f}, {420, 110}, {-230, 0}), "Graphics", 52,
+            TextAlign::MiddleLeft);
+  SceneObject& quality = kit.Element("QualitySwitch", settingsCard, {0.5f, 0.72f}, {260, 88}, {220, 0});
+  kit.Fill(quality, ui_kit::kButton);
+  Text& qualityText = kit.Label(kit.Stretched("Label", quality), "", 44);
+  qualityText.raycastTarget = false;
+  quality.AddConfigured<QualitySetting>([&](QualitySetting& q) { q.label = qualityText; });
+  quality.AddComponent<Button>().Bind(quality, "QualitySetting", "Cycle");
   kit.ButtonAt("CloseButton", settingsCard, {0.5f, 1}, {320, 100}, {0, -40}, "CLOSE", session, kMenu, "closeSettings");
 
   SceneObject& priv = kit.Dialog("PrivPolicy", canvas, "PRIVACY", {1300, 640});
