@@ -31,7 +31,13 @@ Engine::~Engine() {
   Shutdown();
   // Tear down every object (survivors included) with their hooks, roots last-created first.
   while (!roots.empty()) DestroyNow(roots.back());
-  systems.clear();
+  // Last added first, each out of the list before it goes: a system that asks for another while
+  // it shuts down finds it alive or not at all, never half destroyed.
+  while (!systems.empty()) {
+    std::unique_ptr<EngineSystem> last = std::move(systems.back().system);
+    systems.pop_back();
+    last.reset();
+  }
   if (gEngine == this) gEngine = nullptr;
 }
 

@@ -156,7 +156,8 @@ TEST_P(CityTest, SceneHasTheLevelsBuildingsTrafficLampsAndEveryAttack) {
   PlayerStore::SetCurrentLevelNumber(4);
   BuildCity(engine, style);
   engine.RunFrames(2, kDt);
-  const LevelPlan& level = Levels().Level(4);
+  const LevelSet levels = Levels();  // the plan below refers into it
+  const LevelPlan& level = levels.Level(4);
 
   auto* spawn = engine.FindFirst<SpawnBuildings>();
   ASSERT_NE(spawn, nullptr);
