@@ -96,10 +96,11 @@ class Builder {
     if (raw_.empty()) return cap;
     Project();
     Weld(cap);
-    std::vector<EdgeConstraint> edges = CleanEdges();
-    edges = SplitAtPoints(edges);
+    const std::vector<EdgeConstraint> outline = CleanEdges();
+    const std::vector<EdgeConstraint> edges = SplitAtPoints(outline);
     const std::vector<std::vector<std::int32_t>> loops = BuildLoops(edges);
     Triangulate(loops, cap.triangles);
+    CloseOnOutline(outline, cap.triangles);
     return cap;
   }
 
@@ -444,6 +445,32 @@ class Builder {
     for (std::size_t i = 0; i <= hole.size(); ++i) merged.push_back(hole[(m + i) % hole.size()]);
     merged.insert(merged.end(), polygon.begin() + static_cast<std::ptrdiff_t>(k), polygon.end());
     polygon = std::move(merged);
+  }
+
+  // The side walls end on the welded outline edge for edge. Splitting an edge at a point within
+  // the weld of it, and cancelling an edge against its reverse, can leave the triangles' boundary
+  // a sliver away from it (a grazing cut puts points a few tolerances apart along a face): a wall
+  // edge then has no cap edge to meet. Fans over the difference between the two boundaries close
+  // those slivers, so the cap's boundary is the outline itself.
+  void CloseOnOutline(const std::vector<EdgeConstraint>& outline, std::vector<std::int32_t>& triangles) const {
+    const std::size_t n = xy_.size();
+    NetEdges net(n);
+    for (const EdgeConstraint& e : outline) net.Add(e.v1, e.v2, 1);
+    for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
+      net.Add(triangles[i], triangles[i + 1], -1);
+      net.Add(triangles[i + 1], triangles[i + 2], -1);
+      net.Add(triangles[i + 2], triangles[i], -1);
+    }
+    const std::vector<EdgeConstraint> missing = net.Remaining();
+    if (missing.empty()) return;
+    // Only a difference made of closed loops can be filled without adding boundary of its own
+    // (an outline with a gap has been closed by the triangulation already).
+    std::vector<int> balance(n, 0);
+    for (const EdgeConstraint& e : missing) ++balance[static_cast<std::size_t>(e.v1)], --balance[static_cast<std::size_t>(e.v2)];
+    for (const int b : balance) {
+      if (b != 0) return;
+    }
+    for (const std::vector<std::int32_t>& loop : BuildLoops(missing)) Fan(loop, triangles);
   }
 
   static void Emit(std::int32_t a, std::int32_t b, std::int32_t c, std::vector<std::int32_t>& out) {

@@ -85,6 +85,16 @@ std::vector<RobustCase> RobustCases() {
   // A zero-length edge and an edge cancelled by its reverse do not change the cap.
   cases.push_back({"zero length and cancelled edges", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}},
                    {{0, 1}, {1, 1}, {1, 2}, {2, 3}, {3, 0}, {0, 2}, {2, 0}}, 1.0});
+  // A sliver loop whose middle point lies within the weld of its closing edge, beside a square: a
+  // grazing cut leaves such loops where it runs along a face. Splitting the closing edge at the
+  // point would cancel the whole loop, and the walls along it would end on no cap edge.
+  {
+    RobustCase c{"sliver within the weld of an edge",
+                 {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {2, 0, 0}, {2.5f, -5e-6f, 0}, {3, 0, 0}},
+                 Loop({0, 1, 2, 3}), 1.0 + 2.5e-6};
+    for (const auto& e : Loop({4, 5, 6})) c.outline.push_back(e);
+    cases.push_back(c);
+  }
   return cases;
 }
 
@@ -101,9 +111,9 @@ TEST(RobustCap, ClosesTheOutlineWithTheOutlinesArea) {
                   cap.triangles[i] != cap.triangles[i + 2])
           << c.name;
     }
-    // The split edge of the T-junction is not in the outline as given: closure is checked against
-    // the outline split the same way, which the cap's own edge count shows.
-    if (c.name != "t junction" && c.area > 0) {
+    // The boundary is the outline as given, even where an edge was split at a point on it (the
+    // T-junction gets a flat triangle over the split): the walls end on the unsplit edge.
+    if (c.area > 0) {
       EXPECT_TRUE(CapClosesOutline(cap.positions, welded, cap.triangles, kUp)) << c.name;
     }
   }
