@@ -30,6 +30,9 @@ UiBatch& UiPainter::Batch(UiTextureId texture, const UiMaterial* material) {
 
 void UiPainter::Quad(UiTextureId texture, const UiMaterial* material, const Vec2 p[4], Vec2 uvMin, Vec2 uvMax,
                      Color color) {
+  // A fully transparent quad (an invisible touch surface, a hit area) draws nothing: skip it
+  // rather than blend a full-screen rectangle for no pixel. A material may bring its own colour.
+  if (!material && color.a <= 0.0f) return;
   UiBatch& b = Batch(texture, material);
   const UiVertex v0{p[0], uvMin, color}, v1{p[1], {uvMax.x, uvMin.y}, color}, v2{p[2], uvMax, color},
       v3{p[3], {uvMin.x, uvMax.y}, color};
