@@ -39,6 +39,11 @@ void Measure(benchmark::State& state, int w, int h, const std::string& size) {
   double at[3] = {0, 0, 0};
   for (auto _ : state)
     for (RenderQuality q : kLevels) at[static_cast<int>(q)] = city.MedianFrameMs(q, 60);
+  const FrameStats& st = city.renderer->LastFrameStats();
+  state.counters["draw_calls"] = st.drawCalls;
+  state.counters["shadow_draw_calls"] = st.shadowDrawCalls;
+  state.counters["triangles"] = static_cast<double>(st.triangles);
+  state.counters["objects"] = st.objectsDrawn;
   for (RenderQuality q : kLevels) {
     const std::string name = "render.frame_" + size + "_" + std::string(QualityName(q)) + "_ms";
     bench::Goal(name, at[static_cast<int>(q)], "ms");
