@@ -86,14 +86,14 @@ void AddFirstShotHints(Engine& engine, GameplayHud& hud) {
   Kit kit(engine);
   SceneObject& root = kit.Stretched("Hints", *canvas);
   root.SetSiblingIndex(1);  // over the city, under every panel
-  struct Spec {
+  struct HintLayout {
     const char* name;
     const char* text;
     Vec2 anchor, offset;
     float width;
   };
   // The left hints stay clear of the screen's centre, where the level's OK button shows.
-  const Spec specs[] = {
+  const HintLayout layouts[] = {
       {"SelectAttack", "select an attack", {0, 1}, {60, -210}, 560},
       {"ChooseMissile", "choose a missile", {0, 1}, {260, -300}, 560},
       {"TapBuilding", "tap a building to fire", {0.5f, 0.3f}, {0, 0}, 760},
@@ -102,7 +102,7 @@ void AddFirstShotHints(Engine& engine, GameplayHud& hud) {
   std::vector<Handle<SceneObject>> hints;
   std::vector<Handle<Text>> texts;
   for (int i = 0; i < 4; ++i) {
-    const Spec& s = specs[i];
+    const HintLayout& s = layouts[i];
     SceneObject& h = kit.Element(s.name, root, s.anchor, {s.width, 96}, s.offset);
     kit.Fill(h, Color{1.0f, 0.85f, 0.25f, 0.95f}).raycastTarget = false;  // taps go through to what it points at
     Text& t = kit.Label(kit.Element("Text", h, {0, 0.5f}, {s.width - 150, 90}, {20, 0}), s.text, 40, TextAlign::MiddleLeft);
