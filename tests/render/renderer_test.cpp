@@ -265,6 +265,14 @@ TEST(RenderReflection, FieldsAndOperationsReachTheComponents) {
   EXPECT_EQ(pt->FindField("isPlaying")->get(ps), Json(false));
   pt->FindOperation("Play")->call(ps);
   EXPECT_EQ(pt->FindField("isPlaying")->get(ps), Json(true));
+
+  // What an object shows, read-only: the cube's 12 triangles on 24 corners.
+  auto& filter = o.AddComponent<MeshFilter>(PrimitiveMesh(PrimitiveType::Cube));
+  const TypeInfo* ft = Reflection::Of(filter);
+  ASSERT_NE(ft, nullptr);
+  EXPECT_EQ(ft->FindField("triangleCount")->get(filter), Json(12));
+  EXPECT_EQ(ft->FindField("vertexCount")->get(filter), Json(PrimitiveMesh(PrimitiveType::Cube)->VertexCount()));
+  EXPECT_FALSE(ft->FindField("mesh")->set) << "read-only: meshes are built by code";
 }
 
 }  // namespace

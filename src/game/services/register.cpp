@@ -14,6 +14,13 @@
 namespace rubble {
 
 void RegisterServicesTypes() {
+  // The consent component of the boot scene: what the consent stand-in reports.
+  Reflection::Register<ConsentController>("ConsentController")
+      .Value("status", [](const ConsentController& c) {
+        static const char* const names[] = {"Unknown", "NotRequired", "Required", "Obtained"};
+        return Json(names[static_cast<int>(c.Status())]);
+      })
+      .Value("canRequestAds", [](const ConsentController& c) { return Json(c.CanRequestAds()); });
   Reflection::Register<MobAdsNetwork>("MobAdsNetwork")
       .Static("instance", &MobAdsNetwork::instance)
       .Field("PackageName", &MobAdsNetwork::PackageName)

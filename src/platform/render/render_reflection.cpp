@@ -4,6 +4,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/line_renderer.h"
+#include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/post_processing.h"
@@ -26,6 +27,13 @@ void RegisterRenderTypes() {
       .Field("color", &Light::color)
       .Field("intensity", &Light::intensity)
       .Field("shadowStrength", &Light::shadowStrength);
+  // What an object shows: its mesh's name and size (read-only; meshes are built by code).
+  Reflection::Register<MeshFilter>("MeshFilter")
+      .Value("mesh", [](const MeshFilter& f) { return f.SharedMesh() ? Json(f.SharedMesh()->Name()) : Json(nullptr); })
+      .Value("vertexCount", [](const MeshFilter& f) { return Json(f.SharedMesh() ? f.SharedMesh()->VertexCount() : 0); })
+      .Value("triangleCount",
+             [](const MeshFilter& f) { return Json(f.SharedMesh() ? f.SharedMesh()->Data().TriangleCount() : 0); })
+      .Value("ownInstance", [](const MeshFilter& f) { return Json(f.HasOwnInstance()); });
   Reflection::Register<MeshRenderer>("MeshRenderer")
       .Field("castShadows", &MeshRenderer::castShadows)
       .Field("receiveShadows", &MeshRenderer::receiveShadows)

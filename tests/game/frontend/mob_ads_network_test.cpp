@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/scenes/boot/boot_scene.h"
+#include "platform/core/reflection.h"
 #include "platform/input/device.h"
 #include "platform/services/ad_consent.h"
 #include "platform/services/ad_sdk.h"
@@ -127,6 +128,19 @@ TEST_F(AdsTest, BootLeftEarlyPullsNobodyBackToTheMenu) {
     EXPECT_EQ(menuLoads, 0);
     EXPECT_FALSE(Logged("Showing app open ad."));
   }
+}
+
+// Scripts read the boot scene's consent component like any other.
+TEST_F(AdsTest, ConsentComponentIsReadableByAutomation) {
+  ServicesConfig config;
+  config.ads.consent.initialStatus = ConsentStatus::Obtained;
+  Boot(config);
+  ConsentController* consent = engine->FindFirst<ConsentController>();
+  ASSERT_NE(consent, nullptr);
+  const TypeInfo* t = Reflection::Of(*consent);
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->FindField("status")->get(*consent), Json("Obtained"));
+  EXPECT_EQ(t->FindField("canRequestAds")->get(*consent), Json(true));
 }
 
 TEST_F(AdsTest, ASecondFacadeRemovesItselfAndStartsNothing) {
