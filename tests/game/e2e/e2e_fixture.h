@@ -12,10 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "game/camera/camera_effect.h"
-#include "game/camera/camera_shake.h"
-#include "game/core/game_fixture.h"
-#include "game/touch/touchpad.h"
+#include "game/run_statics.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/null_audio_device.h"
 #include "platform/automation/automation.h"
@@ -31,19 +28,6 @@ namespace rubble::test {
 
 /// One frame of the driven clock the scripts advance by.
 inline constexpr double kE2eFrame = 1.0 / 60.0;
-
-/// Everything a game run leaves behind in class-wide state: the game core's, the city cameras'
-/// shakes, the touch surface, the held joystick axes and the time scale.
-inline void ResetRunStatics() {
-  ResetGameStatics();
-  AnalyticsSdk::Reset();
-  CameraEffect::cameraShaker.Reset();
-  CameraShake::cameraController.Reset();
-  Touchpad::fire.Clear();
-  Touchpad::isBeingDrag = false;
-  VirtualAxes::Clear();
-  Time::SetScale(1);
-}
 
 struct E2eSetup {
   std::optional<std::uint32_t> seed;  ///< random state to start from; none keeps the current one

@@ -21,6 +21,7 @@
 #include "game/core/timer.h"
 #include "game/destruction/car_health.h"
 #include "game/destruction/destruction.h"
+#include "game/run_statics.h"
 #include "game/scenes/city/city_builder.h"
 #include "game/scenes/city/city_data.h"
 #include "game/scenes/city/city_demo.h"
@@ -55,15 +56,6 @@
 namespace rubble {
 namespace {
 
-void ResetStatics() {
-  test::ResetGameStatics();
-  CameraEffect::cameraShaker.Reset();
-  CameraShake::cameraController.Reset();
-  Touchpad::fire.Clear();
-  Touchpad::isBeingDrag = false;
-  Time::SetScale(1);
-}
-
 class CityTest : public ::testing::TestWithParam<const CityStyle* (*)()> {
  protected:
   static constexpr double kDt = 1.0 / 60.0;
@@ -71,8 +63,7 @@ class CityTest : public ::testing::TestWithParam<const CityStyle* (*)()> {
   CityTest() : style(*GetParam()()) {
     Log::SetConsoleEcho(false);
     Random::InitState(77);
-    ResetStatics();
-    AnalyticsSdk::Reset();
+    test::ResetRunStatics();
     RegisterCoreTypes();
     RegisterAttacksTypes();
     RegisterCityTypes();
@@ -80,8 +71,7 @@ class CityTest : public ::testing::TestWithParam<const CityStyle* (*)()> {
   }
   ~CityTest() override {
     SetCityDemo(false);
-    ResetStatics();
-    AnalyticsSdk::Reset();
+    test::ResetRunStatics();
     Log::SetConsoleEcho(true);
   }
   LevelSet Levels() const { return LoadLevelSet(DataDir() / "levels" / style.levelFile); }

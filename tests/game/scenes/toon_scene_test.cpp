@@ -29,6 +29,7 @@
 #include "game/core/timer.h"
 #include "game/destruction/car_health.h"
 #include "game/destruction/destruction.h"
+#include "game/run_statics.h"
 #include "game/scenes/city/city_behaviours.h"
 #include "game/scenes/city/city_pieces.h"
 #include "game/scenes/city/city_commands.h"
@@ -56,16 +57,6 @@
 namespace rubble {
 namespace {
 
-// The game core's class-wide state, plus what the city's cameras and touch surface keep.
-void ResetStatics() {
-  test::ResetGameStatics();
-  CameraEffect::cameraShaker.Reset();
-  CameraShake::cameraController.Reset();
-  Touchpad::fire.Clear();
-  Touchpad::isBeingDrag = false;
-  Time::SetScale(1);
-}
-
 class ToonTest : public ::testing::Test {
  protected:
   static constexpr double kDt = 1.0 / 60.0;
@@ -73,8 +64,7 @@ class ToonTest : public ::testing::Test {
   ToonTest() {
     Log::SetConsoleEcho(false);
     Random::InitState(2024);
-    ResetStatics();
-    AnalyticsSdk::Reset();
+    test::ResetRunStatics();
     RegisterCoreTypes();
     RegisterAttacksTypes();
     RegisterCityTypes();
@@ -83,8 +73,7 @@ class ToonTest : public ::testing::Test {
   }
   ~ToonTest() override {
     SetCityDemo(false);
-    ResetStatics();
-    AnalyticsSdk::Reset();
+    test::ResetRunStatics();
     Log::SetConsoleEcho(true);
   }
 
