@@ -14,7 +14,6 @@
 #include "game/scenes/garage/garage_scene.h"
 #include "game/scenes/menu/main_menu_scene.h"
 #include "game/scenes/mode_selection/mode_selection_scene.h"
-#include "game/scenes/placeholder_city.h"
 #include "game/fracture/register.h"
 #include "game/scenes/demo_scene.h"
 #include "game/scenes/gameplay/gameplay_hud.h"
@@ -54,7 +53,6 @@ void RegisterGameTypes() {
   RegisterWorldTypes();
   RegisterDemoTypes();
   RegisterFrontendTypes();
-  RegisterPlaceholderTypes();
   RegisterGarageTypes();
   RegisterWeaponsTypes();
   RegisterSandboxTypes();
@@ -68,7 +66,6 @@ void InstallGame(Engine& engine, const GameOptions& options) {
   RegisterMainMenuScene(engine.Scenes());
   RegisterModeSelectionScene(engine.Scenes());
   RegisterCityScenes(engine.Scenes());
-  RegisterPlaceholderCities(engine.Scenes());
   RegisterGarageScene(engine.Scenes());
   RegisterSandboxScene(engine.Scenes());
   RegisterGameplayTestScene(engine.Scenes());

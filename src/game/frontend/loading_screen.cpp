@@ -37,17 +37,9 @@ void LoadingScreen::OnStart() {
   loadingOperation = scenes.LoadAsync(sceneToLoad);
   if (loadingOperation) loadingOperation->allowActivation = false;
 
-  if (!Device::IsReachable()) {
-    SetShown(loading, true);
-    SetShown(loadingAd, false);
-    showAd = false;
-  } else if (showAd) {
-    SetShown(loading, false);
-    SetShown(loadingAd, true);
-  } else {
-    SetShown(loading, true);
-    SetShown(loadingAd, false);
-  }
+  if (!Device::IsReachable()) showAd = false;
+  SetShown(loading, !showAd);
+  SetShown(loadingAd, showAd);
   StartRoutine(loadScene());
 }
 
