@@ -55,27 +55,26 @@ int NestingDepth(std::string_view line) {
 
 long long RequireInteger(const Json& request, const char* key, long long min, long long max) {
   const auto it = request.find(key);
-  const std::string range = "between " + std::to_string(min) + " and " + std::to_string(max);
-  if (it == request.end() || !it->is_number_integer())
-    throw AutomationError{std::string("\"") + key + "\" must be an integer " + range};
   // Unsigned values above the signed range read as negative through get<long long>.
-  if (it->is_number_unsigned() && it->get<unsigned long long>() > static_cast<unsigned long long>(max))
-    throw AutomationError{std::string("\"") + key + "\" must be an integer " + range};
-  const long long v = it->get<long long>();
-  if (v < min || v > max) throw AutomationError{std::string("\"") + key + "\" must be an integer " + range};
-  return v;
+  const bool fits = it != request.end() && it->is_number_integer() &&
+                    !(it->is_number_unsigned() && it->get<unsigned long long>() > static_cast<unsigned long long>(max)) &&
+                    it->get<long long>() >= min && it->get<long long>() <= max;
+  if (!fits)
+    throw AutomationError{std::string("\"") + key + "\" must be an integer between " + std::to_string(min) + " and " +
+                          std::to_string(max)};
+  return it->get<long long>();
 }
 
 double RequireNumber(const Json& request, const char* key, double min, double max) {
   const auto it = request.find(key);
-  std::ostringstream range;
-  range << "between " << min << " and " << max;
-  if (it == request.end() || !it->is_number())
-    throw AutomationError{std::string("\"") + key + "\" must be a number " + range.str()};
-  const double v = it->get<double>();
-  if (!std::isfinite(v) || v < min || v > max)
-    throw AutomationError{std::string("\"") + key + "\" must be a number " + range.str()};
-  return v;
+  const bool fits = it != request.end() && it->is_number() && std::isfinite(it->get<double>()) &&
+                    it->get<double>() >= min && it->get<double>() <= max;
+  if (!fits) {
+    std::ostringstream message;
+    message << '"' << key << "\" must be a number between " << min << " and " << max;
+    throw AutomationError{message.str()};
+  }
+  return it->get<double>();
 }
 
 void Automation::Register(std::string name, Handler handler) { Handlers()[std::move(name)] = std::move(handler); }

@@ -71,7 +71,8 @@ ReplayResult PlayReplay(Engine& engine, const Replay& replay, const ReplayPlayer
         if (v.is_null()) expectedStore.erase(k);
         else expectedStore[k] = v;
       }
-    if (const std::string d = StoreDifference(expectedStore, StoreSnapshot()); !d.empty()) return differs(frame, d);
+    const Json store = StoreSnapshot();
+    if (const std::string d = StoreDifference(expectedStore, store); !d.empty()) return differs(frame, d);
     const auto& events = AnalyticsSdk::Events();
     if (events.size() < analyticsSeen) analyticsSeen = 0;
     std::vector<std::string> fresh;
@@ -101,7 +102,7 @@ ReplayResult PlayReplay(Engine& engine, const Replay& replay, const ReplayPlayer
         }
       }
     }
-    const FrameState state = CaptureFrameState(engine);
+    const FrameState state = CaptureFrameState(engine, store);
     result.hashes.push_back(state.hash);
     if (hashDifferedAt >= 0) {
       // Placements are recorded only every so many frames: the first frame that differed is

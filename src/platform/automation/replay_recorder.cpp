@@ -19,7 +19,7 @@ std::uint64_t Mix(std::uint64_t h, const T& v) {
 
 }  // namespace
 
-FrameState CaptureFrameState(const Engine& engine) {
+FrameState CaptureFrameState(const Engine& engine, const Json& store) {
   FrameState s;
   std::uint64_t h = Fnv1a(nullptr, 0);
   for (const SceneObject* o : engine.AllObjects()) {
@@ -34,8 +34,8 @@ FrameState CaptureFrameState(const Engine& engine) {
   }
   const double now = Time::Now();
   h = Mix(h, now);
-  const std::string store = StoreSnapshot().dump();
-  s.hash = Fnv1a(store.data(), store.size(), h);
+  const std::string text = store.dump();
+  s.hash = Fnv1a(text.data(), text.size(), h);
   return s;
 }
 
@@ -141,11 +141,11 @@ void ReplayRecorder::EndFrame() {
   frameInput.clear();
   frameCommands.clear();
 
-  const FrameState state = CaptureFrameState(*engine);
+  const Json store = StoreSnapshot();
+  const FrameState state = CaptureFrameState(*engine, store);
   line["h"] = HexHash(state.hash);
   line["n"] = state.activeObjects;
 
-  const Json store = StoreSnapshot();
   if (store != lastStore) {
     Json changed = Json::object();
     for (const auto& [k, v] : store.items())

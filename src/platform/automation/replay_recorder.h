@@ -24,7 +24,8 @@ struct FrameState {
   std::uint64_t hash = 0;
   long long activeObjects = 0;
 };
-FrameState CaptureFrameState(const Engine& engine);
+/// store is the frame's StoreSnapshot() (the caller has taken it already).
+FrameState CaptureFrameState(const Engine& engine, const Json& store);
 
 /// An analytics event as recordings name it (no time stamp or session: those differ per run).
 std::string AnalyticsKey(const AnalyticsEvent& e);
