@@ -174,6 +174,19 @@ SceneObject& AddVehicleCamera(Engine& engine, SceneObject& root, SceneObject& bo
   return cam;
 }
 
+// A button's label: one centred line over the whole button that takes no taps itself.
+Text& AddButtonLabel(Engine& engine, SceneObject& button, const char* text, float fontSize) {
+  SceneObject& label = engine.CreateObject("Label", &button);
+  label.AddComponent<RectTransform>().Stretch();
+  Text& t = label.AddComponent<Text>();
+  t.text = text;
+  t.fontSize = fontSize;
+  t.alignment = TextAlign::MiddleCenter;
+  t.wrap = false;
+  t.raycastTarget = false;
+  return t;
+}
+
 // One set of driving controls: the look pad under everything, the joystick, the fire button.
 SceneObject& BuildControls(Engine& engine, SceneObject& canvas, const std::string& name, TankandRPG& launcher,
                            const Picture& disc, const char* fireLabel) {
@@ -216,14 +229,7 @@ SceneObject& BuildControls(Engine& engine, SceneObject& canvas, const std::strin
   fireImage.color = {0.86f, 0.22f, 0.18f, 0.9f};
   fire.AddConfigured<VehicleFireButton>([&](VehicleFireButton& f) { f.launcher = launcher; });
   fire.AddComponent<Button>().Bind(fire, "VehicleFireButton", "Fire");
-  SceneObject& label = engine.CreateObject("Label", &fire);
-  label.AddComponent<RectTransform>().Stretch();
-  Text& t = label.AddComponent<Text>();
-  t.text = fireLabel;
-  t.fontSize = 40;
-  t.alignment = TextAlign::MiddleCenter;
-  t.wrap = false;
-  t.raycastTarget = false;
+  AddButtonLabel(engine, fire, fireLabel, 40);
 
   root.SetActive(false);
   return root;
@@ -235,14 +241,7 @@ SceneObject& BuildExitButton(Engine& engine, SceneObject& canvas, const char* na
   b.AddComponent<RectTransform>().Place({1, 0}, size, offset);
   b.AddComponent<Image>().color = {0.2f, 0.3f, 0.45f, 1};
   b.AddComponent<Button>().Bind(launcher, "TankandRPG", "SelectAttackExit");
-  SceneObject& label = engine.CreateObject("Label", &b);
-  label.AddComponent<RectTransform>().Stretch();
-  Text& t = label.AddComponent<Text>();
-  t.text = text;
-  t.fontSize = 40;
-  t.alignment = TextAlign::MiddleCenter;
-  t.wrap = false;
-  t.raycastTarget = false;
+  AddButtonLabel(engine, b, text, 40);
   b.SetActive(false);
   return b;
 }
@@ -253,15 +252,7 @@ SceneObject& BuildTypeButton(Engine& engine, SceneObject& controls, int type, co
   b.AddComponent<RectTransform>().Place({0.5f, 0}, {180, 80}, {0, -100.0f - 92.0f * static_cast<float>(type)});
   b.AddComponent<Image>().color = {0.93f, 0.93f, 0.96f, 0.95f};
   b.AddComponent<Button>().Bind(launcher, "TankandRPG", "SelectAttack" + std::to_string(type));
-  SceneObject& label = engine.CreateObject("Label", &b);
-  label.AddComponent<RectTransform>().Stretch();
-  Text& t = label.AddComponent<Text>();
-  t.text = text;
-  t.fontSize = 30;
-  t.color = {0.12f, 0.14f, 0.2f, 1};
-  t.alignment = TextAlign::MiddleCenter;
-  t.wrap = false;
-  t.raycastTarget = false;
+  AddButtonLabel(engine, b, text, 30).color = {0.12f, 0.14f, 0.2f, 1};
   return b;
 }
 
