@@ -610,6 +610,7 @@ ColliderState* WorldImpl::Resolve(const btCollisionObject* co, int index) const 
 void WorldImpl::CollectPairs() {
   scratchPairs.clear();
   scratchIndex.clear();
+  world->IndexPredictive();
   const int n = dispatcher->getNumManifolds();
   for (int m = 0; m < n; ++m) {
     btPersistentManifold* man = dispatcher->getManifoldByIndexInternal(m);

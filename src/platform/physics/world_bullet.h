@@ -3,6 +3,7 @@
 // components. Game code never includes this header.
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -61,12 +62,22 @@ struct WorldImpl;
 class DynamicsWorld : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  /// The manifolds the world added this step for fast bodies, sorted, for IsPredictive.
+  /// Call once per step before asking (a handful of fast bodies against thousands of contacts).
+  void IndexPredictive() {
+    predictive.clear();
+    for (int i = 0; i < m_predictiveManifolds.size(); ++i) predictive.push_back(m_predictiveManifolds[i]);
+    std::sort(predictive.begin(), predictive.end());
+  }
   bool IsPredictive(const btPersistentManifold* m) const {
-    return m_predictiveManifolds.findLinearSearch(const_cast<btPersistentManifold*>(m)) < m_predictiveManifolds.size();
+    return std::binary_search(predictive.begin(), predictive.end(), m);
   }
 
  protected:
   void integrateTransforms(btScalar timeStep) override;
+
+ private:
+  std::vector<const btPersistentManifold*> predictive;
 };
 
 struct ColliderState {
