@@ -82,61 +82,47 @@ std::vector<Handle<SceneObject>> TypeButtons(StrikeScene& scene, int slot, Scene
   return buttons;
 }
 
+// The launcher object of one strike attack: its unit templates and pads, its type buttons bound to
+// `selectOp`, the launcher component L holding them (its templates in `prefabs`), and its slot.
+template <class L>
+SceneObject& AddLauncher(StrikeScene& scene, const StrikeLauncherData& data, int slot, StrikeKind kind, const std::string& name,
+                         const std::string& padsName, const char* component, const char* selectOp,
+                         std::vector<Handle<SceneObject>> L::*prefabs) {
+  Engine& engine = *scene.engine;
+  const auto templates = BuildStrikeUnitTemplates(engine, kind, data, *scene.templates);
+  const auto pads = BuildStrikePads(engine, data.pads, scene.cityCentre, *scene.padParent, padsName);
+  SceneObject& o = LauncherObject(scene, name);
+  const auto buttons = TypeButtons(scene, slot, o, component, selectOp, data);
+  o.AddConfigured<L>([&](L& l) {
+    l.shineMat = scene.shineMat;
+    l.attackButtons = buttons;
+    l.*prefabs = templates;
+    l.launchPads = pads;
+    if constexpr (requires { l.poolCount; l.fireRate; }) {
+      l.poolCount = data.poolCount;
+      l.fireRate = data.fireRate;
+    }
+    l.selectSound = scene.selectSound;
+  });
+  TakeSlot(scene, slot, o);
+  return o;
+}
+
 }  // namespace
 
 SceneObject& AddAircraftAttack(StrikeScene& scene, const StrikeLauncherData& data, int slot, const char* name) {
-  Engine& engine = *scene.engine;
-  const auto prefabs = BuildStrikeUnitTemplates(engine, StrikeKind::Aircraft, data, *scene.templates);
-  const auto pads = BuildStrikePads(engine, data.pads, scene.cityCentre, *scene.padParent, std::string(name) + "Pads");
-  SceneObject& o = LauncherObject(scene, name);
-  const auto buttons = TypeButtons(scene, slot, o, "AircraftLauncher", "SelectAircraft", data);
-  o.AddConfigured<AircraftLauncher>([&](AircraftLauncher& l) {
-    l.shineMat = scene.shineMat;
-    l.attackButtons = buttons;
-    l.airCraftPrefabs = prefabs;
-    l.launchPads = pads;
-    l.poolCount = data.poolCount;
-    l.fireRate = data.fireRate;
-    l.selectSound = scene.selectSound;
-  });
-  TakeSlot(scene, slot, o);
-  return o;
+  return AddLauncher(scene, data, slot, StrikeKind::Aircraft, name, std::string(name) + "Pads", "AircraftLauncher",
+                     "SelectAircraft", &AircraftLauncher::airCraftPrefabs);
 }
 
 SceneObject& AddSpaceShipAttack(StrikeScene& scene, const StrikeLauncherData& data, int slot) {
-  Engine& engine = *scene.engine;
-  const auto prefabs = BuildStrikeUnitTemplates(engine, StrikeKind::SpaceShip, data, *scene.templates);
-  const auto pads = BuildStrikePads(engine, data.pads, scene.cityCentre, *scene.padParent, "SpaceShipPads");
-  SceneObject& o = LauncherObject(scene, "SpaceShipLauncher");
-  const auto buttons = TypeButtons(scene, slot, o, "SpaceShipLauncher", "SelectSpaceShip", data);
-  o.AddConfigured<SpaceShipLauncher>([&](SpaceShipLauncher& l) {
-    l.shineMat = scene.shineMat;
-    l.attackButtons = buttons;
-    l.SpaceShipPrefabs = prefabs;
-    l.launchPads = pads;
-    l.poolCount = data.poolCount;
-    l.fireRate = data.fireRate;
-    l.selectSound = scene.selectSound;
-  });
-  TakeSlot(scene, slot, o);
-  return o;
+  return AddLauncher(scene, data, slot, StrikeKind::SpaceShip, "SpaceShipLauncher", "SpaceShipPads", "SpaceShipLauncher",
+                     "SelectSpaceShip", &SpaceShipLauncher::SpaceShipPrefabs);
 }
 
 SceneObject& AddDragonAttack(StrikeScene& scene, const StrikeLauncherData& data, int slot) {
-  Engine& engine = *scene.engine;
-  const auto prefabs = BuildStrikeUnitTemplates(engine, StrikeKind::Dragon, data, *scene.templates);
-  const auto pads = BuildStrikePads(engine, data.pads, scene.cityCentre, *scene.padParent, "DragonPads");
-  SceneObject& o = LauncherObject(scene, "DragonAttack");
-  const auto buttons = TypeButtons(scene, slot, o, "DragonAttack", "SelectAircraft", data);
-  o.AddConfigured<DragonAttack>([&](DragonAttack& l) {
-    l.shineMat = scene.shineMat;
-    l.attackButtons = buttons;
-    l.airCraftPrefabs = prefabs;
-    l.launchPads = pads;
-    l.selectSound = scene.selectSound;
-  });
-  TakeSlot(scene, slot, o);
-  return o;
+  return AddLauncher(scene, data, slot, StrikeKind::Dragon, "DragonAttack", "DragonPads", "DragonAttack", "SelectAircraft",
+                     &DragonAttack::airCraftPrefabs);
 }
 
 void AddStrikeAttacks(StrikeScene& scene, const StrikeSet& set, const StrikeSlots& slots) {
