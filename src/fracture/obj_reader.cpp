@@ -169,7 +169,7 @@ ObjReadResult ReadObj(std::istream& in, std::string_view cutFaceMaterial) {
     } else if (kind == "l" || kind == "p") {
       continue;  // lines and points carry no surface
     }
-    // Other statements (o, g, s, usemtl, mtllib, ...) do not change the geometry.
+    // Other statements (o, g, s, mtllib, ...) do not change the geometry.
   }
   if (in.bad()) return fail(lineNo, "read error");
   if (indices.empty() && cutIndices.empty()) return fail(lineNo, "no faces");

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "fracture/mesh_volume.h"
 #include "platform/core/transform.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_filter.h"
@@ -10,23 +11,7 @@ namespace rubble {
 
 Vec3 Extensions::Abs(Vec3 v) { return Vec3(std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)); }
 
-float Extensions::SignedVolumeOfTriangle(Vec3 p1, Vec3 p2, Vec3 p3) {
-  const float v321 = p3.x * p2.y * p1.z, v231 = p2.x * p3.y * p1.z, v312 = p3.x * p1.y * p2.z;
-  const float v132 = p1.x * p3.y * p2.z, v213 = p2.x * p1.y * p3.z, v123 = p1.x * p2.y * p3.z;
-  return (v123 + v312 + v231 - v321 - v132 - v213) * 0.16666667f;
-}
-
-float Extensions::Volume(const MeshData& mesh) {
-  float sum = 0;
-  const std::size_t n = mesh.positions.size();
-  for (const auto& sub : mesh.submeshes) {
-    for (std::size_t i = 0; i + 2 < sub.size(); i += 3) {
-      if (sub[i] >= n || sub[i + 1] >= n || sub[i + 2] >= n) continue;
-      sum += SignedVolumeOfTriangle(mesh.positions[sub[i]], mesh.positions[sub[i + 1]], mesh.positions[sub[i + 2]]);
-    }
-  }
-  return std::fabs(sum);
-}
+float Extensions::Volume(const MeshData& mesh) { return fracture::Volume(mesh); }
 
 std::vector<Vec3> Extensions::GetVertices(const Bounds& b) {
   const Vec3 c = b.center, e = b.extents;

@@ -54,9 +54,6 @@ struct Extensions {
   static Bounds TransformBounds(const Transform& from, const Transform& to, const Bounds& bounds);
   /// Bounds in go's space of every mesh under it; empty box (centre and size zero) for none.
   static Bounds GetCompositeMeshBounds(SceneObject& go, bool includeInactive = false, bool isSharedMesh = true);
-
- private:
-  static float SignedVolumeOfTriangle(Vec3 p1, Vec3 p2, Vec3 p3);
 };
 
 }  // namespace rubble

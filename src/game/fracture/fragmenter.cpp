@@ -64,10 +64,8 @@ void Fragmenter::Fracture(SceneObject& sourceObject, const FractureOptions& opti
   const MeshData* mesh = SourceMesh(sourceObject);
   if (!mesh) return;
   fracture::FunctionRandom random = EngineRandom();
-  fracture::FractureJob job(*mesh, options.ToLibrary(), random);
-  while (job.Step()) {
-  }
-  CreateFragmentObjects(job.TakeFragments(), sourceObject, fragmentTemplate, parent);
+  CreateFragmentObjects(fracture::Fragmenter::Fracture(*mesh, options.ToLibrary(), random), sourceObject,
+                        fragmentTemplate, parent);
 }
 
 Routine Fragmenter::FractureAsync(Handle<SceneObject> sourceObject, FractureOptions options,
@@ -91,12 +89,8 @@ void Fragmenter::Slice(SceneObject& sourceObject, Vec3 sliceNormal, Vec3 sliceOr
                        SceneObject& fragmentTemplate, SceneObject& parent) {
   const MeshData* mesh = SourceMesh(sourceObject);
   if (!mesh) return;
-  const fracture::FragmentData piece(*mesh);
-  const fracture::SlicedPieces cut =
-      fracture::MeshSlicer::Slice(piece, sliceNormal, sliceOrigin, options.textureScale, options.textureOffset);
-  std::int32_t i = 0;
-  CreateFragment(cut.topSlice, sourceObject, fragmentTemplate, parent, options.detectFloatingFragments, i);
-  CreateFragment(cut.bottomSlice, sourceObject, fragmentTemplate, parent, options.detectFloatingFragments, i);
+  CreateFragmentObjects(fracture::Fragmenter::Slice(*mesh, sliceNormal, sliceOrigin, options.ToLibrary()),
+                        sourceObject, fragmentTemplate, parent);
 }
 
 std::vector<SceneObject*> Fragmenter::CreateFragment(const fracture::FragmentData& fragmentMeshData,
