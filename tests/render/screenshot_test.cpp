@@ -151,6 +151,34 @@ TEST_F(HeadlessCity, ScreenshotShowsSkyLitFacesAndShadows) {
   EXPECT_EQ(renderer->LastFrameStats().drawCalls, expected.drawCalls) << "GL and null count the same calls";
 }
 
+// Still buildings are merged and their shadow map is kept between frames; a building that moves
+// casts from where it is now at once, and leaves no shadow where it stood.
+TEST_F(HeadlessCity, KeptShadowsOfStillObjectsAndTheShadowOfOneThatMoved) {
+  const int still = renderer->StillObjects().options.stillFrames + 2;
+  engine.RunFrames(still);
+  MeshRenderer* first = buildings[0]->GetComponent<MeshRenderer>();
+  ASSERT_TRUE(renderer->StillObjects().Covers(*first));
+  const Vec3 open{-28, 0, -16};
+  const Vec3 before = ShadowOf(0, 6);
+  Image img = Grab();
+  const float sunlit = Luma(img.At(Pixel(open)));
+  EXPECT_LT(Luma(img.At(Pixel(before))), sunlit * 0.8f) << "the merged building casts";
+
+  buildings[0]->GetTransform().SetPosition({-26, 6, -2});
+  engine.Tick();
+  EXPECT_FALSE(renderer->StillObjects().Covers(*first));
+  const Vec3 after = ShadowOf(0, 6);
+  img = Grab();
+  EXPECT_LT(Luma(img.At(Pixel(after))), sunlit * 0.8f) << "the moved building casts where it is now";
+  EXPECT_GT(Luma(img.At(Pixel(before))), sunlit * 0.9f) << "and not where it stood";
+
+  engine.RunFrames(still);
+  ASSERT_TRUE(renderer->StillObjects().Covers(*first));
+  img = Grab();
+  EXPECT_LT(Luma(img.At(Pixel(after))), sunlit * 0.8f) << "merged again, the same shadow";
+  EXPECT_GT(Luma(img.At(Pixel(before))), sunlit * 0.9f);
+}
+
 TEST_F(HeadlessCity, TopDownCameraDrawsIntoATextureThatTheOverlayShows) {
   // A map camera over the city draws into a texture; an overlay quad in the top-left corner
   // shows it (flipped: a camera image's rows run from the bottom).

@@ -77,6 +77,7 @@ struct GpuMesh {
   struct Range {
     std::size_t offset;  // bytes into the index buffer
     GLsizei count;
+    GLuint first = 0, last = 0;  // the vertices it uses lie in first..last
   };
   std::vector<Range> submeshes;
 };
@@ -100,8 +101,10 @@ class GlBackend final : public RenderBackend {
     for (auto& [h, t] : textures) glDeleteTextures(1, &t);
     FreeTarget(scene);
     FreeTarget(final);
-    glDeleteFramebuffers(1, &shadowFbo);
-    glDeleteTextures(1, &shadowTex);
+    GLuint fbos[] = {shadowFbo, stillShadowFbo, movingShadowFbo};
+    glDeleteFramebuffers(3, fbos);
+    GLuint maps[] = {shadowTex, stillShadowTex, movingShadowTex};
+    glDeleteTextures(3, maps);
     glDeleteTextures(1, &whiteTex);
     GLuint buffers[] = {instanceVbo, effectVbo, overlayVbo};
     glDeleteBuffers(3, buffers);
@@ -152,23 +155,8 @@ class GlBackend final : public RenderBackend {
     const std::uint8_t white[4] = {255, 255, 255, 255};
     whiteTex = MakeTexture(1, 1, TextureFormat::Rgba8, white);
 
-    glGenTextures(1, &shadowTex);
-    glBindTexture(GL_TEXTURE_2D, shadowTex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &shadowFbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
-    glDrawBuffer(GL_NONE);
-    glReadBuffer(GL_NONE);
-    const bool shadowOk = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (!shadowOk) {
+    if (!MakeShadowMap(shadowTex, shadowFbo, shadowSize) || !MakeShadowMap(stillShadowTex, stillShadowFbo, shadowSize) ||
+        !MakeShadowMap(movingShadowTex, movingShadowFbo, MovingShadowSize())) {
       error = "shadow map framebuffer incomplete";
       return false;
     }
@@ -242,7 +230,13 @@ class GlBackend final : public RenderBackend {
     g.submeshes.clear();
     for (std::size_t s = 0; s < m.SubMeshCount(); ++s) {
       const auto& tri = m.Triangles(s);
-      g.submeshes.push_back({indexScratch.size() * sizeof(std::uint32_t), static_cast<GLsizei>(tri.size())});
+      GpuMesh::Range r{indexScratch.size() * sizeof(std::uint32_t), static_cast<GLsizei>(tri.size())};
+      if (!tri.empty()) {
+        const auto [lo, hi] = std::minmax_element(tri.begin(), tri.end());
+        r.first = *lo;
+        r.last = *hi;
+      }
+      g.submeshes.push_back(r);
       indexScratch.insert(indexScratch.end(), tri.begin(), tri.end());
     }
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexScratch.size() * sizeof(std::uint32_t)),
@@ -412,10 +406,33 @@ class GlBackend final : public RenderBackend {
     const int size = std::max(texels, 256);
     if (size == shadowSize) return;
     shadowSize = size;
-    shadowValid = false;
-    glBindTexture(GL_TEXTURE_2D, shadowTex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    shadowValid = stillShadowValid = false;
+    for (GLuint t : {shadowTex, stillShadowTex, movingShadowTex}) {
+      const int side = t == movingShadowTex ? MovingShadowSize() : shadowSize;
+      glBindTexture(GL_TEXTURE_2D, t);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, side, side, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    }
     glBindTexture(GL_TEXTURE_2D, 0);
+  }
+  // A depth texture of size texels a side that compares on lookup, and its framebuffer.
+  static bool MakeShadowMap(GLuint& tex, GLuint& fbo, int size) {
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, tex, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return ok;
   }
   GLuint TextureFor(TextureHandle h) const {
     if (h == 0) return whiteTex;
@@ -432,11 +449,32 @@ class GlBackend final : public RenderBackend {
   // Draws one batch; false when its mesh is not on the GPU.
   bool DrawBatch(const rubble::DrawBatch& b) {
     auto it = meshes.find(b.mesh->Id());
-    if (it == meshes.end() || b.submesh >= it->second.submeshes.size()) return false;
+    if (it == meshes.end()) return false;
     const GpuMesh& g = it->second;
+    GpuMesh::Range r{0, 0};
+    if (b.submesh == rubble::DrawBatch::kAllSubMeshes) {
+      if (g.submeshes.empty()) return false;
+      r = {g.submeshes.front().offset, 0, ~0u, 0};
+      for (const auto& s : g.submeshes) {  // uploaded back to back
+        r.count += s.count;
+        if (s.count > 0) {
+          r.first = std::min(r.first, s.first);
+          r.last = std::max(r.last, s.last);
+        }
+      }
+    } else if (b.submesh < g.submeshes.size()) {
+      r = g.submeshes[b.submesh];
+    } else {
+      return false;
+    }
+    if (r.count == 0) return false;
     glBindVertexArray(g.vao);
     BindInstances(g, b.firstInstance);
-    const auto& r = g.submeshes[b.submesh];
+    if (b.instanceCount == 1) {
+      // With its vertex range given, the GL need not scan the indices to find it.
+      glDrawRangeElements(GL_TRIANGLES, r.first, r.last, r.count, GL_UNSIGNED_INT, reinterpret_cast<void*>(r.offset));
+      return true;
+    }
     glDrawElementsInstanced(GL_TRIANGLES, r.count, GL_UNSIGNED_INT, reinterpret_cast<void*>(r.offset),
                             static_cast<GLsizei>(b.instanceCount));
     return true;
@@ -444,6 +482,10 @@ class GlBackend final : public RenderBackend {
   void MeshFrameUniforms(const FrameData& f);
   void MeshMaterialUniforms(const Material& m);
   void UploadInstances(const FrameData& f);
+  /// Depth of casters into a cleared shadow framebuffer of size texels.
+  void DrawShadowCasters(GLuint fbo, int size, const std::vector<rubble::DrawBatch>& casters, const FrameData& f,
+                         FrameStats& stats);
+  int MovingShadowSize() const { return std::max(shadowSize / 2, 256); }
   /// direct: the scene pass drew straight into the output (nothing to copy).
   void PostAndOverlay(const FrameData& f, FrameStats& stats, bool direct);
   /// Clear, opaque meshes, sky, transparent meshes and effects into target t.
@@ -467,6 +509,12 @@ class GlBackend final : public RenderBackend {
   Mat4 shadowDrawnWith;
   bool shadowValid = false;
   int shadowAge = 0;
+  GLuint shadowSampled = 0;  // the map the scene reads: shadowTex, or the still map when nothing moves
+  GLuint stillShadowFbo = 0, stillShadowTex = 0, movingShadowFbo = 0, movingShadowTex = 0;
+  bool movingShadowOn = false;
+  Mat4 stillShadowDrawnWith;
+  std::uint64_t stillShadowVersion = 0;
+  bool stillShadowValid = false;
 };
 
 void GlBackend::MeshFrameUniforms(const FrameData& f) {
@@ -490,7 +538,11 @@ void GlBackend::MeshFrameUniforms(const FrameData& f) {
   glUniform1i(mesh.U("uMainTex"), 0);
   glUniform1i(mesh.U("uShadowMap"), 1);
   glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, shadowTex);
+  glBindTexture(GL_TEXTURE_2D, shadowSampled ? shadowSampled : shadowTex);
+  glUniform1i(mesh.U("uMovingShadowMap"), 2);
+  glUniform1i(mesh.U("uMovingShadowOn"), f.shadows && movingShadowOn ? 1 : 0);
+  glActiveTexture(GL_TEXTURE2);
+  glBindTexture(GL_TEXTURE_2D, movingShadowTex);
   glActiveTexture(GL_TEXTURE0);
 }
 
@@ -532,38 +584,61 @@ void GlBackend::Draw(const FrameData& f, FrameStats& stats) {
   // Shadow map. A level may keep it for a few frames: the map is in world space, so only things
   // that move show their shadow a frame late, and a software GL is spared a pass and a flush.
   if (f.hasCamera && f.shadows) ++shadowAge;
-  else shadowValid = false;  // a frame without shadows (a scene change, a new sun) starts afresh
+  else shadowValid = stillShadowValid = movingShadowOn = false;  // a frame without shadows (a scene change, a new sun) starts afresh
   if (f.hasCamera && f.shadows && (!shadowValid || shadowAge >= std::max(f.shadowInterval, 1))) {
     shadowAge = 0;
     shadowValid = true;
     shadowDrawnWith = f.shadowViewProjection;
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-    glViewport(0, 0, shadowSize, shadowSize);
-    glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 3.0f);
-    glUseProgram(depth.id);
-    glUniformMatrix4fv(depth.U("uShadowViewProj"), 1, GL_FALSE, f.shadowViewProjection.m);
-    for (const auto& b : f.shadowCasters) {
-      if (DrawBatch(b)) {
-        ++stats.drawCalls;
-        ++stats.shadowDrawCalls;
+    if (f.stillShadowCasters.empty()) {
+      stillShadowValid = false;
+      movingShadowOn = false;
+      DrawShadowCasters(shadowFbo, shadowSize, f.shadowCasters, f, stats);
+      shadowSampled = shadowTex;
+    } else {
+      // The merged still objects have a map of their own, redrawn only when they or the light
+      // box change; what moves goes into a smaller map of its own, and the scene takes the
+      // darker of the two.
+      if (!stillShadowValid || stillShadowVersion != f.stillShadowVersion ||
+          std::memcmp(stillShadowDrawnWith.m, f.shadowViewProjection.m, sizeof stillShadowDrawnWith.m) != 0) {
+        DrawShadowCasters(stillShadowFbo, shadowSize, f.stillShadowCasters, f, stats);
+        stillShadowValid = true;
+        stillShadowVersion = f.stillShadowVersion;
+        stillShadowDrawnWith = f.shadowViewProjection;
       }
+      shadowSampled = stillShadowTex;
+      movingShadowOn = !f.shadowCasters.empty();
+      if (movingShadowOn) DrawShadowCasters(movingShadowFbo, MovingShadowSize(), f.shadowCasters, f, stats);
     }
-    glDisable(GL_POLYGON_OFFSET_FILL);
   }
 
-  // Scene. At full size and without post-effects it goes straight into the output, which saves a
-  // full-screen copy and a change of target (each one a flush of a software GL's tile queue).
   const bool direct = !f.vignette.active && scene.w == final.w && scene.h == final.h;
   ScenePass(f, stats, direct ? final : scene);
-
   // Post-effects into the final target.
   PostAndOverlay(f, stats, direct);
+}
+
+void GlBackend::DrawShadowCasters(GLuint fbo, int size, const std::vector<rubble::DrawBatch>& casters, const FrameData& f,
+                                  FrameStats& stats) {
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glViewport(0, 0, size, size);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  // Only faces toward the sun: a closed mesh's far side never ends up in the map anyway.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 3.0f);
+  glUseProgram(depth.id);
+  glUniformMatrix4fv(depth.U("uShadowViewProj"), 1, GL_FALSE, f.shadowViewProjection.m);
+  for (const auto& b : casters) {
+    if (DrawBatch(b)) {
+      ++stats.drawCalls;
+      ++stats.shadowDrawCalls;
+    }
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
 void GlBackend::ScenePass(const FrameData& f, FrameStats& stats, const Target& target) {

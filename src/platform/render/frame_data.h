@@ -16,6 +16,8 @@ namespace rubble {
 
 /// Instances of one mesh sub-mesh drawn with one material in one call.
 struct DrawBatch {
+  /// A submesh value that draws every sub-mesh at once (shadow casters need no materials).
+  static constexpr std::uint32_t kAllSubMeshes = 0xffffffffu;
   const Mesh* mesh = nullptr;
   std::uint32_t submesh = 0;
   const Material* material = nullptr;  ///< null in the shadow pass
@@ -69,7 +71,9 @@ struct FrameData {
   std::vector<Mat4> instances;  ///< model matrices, indexed by the batches
   std::vector<DrawBatch> opaque;
   std::vector<DrawBatch> transparent;  ///< back to front
-  std::vector<DrawBatch> shadowCasters;
+  std::vector<DrawBatch> shadowCasters;       ///< things that move (or may): drawn every time
+  std::vector<DrawBatch> stillShadowCasters;  ///< merged still objects: may be kept between frames
+  std::uint64_t stillShadowVersion = 0;       ///< changes whenever the still casters do
   std::vector<EffectVertex> effectVertices;
   std::vector<EffectBatch> effects;
 

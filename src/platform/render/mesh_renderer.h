@@ -11,6 +11,7 @@
 #include "platform/math/bounds.h"
 #include "platform/render/material.h"
 #include "platform/render/registry.h"
+#include "platform/render/still_batches.h"
 
 namespace rubble {
 
@@ -44,6 +45,9 @@ class MeshRenderer : public ComponentOf<MeshRenderer>, public detail::Registered
   Bounds WorldBounds() const;
   /// The mesh filter on the same object, or null.
   MeshFilter* Filter() const;
+
+  /// The renderer's record of this object's pose for merging still objects; copies start afresh.
+  mutable StillBatches::Track stillTrack;
 
   void OnEnable() override { Register(); }
   void OnDisable() override { Unregister(); }

@@ -8,7 +8,7 @@ void CountDrawCalls(const FrameData& f, FrameStats& s) {
   int calls = 0;
   if (f.hasCamera) {
     if (f.shadows) {
-      s.shadowDrawCalls = static_cast<int>(f.shadowCasters.size());
+      s.shadowDrawCalls = static_cast<int>(f.shadowCasters.size() + f.stillShadowCasters.size());
       calls += s.shadowDrawCalls;
     }
     if (f.drawSky) ++calls;

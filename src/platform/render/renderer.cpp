@@ -72,6 +72,7 @@ void FrameData::Clear() {
   opaque.clear();
   transparent.clear();
   shadowCasters.clear();
+  stillShadowCasters.clear();
   effectVertices.clear();
   effects.clear();
   hasCamera = drawSky = hasSun = shadows = false;
@@ -91,7 +92,7 @@ struct Renderer::Scratch {
     float depth;  // view depth, for transparent order
   };
   std::vector<Mat4> models;
-  std::vector<Item> opaque, transparent, shadow;
+  std::vector<Item> opaque, transparent, shadow, stillShadow;
   std::vector<std::uint32_t> order;
 };
 
@@ -272,6 +273,10 @@ void Renderer::BuildFrame() {
     c->pixelWidth = target != textures.end() ? target->second.w : width;
     c->pixelHeight = target != textures.end() ? target->second.h : height;
   }
+  // Poses are followed every frame, drawn or not, so a still object is merged once it has
+  // stood still long enough wherever the camera looks.
+  if (mergeStillObjects) still.Update(MeshRenderer::All());
+  else still.Clear();
   Camera* cam = RenderCamera();
   if (!cam) return;
   BuildView(*cam, frame, true);
@@ -337,15 +342,29 @@ void Renderer::BuildView(Camera& camera, FrameData& out, bool full) {
     center = center / 8.0f;
     float radius = 0;
     for (const Vec3& c : corners) radius = std::max(radius, Vec3::Distance(c, center));
-    radius = std::ceil(radius);
     const Quat lightRot = Quat::LookRotation(out.sunDirection,
                                              std::fabs(out.sunDirection.y) > 0.99f ? Vec3::Forward() : Vec3::Up());
     Mat4 lightView = Mat4::TRS({}, lightRot, Vec3::One()).Inverse();
-    // Snap the box to whole texels so the shadow edges stay put while the camera moves.
+    const Vec3 needed = lightView.MultiplyPoint3x4(center);
+    // The screen's light box is kept while the view still fits in it (with a margin), so a
+    // camera that moves a little does not move the shadow map: its still part can be kept, and
+    // the shadow edges stay put.
+    LightBox& box = lightBox;
+    const bool keep = full && box.valid && box.sunDirection == out.sunDirection && box.mapSize == shadowMapSize &&
+                      box.radius >= radius && box.radius <= radius * 1.3f &&
+                      std::fabs(needed.x - box.center.x) + radius <= box.radius &&
+                      std::fabs(needed.y - box.center.y) + radius <= box.radius &&
+                      std::fabs(needed.z - box.center.z) + radius <= box.radius;
+    if (!keep) {
+      const float r = std::ceil(radius * 1.15f);
+      // Snapped to whole texels so the shadow edges stay put when the box moves.
+      const float texel = 2.0f * r / static_cast<float>(std::max(shadowMapSize, 16));
+      box = {true, out.sunDirection, {std::floor(needed.x / texel) * texel, std::floor(needed.y / texel) * texel, needed.z},
+             r, shadowMapSize};
+    }
+    radius = box.radius;
+    const Vec3 lc = box.center;
     const float texel = 2.0f * radius / static_cast<float>(std::max(shadowMapSize, 16));
-    Vec3 lc = lightView.MultiplyPoint3x4(center);
-    lc.x = std::floor(lc.x / texel) * texel;
-    lc.y = std::floor(lc.y / texel) * texel;
     const float depthRange = radius + 400.0f;  // casters well toward the sun still cast
     const Mat4 proj = Mat4::Ortho(lc.x - radius, lc.x + radius, lc.y - radius, lc.y + radius, lc.z - depthRange, lc.z + radius);
     out.shadowViewProjection = proj * lightView;
@@ -359,52 +378,76 @@ void Renderer::BuildView(Camera& camera, FrameData& out, bool full) {
   s.opaque.clear();
   s.transparent.clear();
   s.shadow.clear();
-  for (const MeshRenderer* r : MeshRenderer::All()) {
-    if (r->SharedMaterials().empty()) continue;
-    const MeshFilter* f = r->Filter();
-    if (!f || !f->SharedMesh()) continue;
-    const Mesh& mesh = *f->SharedMesh();
-    if (mesh.VertexCount() == 0 || mesh.SubMeshCount() == 0) continue;
+  s.stillShadow.clear();
+  // True when the mesh is on the GPU at its current version (uploading it now if needed).
+  auto onGpu = [&](const Mesh& mesh) {
     const auto up = uploaded.find(mesh.Id());
-    if (up == uploaded.end() || up->second != mesh.Version()) {
-      if (!mesh.IsValid()) {
-        auto& logged = refused[mesh.Id()];
-        if (logged != mesh.Version()) {
-          Log::Error("Renderer: " + mesh.ValidationError() + "; not drawn");
-          logged = mesh.Version();
-        }
-        ++stats.meshesRefused;
-        continue;
+    if (up != uploaded.end() && up->second == mesh.Version()) return true;
+    if (!mesh.IsValid()) {
+      auto& logged = refused[mesh.Id()];
+      if (logged != mesh.Version()) {
+        Log::Error("Renderer: " + mesh.ValidationError() + "; not drawn");
+        logged = mesh.Version();
       }
-      backend->UploadMesh(mesh);
-      uploaded[mesh.Id()] = mesh.Version();
-      ++stats.meshUploads;
+      ++stats.meshesRefused;
+      return false;
     }
-    const Mat4& model = r->GetTransform().LocalToWorld();
-    const Bounds wb = TransformBounds(mesh.GetBounds(), model);
+    backend->UploadMesh(mesh);
+    uploaded[mesh.Id()] = mesh.Version();
+    ++stats.meshUploads;
+    return true;
+  };
+  // Culls one drawable (world box wb) against the view and the light box, then queues its
+  // sub-meshes; objects counts the sub-mesh instances it stands for.
+  auto gather = [&](const Mesh& mesh, const Mat4& model, const Bounds& wb, bool castShadows,
+                    auto&& materialFor, int objects, bool worldSpace) {
     const bool visible = BoxInside(camPlanes, 6, wb);
     // The near plane of the light box is left open: everything toward the sun may cast.
-    const bool casts = out.shadows && r->castShadows && BoxInside(shadowPlanes, 4, wb);
+    const bool casts = out.shadows && castShadows && BoxInside(shadowPlanes, 4, wb);
     if (!visible && !casts) {
       ++stats.objectsCulled;
-      continue;
+      return;
     }
     const auto modelIndex = static_cast<std::uint32_t>(s.models.size());
     s.models.push_back(model);
     const float depth = visible ? out.view.MultiplyPoint3x4(wb.center).z : 0.0f;
     for (std::uint32_t sm = 0; sm < mesh.SubMeshCount(); ++sm) {
       if (mesh.Triangles(sm).empty()) continue;
-      const Material* m = r->MaterialFor(sm);
+      const Material* m = materialFor(sm);
       if (!m || m->Shader() == ShaderKind::Sky) continue;
       const bool transparent = IsTransparent(m->Shader());
       if (visible) {
         (transparent ? s.transparent : s.opaque).push_back({m->Id(), mesh.Id(), sm, modelIndex, &mesh, m, depth});
-        ++stats.objectsDrawn;
         stats.triangles += static_cast<long long>(mesh.Triangles(sm).size() / 3);
       }
-      if (casts && !transparent) s.shadow.push_back({0, mesh.Id(), sm, modelIndex, &mesh, nullptr, 0});
+      // A merged mesh is all opaque: its shadow is one draw of every sub-mesh.
+      if (casts && !transparent && !worldSpace) s.shadow.push_back({0, mesh.Id(), sm, modelIndex, &mesh, nullptr, 0});
     }
+    if (casts && worldSpace)
+      s.stillShadow.push_back({0, mesh.Id(), DrawBatch::kAllSubMeshes, modelIndex, &mesh, nullptr, 0});
+    if (visible) stats.objectsDrawn += objects;
     if (!visible) ++stats.objectsCulled;
+  };
+  for (const MeshRenderer* r : MeshRenderer::All()) {
+    if (r->SharedMaterials().empty() || still.Covers(*r)) continue;
+    const MeshFilter* f = r->Filter();
+    if (!f || !f->SharedMesh()) continue;
+    const Mesh& mesh = *f->SharedMesh();
+    if (mesh.VertexCount() == 0 || mesh.SubMeshCount() == 0 || !onGpu(mesh)) continue;
+    const Mat4& model = r->GetTransform().LocalToWorld();
+    int drawn = 0;
+    for (std::uint32_t sm = 0; sm < mesh.SubMeshCount(); ++sm) {
+      const Material* m = mesh.Triangles(sm).empty() ? nullptr : r->MaterialFor(sm);
+      drawn += m && m->Shader() != ShaderKind::Sky ? 1 : 0;
+    }
+    gather(mesh, model, TransformBounds(mesh.GetBounds(), model), r->castShadows,
+           [&](std::uint32_t sm) { return r->MaterialFor(sm); }, drawn, false);
+  }
+  // Still objects merged by block: one world-space mesh each, drawn as a single instance.
+  for (const StillBatches::Group& g : still.Groups()) {
+    if (!g.mesh || !onGpu(*g.mesh)) continue;
+    gather(*g.mesh, Mat4::Identity(), g.bounds, g.casts,
+           [&](std::uint32_t sm) { return g.materials[sm].get(); }, g.memberSubmeshes, true);
   }
 
   // Sort and merge runs of equal (material, mesh, sub-mesh) into instanced batches.
@@ -432,7 +475,9 @@ void Renderer::BuildView(Camera& camera, FrameData& out, bool full) {
   emit(s.opaque, out.opaque);
   emit(s.transparent, out.transparent);
   emit(s.shadow, out.shadowCasters);
-  if (out.shadowCasters.empty()) out.shadows = false;
+  emit(s.stillShadow, out.stillShadowCasters);
+  out.stillShadowVersion = still.Version();
+  if (out.shadowCasters.empty() && out.stillShadowCasters.empty()) out.shadows = false;
   if (!full) return;
   stats.batches = static_cast<int>(out.opaque.size() + out.transparent.size());
 
@@ -602,6 +647,9 @@ void Renderer::Render() {
 
 bool Renderer::ReadPixels(std::vector<std::uint8_t>& rgba, int& w, int& h) { return backend->ReadPixels(rgba, w, h); }
 
-void Renderer::OnSceneUnloaded() { RenderSettings::Reset(); }
+void Renderer::OnSceneUnloaded() {
+  RenderSettings::Reset();
+  still.Clear();
+}
 
 }  // namespace rubble

@@ -19,6 +19,7 @@
 #include "platform/render/frame_data.h"
 #include "platform/render/overlay.h"
 #include "platform/render/render_quality.h"
+#include "platform/render/still_batches.h"
 #include "platform/render/texture.h"
 
 namespace rubble {
@@ -110,6 +111,12 @@ class Renderer : public EngineSystem {
   /// Texels per side of the sun's shadow map (set from the options, then by the quality level).
   int shadowMapSize = 2048;
 
+  /// Draws objects that stood still for a while from merged meshes (see StillBatches); off, every
+  /// object is its own instance.
+  bool mergeStillObjects = true;
+  /// The merged still objects of the last frame.
+  const StillBatches& StillObjects() const { return still; }
+
   /// Applies a quality level: the 3D scene's resolution, the shadow map and its filtering.
   void SetQuality(RenderQuality level);
   RenderQuality Quality() const { return quality; }
@@ -146,6 +153,14 @@ class Renderer : public EngineSystem {
   std::unordered_map<std::uint64_t, std::uint64_t> uploaded;  // mesh id -> version on the GPU
   std::unordered_map<std::uint64_t, std::uint64_t> refused;   // mesh id -> version logged as bad
   std::shared_ptr<Material> defaultAdditive, defaultTransparent;
+  StillBatches still;
+  struct LightBox {
+    bool valid = false;
+    Vec3 sunDirection;
+    Vec3 center;  // in the light's view
+    float radius = 0;
+    int mapSize = 0;
+  } lightBox;  // the screen's shadow box, kept while the view fits in it
   struct Scratch;  // per-frame buffers reused between frames
   std::unique_ptr<Scratch> scratch;
 };

@@ -47,6 +47,8 @@ uniform int uShadowSoft;
 uniform float uShadowStrength;
 uniform float uShadowTexel;
 uniform sampler2DShadow uShadowMap;
+uniform int uMovingShadowOn;            // moving casters have a map of their own over the still one
+uniform sampler2DShadow uMovingShadowMap;
 uniform vec3 uCameraPos;
 uniform int uFogMode;      // 0 off, 1 linear, 2 exp, 3 exp2
 uniform vec3 uFogColor;
@@ -70,6 +72,7 @@ float Shadow() {
   } else {
     lit = texture(uShadowMap, p);
   }
+  if (uMovingShadowOn == 1) lit = min(lit, texture(uMovingShadowMap, p));
   return mix(1.0, lit, uShadowStrength);
 }
 

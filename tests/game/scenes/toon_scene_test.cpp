@@ -34,6 +34,7 @@
 #include "game/scenes/city/city_pieces.h"
 #include "game/scenes/city/city_commands.h"
 #include "game/scenes/city/city_demo.h"
+#include "game/scenes/city/shell_faces.h"
 #include "game/scenes/toon/toon_env.h"
 #include "game/touch/touchpad.h"
 #include "platform/audio/audio_listener.h"
@@ -50,6 +51,8 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/camera.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_filter.h"
 #include "platform/services/analytics_sdk.h"
 #include "platform/store/settings_store.h"
 #include "platform/ui/ui_system.h"
@@ -355,6 +358,11 @@ TEST_P(ToonHits, TapKnocksOutTheStruckPieceAndItsNeighboursAroundTheTouchPoint) 
   for (Destruction* d : spawn->spawned->GetComponentsInChildren<Destruction>())
     for (SceneObject* piece : d->Object().Children())
       if (auto* box = piece->GetComponent<BoxCollider>()) pieces.push_back({piece, d, box->WorldBounds()});
+  // Standing, the building draws its pieces without the faces packed against each other.
+  auto* shell = building->Object().GetComponent<ShellFaces>();
+  ASSERT_NE(shell, nullptr);
+  ASSERT_TRUE(shell->standing);
+  ASSERT_FALSE(shell->pieces.empty());
   const Json tap = Automation::Handle({{"cmd", "tap_world"}, {"point", Json::array({aim.x, aim.y, aim.z})}});
   ASSERT_TRUE(tap["ok"].get<bool>()) << tap.dump();
   EXPECT_EQ(tap["via"], "input");
@@ -374,6 +382,13 @@ TEST_P(ToonHits, TapKnocksOutTheStruckPieceAndItsNeighboursAroundTheTouchPoint) 
   const Vec3 at = missile->attackInfo.hitPoint;
   const float radius = missile->attackInfo.damageRadius;
   EXPECT_LT(building->Health, 100.0f) << "the building was not hit";
+  // The hole must show the neighbours' faces and the inside: every piece has its whole mesh back.
+  EXPECT_FALSE(shell->standing);
+  for (const ShellFaces::Piece& p : shell->pieces) {
+    if (SceneObject* o = p.object.Get()) {
+      EXPECT_EQ(o->GetComponent<MeshFilter>()->SharedMesh(), p.whole) << o->Name();
+    }
+  }
 
   // Every piece within the radius of the touch point is out, the struck one among them, and
   // the pieces clearly beyond it are still standing unless the hit broke their building (the

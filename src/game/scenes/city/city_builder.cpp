@@ -17,6 +17,7 @@
 #include "game/scenes/city/mini_map.h"
 #include "game/scenes/city/night_lights.h"
 #include "game/scenes/city/city_pieces.h"
+#include "game/scenes/city/shell_faces.h"
 #include "game/scenes/city/city_style.h"
 #include "game/scenes/gameplay/gameplay_hud.h"
 #include "game/services/analytics.h"
@@ -240,6 +241,9 @@ void RegisterCityTypes() {
       .Field("push", &BuildingCollapse::push)
       .Field("spin", &BuildingCollapse::spin)
       .Field("collapsed", &BuildingCollapse::collapsed);
+  Reflection::Register<ShellFaces>("ShellFaces")
+      .Value("standing", [](const ShellFaces& s) { return Json(s.standing); })  // follows the pieces: read-only
+      .Value("pieces", [](const ShellFaces& s) { return Json(static_cast<double>(s.pieces.size())); });
   Reflection::Register<AutoDeactivate>("AutoDeactivate").Field("seconds", &AutoDeactivate::seconds);
   Reflection::Register<NightLights>("NightLights")
       .Field("windowNight", &NightLights::windowNight)

@@ -1,6 +1,8 @@
 #include "game/scenes/city/city_pieces.h"
 
 #include <algorithm>
+#include <array>
+#include <map>
 #include <cmath>
 #include <set>
 #include <string>
@@ -13,6 +15,7 @@
 #include "game/destruction/car_health.h"
 #include "game/destruction/destruction.h"
 #include "game/scenes/city/city_behaviours.h"
+#include "game/scenes/city/shell_faces.h"
 #include "platform/audio/sound_source.h"
 #include "platform/core/engine.h"
 #include "platform/physics/box_collider.h"
@@ -73,13 +76,35 @@ bool InFootprint(const BuildingPlan& b, int x, int y, int z) {
   return true;
 }
 
+bool InBuilding(const BuildingPlan& b, int x, int y, int z) {
+  return x >= 0 && z >= 0 && x < b.width && z < b.depth && y >= 0 && y < b.floors && InFootprint(b, x, y, z);
+}
+
+// The sides of a piece that nobody sees while the building stands: those against a neighbour
+// whose face covers them, those toward the hollow inside, and the underside on the ground.
+std::uint8_t HiddenSides(const BuildingPlan& plan, const std::map<std::array<int, 3>, const Mesh*>& built,
+                         const PieceCell& c) {
+  std::uint8_t hidden = 0;
+  for (int side = 0; side < kCellSideCount; ++side) {
+    const Vec3 d = CellSideDirection(side);
+    const int x = c.x + static_cast<int>(d.x), y = c.y + static_cast<int>(d.y), z = c.z + static_cast<int>(d.z);
+    bool covered = false;
+    if (y < 0) {
+      covered = true;  // the ground
+    } else if (InBuilding(plan, x, y, z)) {
+      const auto it = built.find({x, y, z});
+      covered = it == built.end() || CoversCellSide(it->second->Data(), OppositeCellSide(side));
+    }
+    if (covered) hidden |= static_cast<std::uint8_t>(1u << side);
+  }
+  return hidden;
+}
+
 }  // namespace
 
 std::vector<PieceCell> BuildingCells(const BuildingPlan& b) {
   std::vector<PieceCell> cells;
-  auto in = [&](int x, int y, int z) {
-    return x >= 0 && z >= 0 && x < b.width && z < b.depth && y >= 0 && y < b.floors && InFootprint(b, x, y, z);
-  };
+  auto in = [&](int x, int y, int z) { return InBuilding(b, x, y, z); };
   for (int y = 0; y < b.floors; ++y) {
     for (int z = 0; z < b.depth; ++z) {
       for (int x = 0; x < b.width; ++x) {
@@ -110,8 +135,12 @@ SceneObject& BuildBuilding(Engine& engine, const CityLayout& city, const Buildin
 
   const float ps = city.pieceSize, fh = city.floorHeight;
   const auto& wall = kit.Wall(plan.color);
+  const std::vector<PieceCell> cells = BuildingCells(plan);
+  std::map<std::array<int, 3>, const Mesh*> built;
+  for (const PieceCell& c : cells) built[{c.x, c.y, c.z}] = kit.pieces[static_cast<std::size_t>(c.shape)].get();
+  ShellFaces& shell = root.AddComponent<ShellFaces>();
   int n = 0;
-  for (const PieceCell& c : BuildingCells(plan)) {
+  for (const PieceCell& c : cells) {
     SceneObject& piece = engine.CreateObject("Piece" + std::to_string(n++), &root);
     piece.SetTag("Building");
     piece.SetLayer(kBuildingLayer);
@@ -127,6 +156,11 @@ SceneObject& BuildBuilding(Engine& engine, const CityLayout& city, const Buildin
     body.SetMass(2);
     body.SetDrag(0.1f);
     piece.AddComponent<BoxCollider>();
+    const auto& whole = kit.pieces[static_cast<std::size_t>(c.shape)];
+    if (auto drawn = ShellMesh(whole, HiddenSides(plan, built, c)); drawn != whole) {
+      piece.GetComponent<MeshFilter>()->SetSharedMesh(std::move(drawn));
+      shell.Add(piece, whole);
+    }
   }
 
   // Effects: the break dust is the building's own particle system (played by every break);

@@ -1,0 +1,218 @@
+#include "platform/render/still_batches.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <set>
+#include <utility>
+
+#include "platform/core/scene_object.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_filter.h"
+#include "platform/render/mesh_renderer.h"
+
+namespace rubble {
+namespace {
+
+std::uint64_t MaterialsKey(const MeshRenderer& r) {
+  std::uint64_t key = 1469598103934665603ull;
+  for (const auto& m : r.SharedMaterials()) {
+    const std::uint64_t part = m ? (m->Id() << 4) ^ static_cast<std::uint64_t>(m->Shader()) : 0;
+    key = (key ^ part) * 1099511628211ull;
+  }
+  return key;
+}
+
+bool SamePose(const Mat4& a, const Mat4& b) { return std::memcmp(a.m, b.m, sizeof a.m) == 0; }
+
+// Opaque, drawable, with normals of its own, and small enough to belong to one block.
+bool Mergeable(const MeshRenderer& r, const Mesh& mesh, const Bounds& world, float maxSize) {
+  if (mesh.Normals().size() != mesh.VertexCount() || !mesh.IsValid()) return false;
+  if (std::max({world.extents.x, world.extents.y, world.extents.z}) * 2.0f > maxSize) return false;
+  bool any = false;
+  for (std::size_t sm = 0; sm < mesh.SubMeshCount(); ++sm) {
+    if (mesh.Triangles(sm).empty()) continue;
+    const Material* m = r.MaterialFor(sm);
+    if (!m || m->Shader() == ShaderKind::Sky) continue;
+    if (IsTransparent(m->Shader())) return false;
+    any = true;
+  }
+  return any;
+}
+
+}  // namespace
+
+std::int64_t StillBatches::CellOf(const MeshRenderer& r) const {
+  const Vec3 c = r.WorldBounds().center;
+  const auto cx = static_cast<std::int64_t>(std::floor(c.x / options.cellSize));
+  const auto cz = static_cast<std::int64_t>(std::floor(c.z / options.cellSize));
+  return (cx << 32) ^ (cz & 0xffffffff);
+}
+
+bool StillBatches::Covers(const MeshRenderer& r) const {
+  const Track& t = r.stillTrack;
+  if (t.group < 0 || static_cast<std::size_t>(t.group) >= groups.size()) return false;
+  const Group& g = groups[static_cast<std::size_t>(t.group)];
+  return g.mesh && g.stamp == t.groupStamp;
+}
+
+void StillBatches::Dissolve(int index) {
+  Group& g = groups[static_cast<std::size_t>(index)];
+  if (!g.mesh) return;
+  g.mesh.reset();
+  g.materials.clear();
+  ++g.stamp;
+  ++version;
+  freeSlots.push_back(index);
+}
+
+void StillBatches::Clear() {
+  for (std::size_t i = 0; i < groups.size(); ++i) Dissolve(static_cast<int>(i));
+}
+
+void StillBatches::Update(const std::vector<MeshRenderer*>& renderers) {
+  for (Group& g : groups) g.seen = 0;
+  bool due = false;
+  for (MeshRenderer* r : renderers) {
+    Track& t = r->stillTrack;
+    const MeshFilter* f = r->Filter();
+    const Mesh* mesh = f ? f->SharedMesh().get() : nullptr;
+    const Mat4& model = r->GetTransform().LocalToWorld();
+    const std::uint64_t meshId = mesh ? mesh->Id() : 0, meshVersion = mesh ? mesh->Version() : 0;
+    const std::uint64_t materials = MaterialsKey(*r);
+    const bool same = t.tracked && SamePose(model, t.model) && meshId == t.meshId && meshVersion == t.meshVersion &&
+                      materials == t.materialsKey && r->castShadows == t.casts;
+    if (!same) {
+      if (Covers(*r)) Dissolve(t.group);
+      t = Track{};
+      t.tracked = true;
+      t.model = model;
+      t.meshId = meshId;
+      t.meshVersion = meshVersion;
+      t.materialsKey = materials;
+      t.casts = r->castShadows;
+      t.mergeable = mesh && Mergeable(*r, *mesh, r->WorldBounds(), options.maxObjectSize);
+      continue;
+    }
+    if (t.stillFrames < options.stillFrames) ++t.stillFrames;
+    if (Covers(*r)) {
+      ++groups[static_cast<std::size_t>(t.group)].seen;
+    } else if (t.mergeable && t.stillFrames >= options.stillFrames) {
+      due = true;
+    }
+  }
+  // A member switched off or destroyed is simply missing from the list.
+  for (std::size_t i = 0; i < groups.size(); ++i)
+    if (groups[i].mesh && groups[i].seen != groups[i].members) Dissolve(static_cast<int>(i));
+  if (!due) return;
+
+  // Blocks with still objects that are not merged yet, and every still object of those blocks.
+  std::map<std::pair<std::int64_t, bool>, std::vector<MeshRenderer*>> blocks;
+  std::set<std::pair<std::int64_t, bool>> pending;
+  for (MeshRenderer* r : renderers) {
+    const Track& t = r->stillTrack;
+    if (!t.mergeable || t.stillFrames < options.stillFrames) continue;
+    const auto key = std::make_pair(CellOf(*r), t.casts);
+    blocks[key].push_back(r);
+    if (!Covers(*r)) pending.insert(key);
+  }
+  int budget = options.rebuildsPerFrame;
+  for (const auto& key : pending) {
+    if (budget-- <= 0) break;
+    auto& members = blocks[key];
+    for (MeshRenderer* r : members)
+      if (Covers(*r)) Dissolve(r->stillTrack.group);
+    Merge(key.first, key.second, members);
+  }
+}
+
+void StillBatches::Merge(std::int64_t cell, bool casts, const std::vector<MeshRenderer*>& members) {
+  int index;
+  if (!freeSlots.empty()) {
+    index = freeSlots.back();
+    freeSlots.pop_back();
+  } else {
+    index = static_cast<int>(groups.size());
+    groups.emplace_back();
+  }
+  Group& g = groups[static_cast<std::size_t>(index)];
+  g.cell = cell;
+  g.casts = casts;
+  g.members = 0;
+  g.memberSubmeshes = 0;
+  g.seen = 0;
+  g.materials.clear();
+
+  // Each material's vertices are kept together, so a draw of one sub-mesh transforms only its
+  // own vertices (a software GL shades the whole index range a draw touches).
+  struct Slot {
+    std::vector<Vec3> positions, normals;
+    std::vector<Vec2> uvs;
+    std::vector<std::uint32_t> indices;
+  };
+  std::vector<Slot> slots;
+  std::map<const Material*, std::size_t> slotOf;
+  std::vector<std::int64_t> remap;
+  for (MeshRenderer* r : members) {
+    const Mesh& mesh = *r->Filter()->SharedMesh();
+    const MeshData& src = mesh.Data();
+    const Mat4& m = r->stillTrack.model;
+    // Normals by the inverse transpose of a rotation-and-scale matrix: each column over its
+    // squared length (the same as the instance shader does).
+    Vec3 col[3];
+    for (int c = 0; c < 3; ++c) {
+      const Vec3 v{m.m[c * 4], m.m[c * 4 + 1], m.m[c * 4 + 2]};
+      col[c] = v / std::max(Vec3::Dot(v, v), 1e-12f);
+    }
+    const bool uvs = src.uvs.size() == src.positions.size();
+    const auto& shared = r->SharedMaterials();
+    for (std::size_t sm = 0; sm < src.submeshes.size(); ++sm) {
+      const auto& tris = src.submeshes[sm];
+      if (tris.empty()) continue;
+      const std::shared_ptr<Material>& mat = shared[std::min(sm, shared.size() - 1)];
+      if (!mat || mat->Shader() == ShaderKind::Sky) continue;
+      auto [it, added] = slotOf.emplace(mat.get(), slots.size());
+      if (added) {
+        slots.emplace_back();
+        g.materials.push_back(mat);
+      }
+      Slot& slot = slots[it->second];
+      remap.assign(src.positions.size(), -1);
+      for (std::uint32_t i : tris) {
+        if (remap[i] < 0) {
+          remap[i] = static_cast<std::int64_t>(slot.positions.size());
+          slot.positions.push_back(m.MultiplyPoint3x4(src.positions[i]));
+          const Vec3 n = src.normals[i];
+          const Vec3 wn = col[0] * n.x + col[1] * n.y + col[2] * n.z;
+          slot.normals.push_back(wn.SqrLength() > 1e-24f ? wn.Normalized() : Vec3{0, 1, 0});
+          slot.uvs.push_back(uvs ? src.uvs[i] : Vec2{});
+        }
+        slot.indices.push_back(static_cast<std::uint32_t>(remap[i]));
+      }
+      ++g.memberSubmeshes;
+    }
+    ++g.members;
+    r->stillTrack.group = index;
+    r->stillTrack.groupStamp = g.stamp;
+  }
+  MeshData d;
+  d.name = "still_batch";
+  for (Slot& slot : slots) {
+    const auto base = static_cast<std::uint32_t>(d.positions.size());
+    d.positions.insert(d.positions.end(), slot.positions.begin(), slot.positions.end());
+    d.normals.insert(d.normals.end(), slot.normals.begin(), slot.normals.end());
+    d.uvs.insert(d.uvs.end(), slot.uvs.begin(), slot.uvs.end());
+    auto& out = d.submeshes.emplace_back();
+    out.reserve(slot.indices.size());
+    for (std::uint32_t i : slot.indices) out.push_back(base + i);
+  }
+  d.RecalculateBounds();
+  g.bounds = d.bounds;
+  g.mesh = Mesh::Create(std::move(d));
+  g.seen = g.members;
+  ++version;
+}
+
+}  // namespace rubble

@@ -1,0 +1,78 @@
+#pragma once
+// Objects that have stood still for a while are drawn from merged world-space meshes, one per
+// block of the world, instead of one instance each. A software GL spends most of a frame fetching
+// and transforming instance vertices (the per-instance matrix is four more attributes per
+// vertex), and a merged mesh of the same triangles costs about half; a GPU does not mind either
+// way. An object leaves its group the frame it moves, changes mesh or materials, or is switched
+// off: the group is dissolved, its other members draw as instances again and are merged anew
+// once the block is due.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/math/bounds.h"
+#include "platform/math/mat4.h"
+
+namespace rubble {
+
+class Material;
+class Mesh;
+class MeshRenderer;
+
+struct StillBatchOptions {
+  int stillFrames = 30;       ///< frames an object must keep its pose before it is merged
+  float cellSize = 48;        ///< world units: the blocks objects are merged by (x and z)
+  float maxObjectSize = 24;   ///< objects larger than this (world units, any axis) stay instances
+  int rebuildsPerFrame = 4;   ///< blocks merged at most per frame (spreads the work)
+};
+
+class StillBatches {
+ public:
+  struct Group {
+    std::shared_ptr<Mesh> mesh;  ///< world space; null once dissolved
+    std::vector<std::shared_ptr<Material>> materials;  ///< one per sub-mesh of mesh
+    Bounds bounds;
+    bool casts = false;
+    int members = 0;
+    int memberSubmeshes = 0;     ///< sub-mesh instances merged (for the frame statistics)
+    std::uint32_t stamp = 1;     ///< bumped on every dissolve, so old members see they are out
+    int seen = 0;                ///< members found unchanged this frame
+    std::int64_t cell = 0;
+  };
+  /// What the batches remember of one renderer; lives in the renderer, never copied.
+  struct Track {
+    Mat4 model;
+    std::uint64_t meshId = 0, meshVersion = 0, materialsKey = 0;
+    bool casts = false;
+    bool tracked = false;
+    bool mergeable = false;
+    int stillFrames = 0;
+    int group = -1;
+    std::uint32_t groupStamp = 0;
+  };
+
+  StillBatchOptions options;
+
+  /// Once per frame, before any view is gathered: follows every renderer's pose, dissolves groups
+  /// a member left, and merges up to rebuildsPerFrame blocks that have still objects not merged.
+  void Update(const std::vector<MeshRenderer*>& renderers);
+  /// Whether r is drawn by a group this frame (and so not on its own).
+  bool Covers(const MeshRenderer& r) const;
+  /// Groups; those with a null mesh are dissolved slots.
+  const std::vector<Group>& Groups() const { return groups; }
+  /// Changes whenever a group is merged or dissolved.
+  std::uint64_t Version() const { return version; }
+  /// Dissolves everything (a scene change, the option switched off).
+  void Clear();
+
+ private:
+  void Dissolve(int index);
+  void Merge(std::int64_t cell, bool casts, const std::vector<MeshRenderer*>& members);
+  std::int64_t CellOf(const MeshRenderer& r) const;
+
+  std::vector<Group> groups;
+  std::vector<int> freeSlots;
+  std::uint64_t version = 0;
+};
+
+}  // namespace rubble
