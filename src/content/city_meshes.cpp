@@ -86,15 +86,17 @@ MeshData CarMesh() {
 }
 
 MeshData TreeMesh(int variant) {
+  using Caps = MeshBuilder::Caps;
   MeshBuilder b("tree", 2);
-  b.AddCylinder({0, 0, 0}, 0.22f, 0.16f, 1.4f, 6, 0);
+  // The trunk stands on the ground and reaches into the crown: neither end can be seen.
+  b.AddCylinder({0, 0, 0}, 0.22f, 0.16f, 1.4f, 6, 0, Caps::None);
   if (variant % 2 == 0) {
     b.AddCylinder({0, 1.1f, 0}, 1.5f, 0.0f, 2.2f, 7, 1);
     b.AddCylinder({0, 2.3f, 0}, 1.1f, 0.0f, 2.0f, 7, 1);
   } else {
-    // A rounder crown: two stacked frusta.
-    b.AddCylinder({0, 1.2f, 0}, 0.9f, 1.4f, 1.0f, 8, 1);
-    b.AddCylinder({0, 2.2f, 0}, 1.4f, 0.5f, 1.4f, 8, 1);
+    // A rounder crown: two stacked frusta, meeting face to face (the faces between stay open).
+    b.AddCylinder({0, 1.2f, 0}, 0.9f, 1.4f, 1.0f, 8, 1, Caps::Bottom);
+    b.AddCylinder({0, 2.2f, 0}, 1.4f, 0.5f, 1.4f, 8, 1, Caps::Top);
   }
   return b.Build();
 }

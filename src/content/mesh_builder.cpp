@@ -76,7 +76,8 @@ void MeshBuilder::AddBox(Vec3 c, Vec3 size, std::size_t submesh, bool withBottom
 }
 
 void MeshBuilder::AddCylinder(Vec3 base, float r0, float r1, float height, int segments, std::size_t submesh,
-                              bool caps) {
+                              Caps caps) {
+  const bool closeBottom = caps == Caps::Bottom || caps == Caps::Both, closeTop = caps == Caps::Top || caps == Caps::Both;
   segments = segments < 3 ? 3 : segments;
   const float slope = (r0 - r1) / (height > 0 ? height : 1.0f);
   for (int i = 0; i < segments; ++i) {
@@ -91,10 +92,8 @@ void MeshBuilder::AddCylinder(Vec3 base, float r0, float r1, float height, int s
     } else {
       AddTriangle(base + d0 * r0, base + d1 * r0, base + top, n, submesh);
     }
-    if (caps) {
-      AddTriangle(base, base + d1 * r0, base + d0 * r0, {0, -1, 0}, submesh);
-      if (r1 > 0) AddTriangle(base + top, base + top + d0 * r1, base + top + d1 * r1, {0, 1, 0}, submesh);
-    }
+    if (closeBottom) AddTriangle(base, base + d1 * r0, base + d0 * r0, {0, -1, 0}, submesh);
+    if (closeTop && r1 > 0) AddTriangle(base + top, base + top + d0 * r1, base + top + d1 * r1, {0, 1, 0}, submesh);
   }
 }
 

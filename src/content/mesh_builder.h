@@ -17,9 +17,16 @@ class MeshBuilder {
   void AddTriangle(Vec3 a, Vec3 b, Vec3 c, Vec3 normal, std::size_t submesh = 0);
   /// Axis-aligned box (centre, full size) with six outward faces.
   void AddBox(Vec3 center, Vec3 size, std::size_t submesh = 0, bool withBottom = true);
-  /// Closed cylinder along y from y0 to y1; radius1 at the top (0 makes a cone).
+  /// Which ends of a cylinder are closed.
+  enum class Caps { None = 0, Bottom = 1, Top = 2, Both = 3 };
+  /// Cylinder along y from the base up by height; radius1 at the top (0 makes a cone).
+  void AddCylinder(Vec3 base, float radius0, float radius1, float height, int segments, std::size_t submesh,
+                   Caps caps);
+  /// The same, both ends closed or both open.
   void AddCylinder(Vec3 base, float radius0, float radius1, float height, int segments, std::size_t submesh = 0,
-                   bool caps = true);
+                   bool caps = true) {
+    AddCylinder(base, radius0, radius1, height, segments, submesh, caps ? Caps::Both : Caps::None);
+  }
   /// Everything added later goes through this placement (identity to stop).
   void SetTransform(const Mat4& m) { placement = m; }
 
