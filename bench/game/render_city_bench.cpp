@@ -15,7 +15,11 @@ namespace {
 
 struct GlCity : bench::CityHarness {
   GlCity(int w, int h)
-      : CityHarness([](Engine& e) { BuildToonEnv(e); }, {.backend = RenderBackendKind::Offscreen, .width = w, .height = h}, 10) {}
+      : CityHarness([](Engine& e) { BuildToonEnv(e); }, {.backend = RenderBackendKind::Offscreen, .width = w, .height = h},
+                    kSettleFrames) {}
+  // Two seconds: long enough for the still objects to be merged, which a level does once while
+  // its opening flight plays.
+  static constexpr int kSettleFrames = 120;
   double MedianFrameMs(RenderQuality q, int frames) {
     renderer->SetQuality(q);
     engine.RunFrames(3);  // new targets and shadow map out of the way

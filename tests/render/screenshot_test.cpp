@@ -110,9 +110,38 @@ class HeadlessCity : public ::testing::Test {
     return top + d * (top.y / -d.y);
   }
 
+  // A map camera over the city draws into a texture; an overlay quad in the top-left corner
+  // shows it (flipped: a camera image's rows run from the bottom).
+  void ShowMapInTheCorner() {
+    SceneObject& o = engine.CreateObject("MapCamera");
+    o.GetTransform().SetPosition({0, 60, 0});
+    o.GetTransform().SetEulerAngles({90, 0, 0});  // map up is world +z, right +x
+    mapCamera = &o.AddComponent<Camera>();
+    mapCamera->orthographic = true;
+    mapCamera->orthographicSize = 30;
+    mapCamera->clearFlags = CameraClear::SolidColor;
+    mapCamera->backgroundColor = {0, 1, 0, 1};
+    mapCamera->targetTexture = renderer->CreateRenderTexture(64, 64);
+    ASSERT_NE(mapCamera->targetTexture, 0u);
+    OverlayBatch quad;
+    quad.texture = mapCamera->targetTexture;
+    const OverlayVertex tl{{0, 0}, {0, 1}, Color::White()}, tr{{kMapSide, 0}, {1, 1}, Color::White()},
+        br{{kMapSide, kMapSide}, {1, 0}, Color::White()}, bl{{0, kMapSide}, {0, 0}, Color::White()};
+    quad.vertices = {tl, tr, br, tl, br, bl};
+    std::vector<OverlayBatch> batches;
+    batches.push_back(quad);
+    renderer->SubmitOverlay(std::move(batches));
+  }
+  // The map's colour over world point (x, 0, z).
+  static Color OnMap(const Image& img, float x, float z) {
+    return img.At({(x / 60.0f + 0.5f) * kMapSide, (0.5f - z / 60.0f) * kMapSide});
+  }
+  static constexpr float kMapSide = 120;
+
   Engine engine;
   Renderer* renderer = nullptr;
   Camera* cam = nullptr;
+  Camera* mapCamera = nullptr;
   Light* sun = nullptr;
   std::vector<SceneObject*> buildings;
 };
@@ -180,37 +209,40 @@ TEST_F(HeadlessCity, KeptShadowsOfStillObjectsAndTheShadowOfOneThatMoved) {
 }
 
 TEST_F(HeadlessCity, TopDownCameraDrawsIntoATextureThatTheOverlayShows) {
-  // A map camera over the city draws into a texture; an overlay quad in the top-left corner
-  // shows it (flipped: a camera image's rows run from the bottom).
-  SceneObject& o = engine.CreateObject("MapCamera");
-  o.GetTransform().SetPosition({0, 60, 0});
-  o.GetTransform().SetEulerAngles({90, 0, 0});  // map up is world +z, right +x
-  Camera& map = o.AddComponent<Camera>();
-  map.orthographic = true;
-  map.orthographicSize = 30;
-  map.clearFlags = CameraClear::SolidColor;
-  map.backgroundColor = {0, 1, 0, 1};
-  map.targetTexture = renderer->CreateRenderTexture(64, 64);
-  ASSERT_NE(map.targetTexture, 0u);
-  const float side = 120;
-  OverlayBatch quad;
-  quad.texture = map.targetTexture;
-  const OverlayVertex tl{{0, 0}, {0, 1}, Color::White()}, tr{{side, 0}, {1, 1}, Color::White()},
-      br{{side, side}, {1, 0}, Color::White()}, bl{{0, side}, {0, 0}, Color::White()};
-  quad.vertices = {tl, tr, br, tl, br, bl};
-  std::vector<OverlayBatch> batches;
-  batches.push_back(quad);
-  renderer->SubmitOverlay(std::move(batches));
+  ShowMapInTheCorner();
   engine.Tick();
   EXPECT_EQ(renderer->LastFrameStats().cameraTargets, 1);
   const Image img = Grab();
-  auto onMap = [&](float x, float z) { return img.At({(x / 60.0f + 0.5f) * side, (0.5f - z / 60.0f) * side}); };
-  const Color red = onMap(-14, 6), blue = onMap(0, 12), ground = onMap(-20, -20);
+  const Color red = OnMap(img, -14, 6), blue = OnMap(img, 0, 12), ground = OnMap(img, -20, -20);
   EXPECT_GT(red.r, red.b + 0.2f) << "the red building's roof, where the map puts it";
   EXPECT_GT(blue.b, blue.r + 0.2f) << "the blue one";
   EXPECT_LT(Diff(ground, Color(0.55f, 0.57f, 0.5f)), 0.6f) << "open ground between them";
   EXPECT_GT(Diff(ground, red), 0.2f);
   EXPECT_EQ(Renderer::RenderCamera(), cam) << "the screen is still the main camera's";
+}
+
+// The map keeps a picture of its still objects and draws only what moves over it: a building
+// that moves shows where it is now, a repainted one in its new colour, every update.
+TEST_F(HeadlessCity, AMapOfStillObjectsFollowsWhatMovesAndWhatIsRepainted) {
+  ShowMapInTheCorner();
+  mapCamera->targetInterval = 1;
+  engine.RunFrames(renderer->StillObjects().options.stillFrames + 4);
+  ASSERT_TRUE(renderer->StillObjects().Covers(*buildings[0]->GetComponent<MeshRenderer>()));
+  Image img = Grab();
+  EXPECT_GT(OnMap(img, -14, 6).r, OnMap(img, -14, 6).b + 0.2f) << "the red building, merged";
+  const Color ground = OnMap(img, -20, -20);
+
+  buildings[0]->GetTransform().SetPosition({-22, 6, -18});
+  engine.Tick();
+  img = Grab();
+  EXPECT_GT(OnMap(img, -22, -18).r, OnMap(img, -22, -18).b + 0.2f) << "where it moved to";
+  EXPECT_LT(Diff(OnMap(img, -14, 6), ground), 0.15f) << "and not where it stood";
+
+  buildings[1]->GetComponent<MeshRenderer>()->SharedMaterial()->SetColor(Color(0.9f, 0.9f, 0.1f));
+  engine.Tick();
+  img = Grab();
+  const Color repainted = OnMap(img, 0, 12);
+  EXPECT_GT(repainted.g, repainted.b + 0.2f) << "the blue building, yellow now";
 }
 
 TEST_F(HeadlessCity, NightSkyIsDarkerAndSunOffRemovesShadows) {

@@ -101,6 +101,7 @@ class GlBackend final : public RenderBackend {
     for (auto& [h, t] : textures) glDeleteTextures(1, &t);
     FreeTarget(scene);
     FreeTarget(final);
+    for (auto& [h, p] : stillPictures) FreeTarget(p.target);
     GLuint fbos[] = {shadowFbo, stillShadowFbo, movingShadowFbo};
     glDeleteFramebuffers(3, fbos);
     GLuint maps[] = {shadowTex, stillShadowTex, movingShadowTex};
@@ -273,6 +274,10 @@ class GlBackend final : public RenderBackend {
     if (auto rt = renderTargets.find(handle); rt != renderTargets.end()) {
       FreeTarget(rt->second);  // owns the colour texture
       renderTargets.erase(rt);
+      if (auto sp = stillPictures.find(handle); sp != stillPictures.end()) {
+        FreeTarget(sp->second.target);
+        stillPictures.erase(sp);
+      }
     } else {
       glDeleteTextures(1, &it->second);
     }
@@ -289,15 +294,7 @@ class GlBackend final : public RenderBackend {
     }
     textures[handle] = t.color;
   }
-  void DrawToTarget(TextureHandle handle, const FrameData& f, FrameStats& stats) override {
-    auto it = renderTargets.find(handle);
-    if (it == renderTargets.end()) return;
-    ctx->MakeCurrent();
-    UploadInstances(f);
-    ScenePass(f, stats, it->second);
-    glBindVertexArray(0);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  }
+  void DrawToTarget(TextureHandle handle, const FrameData& f, FrameStats& stats) override;
 
   void Draw(const FrameData& f, FrameStats& stats) override;
   void Present() override {
@@ -488,8 +485,11 @@ class GlBackend final : public RenderBackend {
   int MovingShadowSize() const { return std::max(shadowSize / 2, 256); }
   /// direct: the scene pass drew straight into the output (nothing to copy).
   void PostAndOverlay(const FrameData& f, FrameStats& stats, bool direct);
-  /// Clear, opaque meshes, sky, transparent meshes and effects into target t.
-  void ScenePass(const FrameData& f, FrameStats& stats, const Target& target);
+  /// What a scene pass draws: everything; the merged still objects and the sky on a cleared
+  /// target; or the rest over what is there.
+  enum class ScenePart { All, Still, Moving };
+  /// Clear, opaque meshes, sky, transparent meshes and effects into target t (or a part of it).
+  void ScenePass(const FrameData& f, FrameStats& stats, const Target& target, ScenePart part = ScenePart::All);
 
   std::unique_ptr<GlContext> ctx;
   int offW, offH;
@@ -497,6 +497,14 @@ class GlBackend final : public RenderBackend {
   Program mesh, depth, sky, effect, vignette, overlay;
   Target scene, final;
   std::unordered_map<TextureHandle, Target> renderTargets;
+  // Per render texture: a picture of its still objects, kept while they, the view, the light and
+  // every material stay as they were; each update copies it and draws only what moves over it.
+  struct StillPicture {
+    Target target;
+    std::uint64_t key = 0;
+    bool valid = false;
+  };
+  std::unordered_map<TextureHandle, StillPicture> stillPictures;
   GLuint shadowFbo = 0, shadowTex = 0, whiteTex = 0;
   GLuint instanceVbo = 0, effectVbo = 0, overlayVbo = 0;
   GLuint effectVao = 0, overlayVao = 0, emptyVao = 0;
@@ -513,7 +521,7 @@ class GlBackend final : public RenderBackend {
   GLuint stillShadowFbo = 0, stillShadowTex = 0, movingShadowFbo = 0, movingShadowTex = 0;
   bool movingShadowOn = false;
   Mat4 stillShadowDrawnWith;
-  std::uint64_t stillShadowVersion = 0;
+  std::uint64_t stillVersion = 0;
   bool stillShadowValid = false;
 };
 
@@ -598,11 +606,11 @@ void GlBackend::Draw(const FrameData& f, FrameStats& stats) {
       // The merged still objects have a map of their own, redrawn only when they or the light
       // box change; what moves goes into a smaller map of its own, and the scene takes the
       // darker of the two.
-      if (!stillShadowValid || stillShadowVersion != f.stillShadowVersion ||
+      if (!stillShadowValid || stillVersion != f.stillVersion ||
           std::memcmp(stillShadowDrawnWith.m, f.shadowViewProjection.m, sizeof stillShadowDrawnWith.m) != 0) {
         DrawShadowCasters(stillShadowFbo, shadowSize, f.stillShadowCasters, f, stats);
         stillShadowValid = true;
-        stillShadowVersion = f.stillShadowVersion;
+        stillVersion = f.stillVersion;
         stillShadowDrawnWith = f.shadowViewProjection;
       }
       shadowSampled = stillShadowTex;
@@ -641,12 +649,58 @@ void GlBackend::DrawShadowCasters(GLuint fbo, int size, const std::vector<rubble
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void GlBackend::ScenePass(const FrameData& f, FrameStats& stats, const Target& target) {
+void GlBackend::DrawToTarget(TextureHandle handle, const FrameData& f, FrameStats& stats) {
+  auto it = renderTargets.find(handle);
+  if (it == renderTargets.end()) return;
+  ctx->MakeCurrent();
+  UploadInstances(f);
+  const Target& target = it->second;
+  const bool anyStill = std::any_of(f.opaque.begin(), f.opaque.end(), [](const rubble::DrawBatch& b) { return b.still; });
+  if (!anyStill) {
+    ScenePass(f, stats, target);
+  } else {
+    // Everything the still picture depends on.
+    std::uint64_t key = 1469598103934665603ull;
+    auto mix = [&](const void* data, std::size_t size) {
+      const auto* bytes = static_cast<const unsigned char*>(data);
+      for (std::size_t i = 0; i < size; ++i) key = (key ^ bytes[i]) * 1099511628211ull;
+    };
+    const std::uint64_t edits = Material::EditCount();
+    mix(&f.stillVersion, sizeof f.stillVersion);
+    mix(&edits, sizeof edits);
+    mix(f.viewProjection.m, sizeof f.viewProjection.m);
+    const float look[] = {f.clearColor.r, f.clearColor.g, f.clearColor.b, f.ambient.r, f.ambient.g, f.ambient.b,
+                          f.sunColor.r, f.sunColor.g, f.sunColor.b, f.sunDirection.x, f.sunDirection.y, f.sunDirection.z,
+                          f.fogColor.r, f.fogColor.g, f.fogColor.b, f.fogDensity, f.fogStart, f.fogEnd,
+                          f.fog ? 1.0f : 0.0f, f.hasSun ? 1.0f : 0.0f, static_cast<float>(f.fogMode),
+                          f.drawSky ? 1.0f : 0.0f};
+    mix(look, sizeof look);
+    StillPicture& picture = stillPictures[handle];
+    if (!picture.valid || picture.key != key || picture.target.w != target.w || picture.target.h != target.h) {
+      if (picture.target.w != target.w || picture.target.h != target.h || !picture.target.fbo)
+        MakeTarget(picture.target, target.w, target.h, true);
+      ScenePass(f, stats, picture.target, ScenePart::Still);
+      picture.key = key;
+      picture.valid = true;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, picture.target.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.fbo);
+    glBlitFramebuffer(0, 0, target.w, target.h, 0, 0, target.w, target.h, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT,
+                      GL_NEAREST);
+    ScenePass(f, stats, target, ScenePart::Moving);
+  }
+  glBindVertexArray(0);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlBackend::ScenePass(const FrameData& f, FrameStats& stats, const Target& target, ScenePart part) {
   glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
   glViewport(0, 0, target.w, target.h);
-  glClearColor(f.clearColor.r, f.clearColor.g, f.clearColor.b, 1.0f);
   glDepthMask(GL_TRUE);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (part != ScenePart::Moving) {
+    glClearColor(f.clearColor.r, f.clearColor.g, f.clearColor.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
   if (f.hasCamera) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -655,11 +709,12 @@ void GlBackend::ScenePass(const FrameData& f, FrameStats& stats, const Target& t
     MeshFrameUniforms(f);
     const Material* last = nullptr;
     for (const auto& b : f.opaque) {
+      if ((part == ScenePart::Still && !b.still) || (part == ScenePart::Moving && b.still)) continue;
       if (b.material != last) MeshMaterialUniforms(*b.material);
       last = b.material;
       if (DrawBatch(b)) ++stats.drawCalls;
     }
-    if (f.drawSky && f.sky) {
+    if (part != ScenePart::Moving && f.drawSky && f.sky) {
       glDepthMask(GL_FALSE);
       glDisable(GL_CULL_FACE);
       glUseProgram(sky.id);
@@ -680,6 +735,10 @@ void GlBackend::ScenePass(const FrameData& f, FrameStats& stats, const Target& t
       glBindVertexArray(emptyVao);
       glDrawArrays(GL_TRIANGLES, 0, 3);
       ++stats.drawCalls;
+    }
+    if (part == ScenePart::Still) {
+      glDepthMask(GL_TRUE);
+      return;
     }
     // Transparent meshes, then effects: blended, no depth writes.
     glEnable(GL_BLEND);

@@ -23,6 +23,7 @@ struct DrawBatch {
   const Material* material = nullptr;  ///< null in the shadow pass
   std::uint32_t firstInstance = 0;     ///< into FrameData::instances
   std::uint32_t instanceCount = 0;
+  bool still = false;  ///< a merged mesh of still objects (in world space, one instance)
 };
 
 /// Camera-facing effect geometry (particles, trails, lines): plain triangles.
@@ -73,7 +74,7 @@ struct FrameData {
   std::vector<DrawBatch> transparent;  ///< back to front
   std::vector<DrawBatch> shadowCasters;       ///< things that move (or may): drawn every time
   std::vector<DrawBatch> stillShadowCasters;  ///< merged still objects: may be kept between frames
-  std::uint64_t stillShadowVersion = 0;       ///< changes whenever the still casters do
+  std::uint64_t stillVersion = 0;             ///< changes whenever the merged still objects do
   std::vector<EffectVertex> effectVertices;
   std::vector<EffectBatch> effects;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 
 namespace rubble {
 namespace {
@@ -45,14 +46,27 @@ std::shared_ptr<Material> Material::Instantiate() const {
   return m;
 }
 
+namespace {
+std::uint64_t gEdits = 0;
+}  // namespace
+
+std::uint64_t Material::EditCount() { return gEdits; }
+
+void Material::SetShader(ShaderKind s) {
+  if (s != shader) ++gEdits;
+  shader = s;
+}
+
 template <class T>
 void Material::Put(std::vector<Prop<T>>& list, std::string_view n, T v) {
   for (auto& p : list) {
     if (p.name == n) {
+      if (std::memcmp(&p.value, &v, sizeof v) != 0) ++gEdits;  // setting the same value changes nothing
       p.value = v;
       return;
     }
   }
+  ++gEdits;
   list.push_back({std::string(n), v});
 }
 
@@ -88,10 +102,14 @@ bool Material::HasProperty(std::string_view p) const {
 }
 
 void Material::EnableKeyword(std::string_view k) {
-  if (!IsKeywordEnabled(k)) keywords.emplace_back(k);
+  if (IsKeywordEnabled(k)) return;
+  keywords.emplace_back(k);
+  ++gEdits;
 }
 void Material::DisableKeyword(std::string_view k) {
-  keywords.erase(std::remove(keywords.begin(), keywords.end(), k), keywords.end());
+  const auto end = std::remove(keywords.begin(), keywords.end(), k);
+  if (end != keywords.end()) ++gEdits;
+  keywords.erase(end, keywords.end());
 }
 bool Material::IsKeywordEnabled(std::string_view k) const {
   return std::find(keywords.begin(), keywords.end(), k) != keywords.end();

@@ -37,7 +37,7 @@ class Material {
   const std::string& Name() const { return name; }
   void SetName(std::string n) { name = std::move(n); }
   ShaderKind Shader() const { return shader; }
-  void SetShader(ShaderKind s) { shader = s; }
+  void SetShader(ShaderKind s);
 
   void SetFloat(std::string_view property, float value);
   /// fallback when the property was never set.
@@ -64,6 +64,9 @@ class Material {
 
   /// Process-unique identity, used to sort and batch draws.
   std::uint64_t Id() const { return id; }
+  /// Counts every change of any material's shader, properties or keywords: a renderer keeps a
+  /// picture of still things only while it stands.
+  static std::uint64_t EditCount();
 
  private:
   template <class T>

@@ -90,6 +90,7 @@ struct Renderer::Scratch {
     const Mesh* mesh;
     const Material* material;
     float depth;  // view depth, for transparent order
+    bool still = false;
   };
   std::vector<Mat4> models;
   std::vector<Item> opaque, transparent, shadow, stillShadow;
@@ -286,6 +287,7 @@ void Renderer::BuildView(Camera& camera, FrameData& out, bool full) {
   Camera* cam = &camera;
   const RenderSettings& rs = RenderSettings::Current();
   out.hasCamera = true;
+  out.stillVersion = still.Version();
   out.view = cam->WorldToCameraMatrix();
   out.projection = cam->ProjectionMatrix();
   out.viewProjection = out.projection * out.view;
@@ -417,14 +419,14 @@ void Renderer::BuildView(Camera& camera, FrameData& out, bool full) {
       if (!m || m->Shader() == ShaderKind::Sky) continue;
       const bool transparent = IsTransparent(m->Shader());
       if (visible) {
-        (transparent ? s.transparent : s.opaque).push_back({m->Id(), mesh.Id(), sm, modelIndex, &mesh, m, depth});
+        (transparent ? s.transparent : s.opaque).push_back({m->Id(), mesh.Id(), sm, modelIndex, &mesh, m, depth, worldSpace});
         stats.triangles += static_cast<long long>(mesh.Triangles(sm).size() / 3);
       }
       // A merged mesh is all opaque: its shadow is one draw of every sub-mesh.
       if (casts && !transparent && !worldSpace) s.shadow.push_back({0, mesh.Id(), sm, modelIndex, &mesh, nullptr, 0});
     }
     if (casts && worldSpace)
-      s.stillShadow.push_back({0, mesh.Id(), DrawBatch::kAllSubMeshes, modelIndex, &mesh, nullptr, 0});
+      s.stillShadow.push_back({0, mesh.Id(), DrawBatch::kAllSubMeshes, modelIndex, &mesh, nullptr, 0, true});
     if (visible) stats.objectsDrawn += objects;
     if (!visible) ++stats.objectsCulled;
   };
@@ -455,7 +457,7 @@ void Renderer::BuildView(Camera& camera, FrameData& out, bool full) {
     const Scratch::Item* prev = nullptr;
     for (const Scratch::Item& it : list) {
       if (!prev || prev->mesh != it.mesh || prev->submesh != it.submesh || prev->material != it.material) {
-        batches.push_back({it.mesh, it.submesh, it.material, static_cast<std::uint32_t>(out.instances.size()), 0});
+        batches.push_back({it.mesh, it.submesh, it.material, static_cast<std::uint32_t>(out.instances.size()), 0, it.still});
       }
       out.instances.push_back(s.models[it.model]);
       ++batches.back().instanceCount;
@@ -467,7 +469,13 @@ void Renderer::BuildView(Camera& camera, FrameData& out, bool full) {
     if (a.meshId != b.meshId) return a.meshId < b.meshId;
     return a.submesh < b.submesh;
   };
-  std::sort(s.opaque.begin(), s.opaque.end(), byMaterialMesh);
+  // Merged still objects first, near to far: they are most of the picture and its big occluders,
+  // and a pixel hidden behind one is never shaded again. Then the instances, by material and mesh.
+  std::sort(s.opaque.begin(), s.opaque.end(), [&](const Scratch::Item& a, const Scratch::Item& b) {
+    if (a.still != b.still) return a.still;
+    if (a.still) return a.depth < b.depth;
+    return byMaterialMesh(a, b);
+  });
   std::sort(s.shadow.begin(), s.shadow.end(), byMaterialMesh);
   // Transparent: far to near; neighbours that share everything still merge.
   std::stable_sort(s.transparent.begin(), s.transparent.end(),
@@ -476,7 +484,6 @@ void Renderer::BuildView(Camera& camera, FrameData& out, bool full) {
   emit(s.transparent, out.transparent);
   emit(s.shadow, out.shadowCasters);
   emit(s.stillShadow, out.stillShadowCasters);
-  out.stillShadowVersion = still.Version();
   if (out.shadowCasters.empty() && out.stillShadowCasters.empty()) out.shadows = false;
   if (!full) return;
   stats.batches = static_cast<int>(out.opaque.size() + out.transparent.size());
