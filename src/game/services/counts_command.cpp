@@ -12,14 +12,22 @@ namespace rubble {
 void RegisterCountsCommand() {
   Automation::Register("counts", [](const Json&) -> Json {
     Engine& engine = Engine::Current();
-    std::size_t objects = 0, active = 0, components = 0;
+    std::size_t objects = 0, active = 0, components = 0, keptObjects = 0, keptComponents = 0;
     std::map<std::string, std::size_t> tags;
     for (SceneObject* o : engine.AllObjects()) {
+      std::size_t own = 0;
+      for (const auto& c : o->Components())
+        if (!c->IsDestroyed()) ++own;
       ++objects;
       if (o->ActiveInHierarchy()) ++active;
-      for (const auto& c : o->Components())
-        if (!c->IsDestroyed()) ++components;
+      components += own;
       ++tags[o->Tag()];
+      const SceneObject* root = o;
+      while (root->Parent()) root = root->Parent();
+      if (root->KeepsAcrossScenes()) {
+        ++keptObjects;
+        keptComponents += own;
+      }
     }
     Json tagCounts = Json::object();
     for (const auto& [tag, n] : tags) tagCounts[tag] = n;
@@ -28,7 +36,8 @@ void RegisterCountsCommand() {
                 {"active", active},
                 {"components", components},
                 {"physics", physics ? physics->ObjectCount() : 0},
-                {"tags", std::move(tagCounts)}};
+                {"tags", std::move(tagCounts)},
+                {"kept", {{"objects", keptObjects}, {"components", keptComponents}}}};
   });
 }
 
