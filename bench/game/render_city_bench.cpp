@@ -1,7 +1,8 @@
 // Whole frames of the toon city at level 10 through this machine's OpenGL (offscreen; Mesa's
 // software GL on a machine without a GPU): game update, physics, render and the GPU's work, with
 // the sun's shadows on. One figure per quality level and output size, and the figures at the
-// level the game picks by itself on this machine (the same stepping rule the game runs).
+// level the game picks by itself at that size on this machine (the same stepping rule the game
+// runs in a window).
 #include <string>
 #include <vector>
 
@@ -43,6 +44,8 @@ void Measure(benchmark::State& state, int w, int h, const std::string& size) {
   double at[3] = {0, 0, 0};
   for (auto _ : state)
     for (RenderQuality q : kLevels) at[static_cast<int>(q)] = city.MedianFrameMs(q, 60);
+  // The screen's own figures: a frame in which the mini map is not redrawn.
+  for (int i = 0; i < 3 && city.renderer->LastFrameStats().cameraTargets > 0; ++i) city.engine.Tick(bench::kFrameSeconds);
   const FrameStats& st = city.renderer->LastFrameStats();
   state.counters["draw_calls"] = st.drawCalls;
   state.counters["shadow_draw_calls"] = st.shadowDrawCalls;
@@ -53,13 +56,11 @@ void Measure(benchmark::State& state, int w, int h, const std::string& size) {
     bench::Goal(name, at[static_cast<int>(q)], "ms");
     state.counters[std::string(QualityName(q))] = at[static_cast<int>(q)];
   }
-  // The level the game settles on at 720p, from high down while a frame is too slow.
-  static RenderQuality chosen = RenderQuality::High;
-  if (size == "720p") {
-    chosen = RenderQuality::High;
-    for (RenderQuality next; (next = NextQualityForFrameTime(chosen, at[static_cast<int>(chosen)])) != chosen;) chosen = next;
-    bench::Goal("render.default_quality", static_cast<double>(chosen), "level");
-  }
+  // The level the game settles on in a window of this size, from high down while a frame is too slow.
+  RenderQuality chosen = RenderQuality::High;
+  for (RenderQuality next; (next = NextQualityForFrameTime(chosen, at[static_cast<int>(chosen)])) != chosen;) chosen = next;
+  bench::Goal(size == "720p" ? std::string("render.default_quality") : "render.default_quality_" + size,
+              static_cast<double>(chosen), "level");
   bench::Goal("render.frame_" + size + "_ms", at[static_cast<int>(chosen)], "ms");
 }
 

@@ -23,9 +23,11 @@ inline constexpr const char* kGraphicsQualityKey = "GraphicsQuality";
 inline constexpr const char* kGraphicsQualityAutoKey = "GraphicsQualityAuto";
 /// Frame time the automatic choice aims for, milliseconds (60 frames a second).
 inline constexpr double kTargetFrameMs = 1000.0 / 60.0;
-/// A frame this much longer than the target still counts as fitting: with vsync every frame
-/// lasts about one refresh, and timer noise must not cost a level.
-inline constexpr double kFrameTolerance = 1.1;
+/// A frame this much longer than the target still counts as fitting: with vsync a frame that
+/// fits lasts one refresh give or take the timer's jitter, which must not cost a level (one that
+/// does not fit waits for the next refresh and measures twice the target). Without vsync the
+/// measure is the work itself, and 3 % over is still about sixty frames a second.
+inline constexpr double kFrameTolerance = 1.03;
 
 /// The stored level, or high when none is stored yet.
 RenderQuality GetGraphicsQuality();

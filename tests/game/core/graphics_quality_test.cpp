@@ -23,8 +23,8 @@ TEST(GraphicsQualityChoice, StepsDownOneLevelWhileFramesAreTooSlow) {
     double medianMs;
     RenderQuality expected;
   } table[] = {
-      {RenderQuality::High, 12.0, RenderQuality::High},   {RenderQuality::High, 18.0, RenderQuality::High},
-      {RenderQuality::High, 19.0, RenderQuality::Medium}, {RenderQuality::Medium, 40.0, RenderQuality::Low},
+      {RenderQuality::High, 12.0, RenderQuality::High},   {RenderQuality::High, 17.0, RenderQuality::High},
+      {RenderQuality::High, 18.0, RenderQuality::Medium}, {RenderQuality::Medium, 40.0, RenderQuality::Low},
       {RenderQuality::Low, 90.0, RenderQuality::Low},
   };
   for (const auto& row : table)
