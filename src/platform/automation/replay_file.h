@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/hash.h"
 #include "platform/core/reflection.h"
 #include "platform/input/input_event.h"
 
@@ -58,8 +59,6 @@ std::optional<Replay> ReadReplay(const std::string& text, std::string& error, co
 Json ToJson(const InputEvent& e);
 bool FromJson(const Json& j, InputEvent& e);
 
-/// FNV-1a, 64 bits.
-std::uint64_t Fnv1a(const void* data, std::size_t size, std::uint64_t seed = 14695981039346656037ull);
 std::string HexHash(std::uint64_t h);
 
 }  // namespace rubble

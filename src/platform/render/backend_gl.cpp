@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/hash.h"
 #include "platform/core/log.h"
 #include "platform/render/gl_context.h"
 #include "platform/render/render_backend.h"
@@ -660,21 +661,16 @@ void GlBackend::DrawToTarget(TextureHandle handle, const FrameData& f, FrameStat
     ScenePass(f, stats, target);
   } else {
     // Everything the still picture depends on.
-    std::uint64_t key = 1469598103934665603ull;
-    auto mix = [&](const void* data, std::size_t size) {
-      const auto* bytes = static_cast<const unsigned char*>(data);
-      for (std::size_t i = 0; i < size; ++i) key = (key ^ bytes[i]) * 1099511628211ull;
-    };
     const std::uint64_t edits = Material::EditCount();
-    mix(&f.stillVersion, sizeof f.stillVersion);
-    mix(&edits, sizeof edits);
-    mix(f.viewProjection.m, sizeof f.viewProjection.m);
+    std::uint64_t key = Fnv1a(&f.stillVersion, sizeof f.stillVersion);
+    key = Fnv1a(&edits, sizeof edits, key);
+    key = Fnv1a(f.viewProjection.m, sizeof f.viewProjection.m, key);
     const float look[] = {f.clearColor.r, f.clearColor.g, f.clearColor.b, f.ambient.r, f.ambient.g, f.ambient.b,
                           f.sunColor.r, f.sunColor.g, f.sunColor.b, f.sunDirection.x, f.sunDirection.y, f.sunDirection.z,
                           f.fogColor.r, f.fogColor.g, f.fogColor.b, f.fogDensity, f.fogStart, f.fogEnd,
                           f.fog ? 1.0f : 0.0f, f.hasSun ? 1.0f : 0.0f, static_cast<float>(f.fogMode),
                           f.drawSky ? 1.0f : 0.0f};
-    mix(look, sizeof look);
+    key = Fnv1a(look, sizeof look, key);
     StillPicture& picture = stillPictures[handle];
     if (!picture.valid || picture.key != key || picture.target.w != target.w || picture.target.h != target.h) {
       if (picture.target.w != target.w || picture.target.h != target.h || !picture.target.fbo)

@@ -400,9 +400,10 @@ void Renderer::BuildView(Camera& camera, FrameData& out, bool full) {
     return true;
   };
   // Culls one drawable (world box wb) against the view and the light box, then queues its
-  // sub-meshes; objects counts the sub-mesh instances it stands for.
+  // sub-meshes. An instance counts one object per sub-mesh drawn; a merged mesh (worldSpace)
+  // counts the mergedObjects it stands for.
   auto gather = [&](const Mesh& mesh, const Mat4& model, const Bounds& wb, bool castShadows,
-                    auto&& materialFor, int objects, bool worldSpace) {
+                    auto&& materialFor, bool worldSpace, int mergedObjects) {
     const bool visible = BoxInside(camPlanes, 6, wb);
     // The near plane of the light box is left open: everything toward the sun may cast.
     const bool casts = out.shadows && castShadows && BoxInside(shadowPlanes, 4, wb);
@@ -421,13 +422,14 @@ void Renderer::BuildView(Camera& camera, FrameData& out, bool full) {
       if (visible) {
         (transparent ? s.transparent : s.opaque).push_back({m->Id(), mesh.Id(), sm, modelIndex, &mesh, m, depth, worldSpace});
         stats.triangles += static_cast<long long>(mesh.Triangles(sm).size() / 3);
+        if (!worldSpace) ++stats.objectsDrawn;
       }
       // A merged mesh is all opaque: its shadow is one draw of every sub-mesh.
       if (casts && !transparent && !worldSpace) s.shadow.push_back({0, mesh.Id(), sm, modelIndex, &mesh, nullptr, 0});
     }
     if (casts && worldSpace)
       s.stillShadow.push_back({0, mesh.Id(), DrawBatch::kAllSubMeshes, modelIndex, &mesh, nullptr, 0, true});
-    if (visible) stats.objectsDrawn += objects;
+    if (visible && worldSpace) stats.objectsDrawn += mergedObjects;
     if (!visible) ++stats.objectsCulled;
   };
   for (const MeshRenderer* r : MeshRenderer::All()) {
@@ -437,19 +439,14 @@ void Renderer::BuildView(Camera& camera, FrameData& out, bool full) {
     const Mesh& mesh = *f->SharedMesh();
     if (mesh.VertexCount() == 0 || mesh.SubMeshCount() == 0 || !onGpu(mesh)) continue;
     const Mat4& model = r->GetTransform().LocalToWorld();
-    int drawn = 0;
-    for (std::uint32_t sm = 0; sm < mesh.SubMeshCount(); ++sm) {
-      const Material* m = mesh.Triangles(sm).empty() ? nullptr : r->MaterialFor(sm);
-      drawn += m && m->Shader() != ShaderKind::Sky ? 1 : 0;
-    }
     gather(mesh, model, TransformBounds(mesh.GetBounds(), model), r->castShadows,
-           [&](std::uint32_t sm) { return r->MaterialFor(sm); }, drawn, false);
+           [&](std::uint32_t sm) { return r->MaterialFor(sm); }, false, 0);
   }
   // Still objects merged by block: one world-space mesh each, drawn as a single instance.
   for (const StillBatches::Group& g : still.Groups()) {
     if (!g.mesh || !onGpu(*g.mesh)) continue;
     gather(*g.mesh, Mat4::Identity(), g.bounds, g.casts,
-           [&](std::uint32_t sm) { return g.materials[sm].get(); }, g.memberSubmeshes, true);
+           [&](std::uint32_t sm) { return g.materials[sm].get(); }, true, g.memberSubmeshes);
   }
 
   // Sort and merge runs of equal (material, mesh, sub-mesh) into instanced batches.

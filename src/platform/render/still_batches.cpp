@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <set>
 #include <utility>
 
+#include "platform/core/hash.h"
 #include "platform/core/scene_object.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
@@ -17,10 +19,10 @@ namespace rubble {
 namespace {
 
 std::uint64_t MaterialsKey(const MeshRenderer& r) {
-  std::uint64_t key = 1469598103934665603ull;
+  std::uint64_t key = kFnv1aSeed;
   for (const auto& m : r.SharedMaterials()) {
     const std::uint64_t part = m ? (m->Id() << 4) ^ static_cast<std::uint64_t>(m->Shader()) : 0;
-    key = (key ^ part) * 1099511628211ull;
+    key = Fnv1a(&part, sizeof part, key);
   }
   return key;
 }
@@ -44,8 +46,8 @@ bool Mergeable(const MeshRenderer& r, const Mesh& mesh, const Bounds& world, flo
 
 }  // namespace
 
-std::int64_t StillBatches::CellOf(const MeshRenderer& r) const {
-  const Vec3 c = r.WorldBounds().center;
+std::int64_t StillBatches::CellOf(const Bounds& world) const {
+  const Vec3 c = world.center;
   const auto cx = static_cast<std::int64_t>(std::floor(c.x / options.cellSize));
   const auto cz = static_cast<std::int64_t>(std::floor(c.z / options.cellSize));
   return (cx << 32) ^ (cz & 0xffffffff);
@@ -93,7 +95,11 @@ void StillBatches::Update(const std::vector<MeshRenderer*>& renderers) {
       t.meshVersion = meshVersion;
       t.materialsKey = materials;
       t.casts = r->castShadows;
-      t.mergeable = mesh && Mergeable(*r, *mesh, r->WorldBounds(), options.maxObjectSize);
+      if (mesh) {
+        const Bounds world = r->WorldBounds();
+        t.mergeable = Mergeable(*r, *mesh, world, options.maxObjectSize);
+        t.cell = CellOf(world);
+      }
       continue;
     }
     if (t.stillFrames < options.stillFrames) ++t.stillFrames;
@@ -108,27 +114,29 @@ void StillBatches::Update(const std::vector<MeshRenderer*>& renderers) {
     if (groups[i].mesh && groups[i].seen != groups[i].members) Dissolve(static_cast<int>(i));
   if (!due) return;
 
-  // Blocks with still objects that are not merged yet, and every still object of those blocks.
-  std::map<std::pair<std::int64_t, bool>, std::vector<MeshRenderer*>> blocks;
+  // The first blocks (by key) with still objects that are not merged yet, then every still
+  // object of those blocks.
   std::set<std::pair<std::int64_t, bool>> pending;
   for (MeshRenderer* r : renderers) {
     const Track& t = r->stillTrack;
-    if (!t.mergeable || t.stillFrames < options.stillFrames) continue;
-    const auto key = std::make_pair(CellOf(*r), t.casts);
-    blocks[key].push_back(r);
-    if (!Covers(*r)) pending.insert(key);
+    if (t.mergeable && t.stillFrames >= options.stillFrames && !Covers(*r)) pending.emplace(t.cell, t.casts);
   }
-  int budget = options.rebuildsPerFrame;
-  for (const auto& key : pending) {
-    if (budget-- <= 0) break;
-    auto& members = blocks[key];
+  while (pending.size() > static_cast<std::size_t>(std::max(options.rebuildsPerFrame, 0))) pending.erase(std::prev(pending.end()));
+  std::map<std::pair<std::int64_t, bool>, std::vector<MeshRenderer*>> blocks;
+  for (MeshRenderer* r : renderers) {
+    const Track& t = r->stillTrack;
+    if (!t.mergeable || t.stillFrames < options.stillFrames) continue;
+    const auto key = std::make_pair(t.cell, t.casts);
+    if (pending.count(key)) blocks[key].push_back(r);
+  }
+  for (auto& [key, members] : blocks) {
     for (MeshRenderer* r : members)
       if (Covers(*r)) Dissolve(r->stillTrack.group);
-    Merge(key.first, key.second, members);
+    Merge(key.second, members);
   }
 }
 
-void StillBatches::Merge(std::int64_t cell, bool casts, const std::vector<MeshRenderer*>& members) {
+void StillBatches::Merge(bool casts, const std::vector<MeshRenderer*>& members) {
   int index;
   if (!freeSlots.empty()) {
     index = freeSlots.back();
@@ -138,7 +146,6 @@ void StillBatches::Merge(std::int64_t cell, bool casts, const std::vector<MeshRe
     groups.emplace_back();
   }
   Group& g = groups[static_cast<std::size_t>(index)];
-  g.cell = cell;
   g.casts = casts;
   g.members = 0;
   g.memberSubmeshes = 0;

@@ -37,7 +37,6 @@ class StillBatches {
     int memberSubmeshes = 0;     ///< sub-mesh instances merged (for the frame statistics)
     std::uint32_t stamp = 1;     ///< bumped on every dissolve, so old members see they are out
     int seen = 0;                ///< members found unchanged this frame
-    std::int64_t cell = 0;
   };
   /// What the batches remember of one renderer; lives in the renderer, never copied.
   struct Track {
@@ -46,6 +45,7 @@ class StillBatches {
     bool casts = false;
     bool tracked = false;
     bool mergeable = false;
+    std::int64_t cell = 0;  // the block it belongs to
     int stillFrames = 0;
     int group = -1;
     std::uint32_t groupStamp = 0;
@@ -67,8 +67,8 @@ class StillBatches {
 
  private:
   void Dissolve(int index);
-  void Merge(std::int64_t cell, bool casts, const std::vector<MeshRenderer*>& members);
-  std::int64_t CellOf(const MeshRenderer& r) const;
+  void Merge(bool casts, const std::vector<MeshRenderer*>& members);
+  std::int64_t CellOf(const Bounds& world) const;
 
   std::vector<Group> groups;
   std::vector<int> freeSlots;

@@ -82,7 +82,8 @@ bool InBuilding(const BuildingPlan& b, int x, int y, int z) {
 
 // The sides of a piece that nobody sees while the building stands: those against a neighbour
 // whose face covers them, those toward the hollow inside, and the underside on the ground.
-std::uint8_t HiddenSides(const BuildingPlan& plan, const std::map<std::array<int, 3>, const Mesh*>& built,
+// built: for each piece's cell, the sides its mesh covers.
+std::uint8_t HiddenSides(const BuildingPlan& plan, const std::map<std::array<int, 3>, std::uint8_t>& built,
                          const PieceCell& c) {
   std::uint8_t hidden = 0;
   for (int side = 0; side < kCellSideCount; ++side) {
@@ -93,7 +94,7 @@ std::uint8_t HiddenSides(const BuildingPlan& plan, const std::map<std::array<int
       covered = true;  // the ground
     } else if (InBuilding(plan, x, y, z)) {
       const auto it = built.find({x, y, z});
-      covered = it == built.end() || CoversCellSide(it->second->Data(), OppositeCellSide(side));
+      covered = it == built.end() || (it->second & (1u << OppositeCellSide(side))) != 0;
     }
     if (covered) hidden |= static_cast<std::uint8_t>(1u << side);
   }
@@ -136,8 +137,12 @@ SceneObject& BuildBuilding(Engine& engine, const CityLayout& city, const Buildin
   const float ps = city.pieceSize, fh = city.floorHeight;
   const auto& wall = kit.Wall(plan.color);
   const std::vector<PieceCell> cells = BuildingCells(plan);
-  std::map<std::array<int, 3>, const Mesh*> built;
-  for (const PieceCell& c : cells) built[{c.x, c.y, c.z}] = kit.pieces[static_cast<std::size_t>(c.shape)].get();
+  std::array<std::uint8_t, content::kPieceShapeCount> covers{};
+  for (std::size_t shape = 0; shape < covers.size(); ++shape)
+    for (int side = 0; side < kCellSideCount; ++side)
+      if (CoversCellSide(kit.pieces[shape]->Data(), side)) covers[shape] |= static_cast<std::uint8_t>(1u << side);
+  std::map<std::array<int, 3>, std::uint8_t> built;
+  for (const PieceCell& c : cells) built[{c.x, c.y, c.z}] = covers[static_cast<std::size_t>(c.shape)];
   ShellFaces& shell = root.AddComponent<ShellFaces>();
   int n = 0;
   for (const PieceCell& c : cells) {
