@@ -2,6 +2,7 @@
 // a level played to its win by the demo driver, headless.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include <memory>
@@ -53,6 +54,9 @@
 #include "platform/render/camera.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_filter.h"
+#include "platform/render/renderer.h"
+#include "platform/render/render_backend.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/services/analytics_sdk.h"
 #include "platform/store/settings_store.h"
 #include "platform/ui/ui_system.h"
@@ -315,9 +319,12 @@ TEST_P(ToonHits, TapKnocksOutTheStruckPieceAndItsNeighboursAroundTheTouchPoint) 
   Automation::Clear();
   RegisterCityCommands();
   PlayerStore::SetCurrentLevelNumber(1);
+  // A drawing renderer (null backend): still pieces are merged into shared meshes, and the hit
+  // must take the knocked-out ones out of them.
+  Renderer& renderer = engine.AddSystem(std::make_unique<Renderer>(CreateNullBackend(1280, 720)));
   BuildToonEnv(engine);
   UiSystem::Ensure();
-  engine.RunFrames(2, kDt);
+  engine.RunFrames(renderer.StillObjects().options.stillFrames + 20, kDt);
   const AttackSet data = LoadAttackSet(DataDir() / "attacks" / "missiles.json");
   ASSERT_LT(static_cast<std::size_t>(hit.type), data.templates.size());
   auto* attacks = engine.FindFirst<AttackType>();
@@ -358,6 +365,12 @@ TEST_P(ToonHits, TapKnocksOutTheStruckPieceAndItsNeighboursAroundTheTouchPoint) 
   for (Destruction* d : spawn->spawned->GetComponentsInChildren<Destruction>())
     for (SceneObject* piece : d->Object().Children())
       if (auto* box = piece->GetComponent<BoxCollider>()) pieces.push_back({piece, d, box->WorldBounds()});
+  auto merged = [&](SceneObject& piece) {
+    const auto* r = piece.GetComponent<MeshRenderer>();
+    return r && renderer.StillObjects().Covers(*r);
+  };
+  const int mergedBefore = static_cast<int>(std::count_if(pieces.begin(), pieces.end(), [&](const auto& p) { return merged(*p.object); }));
+  EXPECT_GT(mergedBefore, 0) << "standing pieces are drawn from merged meshes";
   // Standing, the building draws its pieces without the faces packed against each other.
   auto* shell = building->Object().GetComponent<ShellFaces>();
   ASSERT_NE(shell, nullptr);
@@ -382,6 +395,12 @@ TEST_P(ToonHits, TapKnocksOutTheStruckPieceAndItsNeighboursAroundTheTouchPoint) 
   const Vec3 at = missile->attackInfo.hitPoint;
   const float radius = missile->attackInfo.damageRadius;
   EXPECT_LT(building->Health, 100.0f) << "the building was not hit";
+  // No knocked-out piece is still drawn from a merged mesh.
+  for (const auto& p : pieces) {
+    if (p.object->Tag() == "Destroyed") {
+      EXPECT_FALSE(merged(*p.object)) << p.object->Name();
+    }
+  }
   // The hole must show the neighbours' faces and the inside: every piece has its whole mesh back.
   EXPECT_FALSE(shell->standing);
   for (const ShellFaces::Piece& p : shell->pieces) {
