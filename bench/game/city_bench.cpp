@@ -12,7 +12,7 @@
 #include "game/destruction/destruction.h"
 #include "game/fracture/fracture.h"
 #include "game/fracture/fragment_batch.h"
-#include "game/fracture/landmark_setup.h"
+#include "game/scenes/setup/landmark_setup.h"
 #include "game/fracture/register.h"
 #include "game/scenes/city/city_builder.h"
 #include "game/scenes/city/city_style.h"

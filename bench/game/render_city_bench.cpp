@@ -8,7 +8,8 @@
 
 #include "city_harness.h"
 #include "game/core/graphics_quality.h"
-#include "game/scenes/toon/toon_env.h"
+#include "game/scenes/city/city_builder.h"
+#include "game/scenes/city/city_style.h"
 #include "goal.h"
 
 namespace rubble {
@@ -16,7 +17,7 @@ namespace {
 
 struct GlCity : bench::CityHarness {
   GlCity(int w, int h)
-      : CityHarness([](Engine& e) { BuildToonEnv(e); }, {.backend = RenderBackendKind::Offscreen, .width = w, .height = h},
+      : CityHarness([](Engine& e) { BuildCity(e, ToonStyle()); }, {.backend = RenderBackendKind::Offscreen, .width = w, .height = h},
                     kSettleFrames) {}
   // Two seconds: long enough for the still objects to be merged, which a level does once while
   // its opening flight plays.

@@ -9,14 +9,15 @@
 #include "game/attacks/dragon_attack.h"
 #include "game/attacks/space_ship_launcher.h"
 #include "game/destruction/destruction.h"
-#include "game/scenes/toon/toon_env.h"
+#include "game/scenes/city/city_builder.h"
+#include "game/scenes/city/city_style.h"
 #include "goal.h"
 
 namespace rubble {
 namespace {
 
 struct StrikeCity : bench::CityHarness {
-  StrikeCity() : CityHarness([](Engine& e) { BuildToonEnv(e); }) {}
+  StrikeCity() : CityHarness([](Engine& e) { BuildCity(e, ToonStyle()); }) {}
   std::vector<Vec3> Targets() {
     std::vector<Vec3> out;
     for (Destruction* d : engine.FindAll<Destruction>())

@@ -10,7 +10,8 @@
 #include "game/attacks/tornado_physics.h"
 #include "game/core/attack_type.h"
 #include "game/destruction/destruction.h"
-#include "game/scenes/toon/toon_env.h"
+#include "game/scenes/city/city_builder.h"
+#include "game/scenes/city/city_style.h"
 #include "goal.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics/collider.h"
@@ -25,7 +26,7 @@ constexpr std::size_t kCaughtGoal = 500;
 struct TornadoCity : bench::CityHarness {
   TornadoPhysics* tornado = nullptr;
 
-  TornadoCity() : CityHarness([](Engine& e) { BuildToonEnv(e); }) {
+  TornadoCity() : CityHarness([](Engine& e) { BuildCity(e, ToonStyle()); }) {
     engine.FindFirst<AttackType>()->SelectAttackType(6);
     engine.Tick(bench::kFrameSeconds);
     auto* launcher = engine.FindFirst<NaturalAttacks>();

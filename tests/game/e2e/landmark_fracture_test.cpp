@@ -11,8 +11,8 @@
 #include "game/attacks/register.h"
 #include "game/core/register.h"
 #include "game/fracture/register.h"
-#include "game/scenes/toon/toon_commands.h"
-#include "game/scenes/toon/toon_env.h"
+#include "game/scenes/city/city_builder.h"
+#include "game/scenes/city/city_commands.h"
 #include "game/services/store_commands.h"
 #include "platform/input/input_system.h"
 #include "platform/physics/rigid_body.h"
@@ -28,13 +28,13 @@ class LandmarkRun : public test::E2eTest<> {
     RegisterCoreTypes();
     RegisterAttacksTypes();
     RegisterFractureTypes();
-    RegisterToonTypes();
+    RegisterCityTypes();
     RegisterUiTypes();
     InputSystem::Ensure();
-    RegisterToonEnvScene(engine.Scenes());
+    RegisterCityScenes(engine.Scenes());
     Automation::RegisterCoreCommands(engine, test::kE2eFrame);
     RegisterStoreCommands();
-    RegisterToonCommands();
+    RegisterCityCommands();
   }
 };
 

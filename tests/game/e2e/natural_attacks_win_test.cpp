@@ -11,7 +11,6 @@
 #include "game/game.h"
 #include "game/scenes/city/city_builder.h"
 #include "game/scenes/city/city_commands.h"
-#include "game/scenes/toon/toon_env.h"
 #include "game/services/analytics_commands.h"
 #include "game/services/store_commands.h"
 #include "platform/ui/ui_system.h"
@@ -24,7 +23,7 @@ class NaturalAttacksWin : public test::E2eTest<> {
   NaturalAttacksWin() : E2eTest({.seed = 2024}) {
     UiSystem::Ensure();  // taps go through the input layer and the touch surface
     RegisterGameTypes();
-    RegisterToonEnvScene(engine.Scenes());
+    RegisterCityScenes(engine.Scenes());
     Automation::RegisterCoreCommands(engine, test::kE2eFrame);
     RegisterStoreCommands();
     RegisterAnalyticsCommands();

@@ -17,7 +17,6 @@
 #include "game/destruction/register.h"
 #include "game/scenes/city/city_builder.h"
 #include "game/scenes/city/city_commands.h"
-#include "game/scenes/toon/toon_env.h"
 #include "game/services/register.h"
 #include "game/services/store_commands.h"
 #include "platform/ui/ui_automation.h"
@@ -43,7 +42,7 @@ class StrikeLevels : public test::E2eTest<::testing::TestWithParam<StrikeRun>> {
     RegisterAttacksTypes();
     RegisterCityTypes();
     RegisterUiTypes();
-    RegisterToonEnvScene(engine.Scenes());
+    RegisterCityScenes(engine.Scenes());
     Automation::RegisterCoreCommands(engine, test::kE2eFrame);
     RegisterStoreCommands();
     RegisterCityCommands();

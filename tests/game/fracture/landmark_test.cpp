@@ -6,7 +6,7 @@
 #include "game/fracture/fracture_fixture.h"
 #include "game/fracture/fragment_batch.h"
 #include "game/fracture/settled_fragment.h"
-#include "game/fracture/landmark_setup.h"
+#include "game/scenes/setup/landmark_setup.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/sphere_collider.h"
 

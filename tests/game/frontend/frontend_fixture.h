@@ -12,7 +12,6 @@
 #include "game/camera/camera_shake.h"
 #include "game/core/game_fixture.h"
 #include "game/game.h"
-#include "game/scenes/toon/toon_env.h"
 #include "game/services/mob_ads_network.h"
 #include "game/touch/touchpad.h"
 #include "platform/audio/audio_system.h"

@@ -36,7 +36,9 @@
 #include "game/scenes/city/city_commands.h"
 #include "game/scenes/city/city_demo.h"
 #include "game/scenes/city/shell_faces.h"
-#include "game/scenes/toon/toon_env.h"
+#include "game/scenes/city/city_builder.h"
+#include "game/scenes/city/city_style.h"
+#include "game/scenes/city/missile_attack.h"
 #include "game/touch/touchpad.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/audio/audio_system.h"
@@ -180,7 +182,7 @@ TEST_F(ToonTest, DrivingCarFollowsItsLoopAndAWreckStops) {
 
 TEST_F(ToonTest, SceneHasCityTrafficPadsCameraAndTheLevelsBuildings) {
   PlayerStore::SetCurrentLevelNumber(3);
-  BuildToonEnv(engine);
+  BuildCity(engine, ToonStyle());
   engine.RunFrames(2, kDt);
   const LevelPlan& level = levels.Level(3);
 
@@ -197,7 +199,7 @@ TEST_F(ToonTest, SceneHasCityTrafficPadsCameraAndTheLevelsBuildings) {
     EXPECT_NE(car->GetComponent<RigidBody>(), nullptr) << car->Name();
   }
 
-  MissileLauncher* launcher = FindToonLauncher();
+  MissileLauncher* launcher = FindCityLauncher();
   ASSERT_NE(launcher, nullptr);
   EXPECT_EQ(launcher->launchPads.size(), 6u);
   ASSERT_EQ(launcher->missilePrefabs.size(), 8u);
@@ -228,11 +230,11 @@ TEST_F(ToonTest, SceneHasCityTrafficPadsCameraAndTheLevelsBuildings) {
 TEST_F(ToonTest, TapCommandsLaunchAtTheScreenPointOfAnObjectOrAWorldPoint) {
   Automation::Clear();
   RegisterCityCommands();
-  BuildToonEnv(engine);
+  BuildCity(engine, ToonStyle());
   engine.RunFrames(2, kDt);
   auto* attacks = engine.FindFirst<AttackType>();
   attacks->SelectAttackType(kMissileAttack);
-  MissileLauncher* launcher = FindToonLauncher();
+  MissileLauncher* launcher = FindCityLauncher();
   launcher->SelectMissile(0);
   AnalyticsSdk::ClearEvents();
 
@@ -276,7 +278,7 @@ TEST_F(ToonTest, TapCommandsLaunchAtTheScreenPointOfAnObjectOrAWorldPoint) {
 
 TEST_F(ToonTest, DemoWinsLevelOneWithTheFirstMissileType) {
   SetCityDemo(true, "");
-  BuildToonEnv(engine);
+  BuildCity(engine, ToonStyle());
   engine.Tick(kDt);
   CityDemo* demo = engine.FindFirst<CityDemo>();
   ASSERT_NE(demo, nullptr);
@@ -322,14 +324,14 @@ TEST_P(ToonHits, TapKnocksOutTheStruckPieceAndItsNeighboursAroundTheTouchPoint) 
   // A drawing renderer (null backend): still pieces are merged into shared meshes, and the hit
   // must take the knocked-out ones out of them.
   Renderer& renderer = engine.AddSystem(std::make_unique<Renderer>(CreateNullBackend(1280, 720)));
-  BuildToonEnv(engine);
+  BuildCity(engine, ToonStyle());
   UiSystem::Ensure();
   engine.RunFrames(renderer.StillObjects().options.stillFrames + 20, kDt);
   const AttackSet data = LoadAttackSet(DataDir() / "attacks" / "missiles.json");
   ASSERT_LT(static_cast<std::size_t>(hit.type), data.templates.size());
   auto* attacks = engine.FindFirst<AttackType>();
   attacks->SelectAttackType(hit.type / 2);  // two types per attack of the missile family
-  MissileLauncher* launcher = FindToonLauncher();
+  MissileLauncher* launcher = FindCityLauncher();
   ASSERT_TRUE(launcher->Object().ActiveInHierarchy());
   EXPECT_EQ(launcher->velocity, data.launcher.velocity);
   if (hit.velocity > 0) launcher->velocity = hit.velocity;

@@ -18,7 +18,7 @@
 #include "game/touch/touchpad.h"
 #include "game/vehicles/register.h"
 #include "game/vehicles/shell_launcher.h"
-#include "game/vehicles/tank_setup.h"
+#include "game/scenes/setup/tank_setup.h"
 #include "game/vehicles/tankand_rpg.h"
 #include "game/vehicles/vehicle_drive.h"
 #include "game/vehicles/virtual_joystick.h"

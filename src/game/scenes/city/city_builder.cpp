@@ -1,6 +1,6 @@
 #include "game/scenes/city/city_builder.h"
 
-#include "game/fracture/landmark_setup.h"
+#include "game/scenes/setup/landmark_setup.h"
 
 #include <algorithm>
 #include <string>

@@ -1,6 +1,6 @@
 #include "game/scenes/city/natural_attack.h"
 
-#include "game/attacks/natural_setup.h"
+#include "game/scenes/setup/natural_setup.h"
 #include "game/scenes/city/city_attacks.h"
 #include "game/scenes/city/city_data.h"
 #include "platform/core/random.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "game/attacks/strike_setup.h"
+#include "game/scenes/setup/strike_setup.h"
 #include "game/scenes/city/city_data.h"
 #include "game/scenes/city/city_attacks.h"
 #include "game/scenes/gameplay/gameplay_hud.h"

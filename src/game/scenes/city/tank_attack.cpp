@@ -6,7 +6,7 @@
 #include "game/scenes/city/city_attacks.h"
 #include "game/scenes/city/city_data.h"
 #include "game/scenes/gameplay/gameplay_hud.h"
-#include "game/vehicles/tank_setup.h"
+#include "game/scenes/setup/tank_setup.h"
 #include "platform/core/engine.h"
 
 namespace rubble {

@@ -5,7 +5,7 @@
 #include "content/sandbox_meshes.h"
 #include "content/toon_assets.h"
 #include "game/fracture/fracture.h"
-#include "game/fracture/landmark_setup.h"
+#include "game/scenes/setup/landmark_setup.h"
 #include "game/fracture/plane_slicer.h"
 #include "game/fracture/projectile.h"
 #include "game/fracture/slice.h"

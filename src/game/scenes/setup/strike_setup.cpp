@@ -1,4 +1,4 @@
-#include "game/attacks/strike_setup.h"
+#include "game/scenes/setup/strike_setup.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "game/vehicles/tank_setup.h"
+#include "game/scenes/setup/tank_setup.h"
 
 #include <memory>
 #include <string>

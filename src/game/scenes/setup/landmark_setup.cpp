@@ -1,4 +1,4 @@
-#include "game/fracture/landmark_setup.h"
+#include "game/scenes/setup/landmark_setup.h"
 
 #include "content/toon_assets.h"
 #include "game/fracture/fracture.h"

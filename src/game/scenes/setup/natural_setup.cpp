@@ -1,4 +1,4 @@
-#include "game/attacks/natural_setup.h"
+#include "game/scenes/setup/natural_setup.h"
 
 #include <memory>
 #include <string>

@@ -1,3 +1,0 @@
-#pragma once
-// Moved to game/scenes/city/city_data.h (every city shares it); this path still works.
-#include "game/scenes/city/city_data.h"
