@@ -1,8 +1,6 @@
 #include "game/attacks/strike_data.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -13,59 +11,6 @@ namespace rubble {
 namespace {
 
 using Json = nlohmann::json;
-
-struct DataError {
-  std::string message;
-};
-
-float Number(const Json& o, const char* key, const std::string& where, float fallback, float lo, float hi) {
-  if (!o.contains(key)) return fallback;
-  const Json& v = o.at(key);
-  if (!v.is_number()) throw DataError{where + ": \"" + key + "\" must be a number"};
-  const float f = v.get<float>();
-  if (!(f >= lo && f <= hi))
-    throw DataError{where + ": \"" + key + "\" = " + v.dump() + " is outside " + Json(lo).dump() + ".." + Json(hi).dump()};
-  return f;
-}
-
-int Integer(const Json& o, const char* key, const std::string& where, int fallback, int lo, int hi) {
-  if (!o.contains(key)) return fallback;
-  const Json& v = o.at(key);
-  if (!v.is_number_integer()) throw DataError{where + ": \"" + key + "\" must be a whole number"};
-  const long long i = v.get<long long>();
-  if (i < lo || i > hi)
-    throw DataError{where + ": \"" + key + "\" = " + v.dump() + " is outside " + std::to_string(lo) + ".." + std::to_string(hi)};
-  return static_cast<int>(i);
-}
-
-bool Flag(const Json& o, const char* key, const std::string& where, bool fallback) {
-  if (!o.contains(key)) return fallback;
-  if (!o.at(key).is_boolean()) throw DataError{where + ": \"" + key + "\" must be true or false"};
-  return o.at(key).get<bool>();
-}
-
-Vec3 Vector(const Json& o, const char* key, const std::string& where, Vec3 fallback) {
-  if (!o.contains(key)) return fallback;
-  const Json& v = o.at(key);
-  if (!v.is_array() || v.size() != 3 || !std::all_of(v.begin(), v.end(), [](const Json& e) { return e.is_number(); }))
-    throw DataError{where + ": \"" + key + "\" must be three numbers"};
-  return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
-}
-
-Color Colour(const Json& o, const char* key, const std::string& where, Color fallback) {
-  if (!o.contains(key)) return fallback;
-  const Vec3 c = Vector(o, key, where, {});
-  for (float x : {c.x, c.y, c.z})
-    if (!(x >= 0 && x <= 1)) throw DataError{where + ": \"" + key + "\" must be three numbers from 0 to 1"};
-  return {c.x, c.y, c.z, 1};
-}
-
-const Json& Object(const Json& o, const char* key, const std::string& where) {
-  if (!o.contains(key)) throw DataError{where + ": missing \"" + key + "\""};
-  const Json& v = o.at(key);
-  if (!v.is_object()) throw DataError{where + ": \"" + key + "\" must be an object"};
-  return v;
-}
 
 struct ModelName {
   const char* name;
@@ -85,63 +30,58 @@ bool ModelFits(StrikeModel m, Group g) {
   return false;
 }
 
-StrikeLauncherData ParseLauncher(const Json& doc, const char* key, Group group, const StrikeLauncherData& defaults) {
-  const std::string w = key;
-  const Json& l = Object(doc, key, "file");
+StrikeLauncherData ParseLauncher(const DataFields& file, const char* key, Group group, const StrikeLauncherData& defaults) {
+  file.Need(key);
+  const DataFields l = file.Section(key);
   StrikeLauncherData out = defaults;
-  out.poolCount = Integer(l, "poolCount", w, out.poolCount, 1, 50);
-  out.fireRate = Number(l, "fireRate", w, out.fireRate, 0, 60);
-  if (l.contains("pads")) {
-    const Json& p = Object(l, "pads", w);
-    const std::string pw = w + " pads";
-    out.pads.count = Integer(p, "count", pw, out.pads.count, 1, 64);
-    out.pads.radius = Number(p, "radius", pw, out.pads.radius, 0, 5000);
-    out.pads.height = Number(p, "height", pw, out.pads.height, 1, 1000);
+  l.Integer("poolCount", out.poolCount, 1, 50);
+  l.Number("fireRate", out.fireRate, 0, 60);
+  if (l.Has("pads")) {
+    const DataFields p = l.Section("pads");
+    p.Integer("count", out.pads.count, 1, 64);
+    p.Number("radius", out.pads.radius, 0, 5000);
+    p.Number("height", out.pads.height, 1, 1000);
   }
   const char* shotKey = group == Group::Dragon ? "breath" : "shot";
-  if (l.contains(shotKey)) {
-    const Json& s = Object(l, shotKey, w);
-    const std::string sw = w + " " + shotKey;
+  if (l.Has(shotKey)) {
+    const DataFields s = l.Section(shotKey);
     StrikeShotData& shot = out.shot;
-    shot.damage = Number(s, "damage", sw, shot.damage, 0, 100000);
-    shot.damageRadius = Number(s, "damageRadius", sw, shot.damageRadius, 0, 1000);
-    shot.speed = Number(s, "speed", sw, shot.speed, 0.1f, 10000);
-    shot.maxLifetime = Number(s, "maxLifetime", sw, shot.maxLifetime, 0.1f, 600);
-    shot.shakeForce = Vector(s, "shakeForce", sw, shot.shakeForce);
-    shot.color = Colour(s, "color", sw, shot.color);
-    shot.trailWidth = Number(s, "trailWidth", sw, shot.trailWidth, 0, 50);
+    s.Number("damage", shot.damage, 0, 100000);
+    s.Number("damageRadius", shot.damageRadius, 0, 1000);
+    s.Number("speed", shot.speed, 0.1, 10000);
+    s.Number("maxLifetime", shot.maxLifetime, 0.1, 600);
+    s.Vector("shakeForce", shot.shakeForce, 0, 100);
+    s.Colour("color", shot.color);
+    s.Number("trailWidth", shot.trailWidth, 0, 50);
   }
-  if (!l.contains("types")) throw DataError{w + ": missing \"types\""};
-  const Json& ts = l.at("types");
-  if (!ts.is_array() || ts.empty() || ts.size() > 10) throw DataError{w + ": \"types\" must be a list of 1 to 10 types"};
+  const Json& ts = l.Need("types");
+  if (!ts.is_array() || ts.empty() || ts.size() > 10) l.Fail("\"types\" must be a list of 1 to 10 types");
   out.types.clear();
   for (std::size_t i = 0; i < ts.size(); ++i) {
-    const Json& t = ts[i];
-    const std::string tw = w + " type " + std::to_string(i + 1);
-    if (!t.is_object()) throw DataError{tw + ": must be an object"};
+    const DataFields t = l.Nested(ts[i], l.Where() + " type " + std::to_string(i + 1));
     StrikeUnitData u;
-    if (!t.contains("name") || !t.at("name").is_string() || t.at("name").get<std::string>().empty())
-      throw DataError{tw + ": \"name\" must be a text"};
-    u.name = t.at("name").get<std::string>();
-    if (!t.contains("model") || !t.at("model").is_string()) throw DataError{tw + ": \"model\" must be a text"};
-    const std::string model = t.at("model").get<std::string>();
+    t.Need("name");
+    t.Text("name", u.name, /*nonEmpty=*/true);
+    std::string model;
+    t.Need("model");
+    t.Text("model", model);
     const auto* found = std::find_if(std::begin(kModels), std::end(kModels), [&](const ModelName& m) { return model == m.name; });
     if (found == std::end(kModels) || !ModelFits(found->model, group))
-      throw DataError{tw + ": \"model\" \"" + model + "\" is not a model of this attack"};
-    u.model = found->model;
-    u.body = Colour(t, "body", tw, u.body);
-    u.accent = Colour(t, "accent", tw, u.accent);
-    u.speed = Number(t, "speed", tw, u.speed, 0, 1000);
-    u.rotationSpeed = Number(t, "rotationSpeed", tw, u.rotationSpeed, 0, 100);
-    u.lifeTimeAfterAttack = Number(t, "lifeTimeAfterAttack", tw, u.lifeTimeAfterAttack, 0, 600);
-    u.targetRadius = Number(t, "targetRadius", tw, u.targetRadius, 0, 100);
+      t.Fail("\"model\" \"" + model + "\" is not a model of this attack");
+    else u.model = found->model;
+    t.Colour("body", u.body);
+    t.Colour("accent", u.accent);
+    t.Number("speed", u.speed, 0, 1000);
+    t.Number("rotationSpeed", u.rotationSpeed, 0, 100);
+    t.Number("lifeTimeAfterAttack", u.lifeTimeAfterAttack, 0, 600);
+    t.Number("targetRadius", u.targetRadius, 0, 100);
     // A zero interval would fire every frame for ever: the attack counts its shots by it.
-    u.fireRate = Number(t, "fireRate", tw, u.fireRate, 0.01f, 10);
-    u.poolSize = Integer(t, "poolSize", tw, u.poolSize, 1, 100);
-    u.stopWhileFiring = Flag(t, "stopWhileFiring", tw, u.stopWhileFiring);
-    u.timeBeforeAttack = Number(t, "timeBeforeAttack", tw, u.timeBeforeAttack, 0, 60);
-    u.attackEventTime = Number(t, "attackEventTime", tw, u.attackEventTime, 0, 10);
-    u.maxFlightTime = Number(t, "maxFlightTime", tw, u.maxFlightTime, 1, 600);
+    t.Number("fireRate", u.fireRate, 0.01, 10);
+    t.Integer("poolSize", u.poolSize, 1, 100);
+    t.Flag("stopWhileFiring", u.stopWhileFiring);
+    t.Number("timeBeforeAttack", u.timeBeforeAttack, 0, 60);
+    t.Number("attackEventTime", u.attackEventTime, 0, 10);
+    t.Number("maxFlightTime", u.maxFlightTime, 1, 600);
     out.types.push_back(std::move(u));
   }
   return out;
@@ -189,21 +129,19 @@ StrikeSet DefaultStrikeSet() {
 }
 
 bool ParseStrikeSet(const std::string& text, StrikeSet& out, std::string& error) {
+  Json doc;
+  if (!ParseDataObject(text, doc, error)) return false;
   try {
-    const Json doc = Json::parse(text, nullptr, false);
-    if (doc.is_discarded()) throw DataError{"not valid JSON"};
-    if (!doc.is_object()) throw DataError{"not a JSON object"};
+    const DataFields file(doc);
     const StrikeSet defaults = DefaultStrikeSet();
     StrikeSet set;
-    set.aircraft = ParseLauncher(doc, "aircraft", Group::Aircraft, defaults.aircraft);
-    set.helicopter = ParseLauncher(doc, "helicopter", Group::Aircraft, defaults.helicopter);
-    set.spaceship = ParseLauncher(doc, "spaceship", Group::Spaceship, defaults.spaceship);
-    set.dragon = ParseLauncher(doc, "dragon", Group::Dragon, defaults.dragon);
+    set.aircraft = ParseLauncher(file, "aircraft", Group::Aircraft, defaults.aircraft);
+    set.helicopter = ParseLauncher(file, "helicopter", Group::Aircraft, defaults.helicopter);
+    set.spaceship = ParseLauncher(file, "spaceship", Group::Spaceship, defaults.spaceship);
+    set.dragon = ParseLauncher(file, "dragon", Group::Dragon, defaults.dragon);
     out = std::move(set);
     return true;
-  } catch (const DataError& e) {
-    error = e.message;
-  } catch (const Json::exception& e) {
+  } catch (const DataFieldError& e) {
     error = e.what();
   }
   return false;
@@ -211,9 +149,8 @@ bool ParseStrikeSet(const std::string& text, StrikeSet& out, std::string& error)
 
 StrikeSet LoadStrikeSet(const std::filesystem::path& file) {
   std::string text, error;
-  const bool ok = ReadDataFile(file, text, error);
   StrikeSet set;
-  if (ok && ParseStrikeSet(text, set, error)) return set;
+  if (ReadDataFile(file, text, error) && ParseStrikeSet(text, set, error)) return set;
   Log::Error(file.string() + ": " + error + "; using the built-in strike units");
   return DefaultStrikeSet();
 }

@@ -1,9 +1,6 @@
 #include "game/vehicles/machine_catalog.h"
 
-#include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -32,33 +29,20 @@ MachineCatalog Fallback() {
   return c;
 }
 
-bool PositiveNumber(const nlohmann::json& j, const char* key, float& out) {
-  const auto it = j.find(key);
-  if (it == j.end() || !it->is_number()) return false;
-  const double v = it->get<double>();
-  if (!std::isfinite(v) || v <= 0) return false;
-  out = static_cast<float>(v);
-  return true;
-}
-
-// The reason an entry is refused, or empty when it is good.
-std::string ReadEntry(const nlohmann::json& j, MachineSpec& m) {
-  if (!j.is_object()) return "is not an object";
-  const auto name = j.find("name");
-  if (name == j.end() || !name->is_string() || name->get<std::string>().empty()) return "needs a \"name\" text";
-  m.name = name->get<std::string>();
-  const auto price = j.find("price");
-  if (price == j.end() || !price->is_number_integer() || price->get<long long>() < 0 ||
-      price->get<long long>() > 1000000000)
-    return "needs a whole \"price\" of 0 or more";
-  m.price = static_cast<int>(price->get<long long>());
-  const auto look = j.find("look");
-  if (look == j.end() || !look->is_string()) return "needs a \"look\" text";
-  m.look = look->get<std::string>();
-  if (!MachineLookFromName(m.look, m.model)) return "has an unknown look \"" + m.look + "\"";
-  if (!PositiveNumber(j, "speed", m.speed)) return "needs a \"speed\" above 0";
-  if (!PositiveNumber(j, "fireRate", m.fireRate)) return "needs a \"fireRate\" above 0";
-  return {};
+// Every value has a range: a machine that drives or fires without bound is not a machine the
+// tank mode can play.
+void ReadEntry(const DataFields& f, MachineSpec& m) {
+  f.Need("name");
+  f.Text("name", m.name, /*nonEmpty=*/true);
+  f.Need("price");
+  f.Integer("price", m.price, 0, 1000000000);
+  f.Need("look");
+  f.Text("look", m.look);
+  if (!MachineLookFromName(m.look, m.model)) f.Fail("unknown \"look\" \"" + m.look + "\"");
+  f.Need("speed");
+  f.Number("speed", m.speed, 0.1, 200);
+  f.Need("fireRate");
+  f.Number("fireRate", m.fireRate, 0.05, 60);
 }
 
 }  // namespace
@@ -97,9 +81,10 @@ MachineCatalog MachineCatalog::Parse(const std::string& text, const std::string&
   const nlohmann::json& list = root["machines"];
   for (std::size_t i = 0; i < list.size(); ++i) {
     MachineSpec m;
-    const std::string fault = ReadEntry(list[i], m);
-    if (!fault.empty()) {
-      Log::Warning("Machines: " + source + ": machine " + std::to_string(i + 1) + " " + fault + "; left out");
+    try {
+      ReadEntry(DataFields(list[i], "machine " + std::to_string(i + 1)), m);
+    } catch (const DataFieldError& e) {
+      Log::Warning("Machines: " + source + ": " + e.what() + "; left out");
       continue;
     }
     c.machines.push_back(std::move(m));

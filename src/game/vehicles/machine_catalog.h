@@ -7,10 +7,10 @@
 //     {"name": "Scout", "price": 0, "look": "light_tank", "speed": 12, "fireRate": 0.7},
 //     ...]}
 //   name      text shown in the garage
-//   price     coins, 0 or more
+//   price     coins, 0 to 1000000000
 //   look      the procedural model: "light_tank", "heavy_tank", "rocket_truck", "armoured_car"
-//   speed     top speed, world units per second (above 0)
-//   fireRate  seconds between two shots (above 0)
+//   speed     top speed, world units per second, 0.1 to 200
+//   fireRate  seconds between two shots, 0.05 to 60
 #include <filesystem>
 #include <string>
 #include <vector>

@@ -558,10 +558,13 @@ TEST(NaturalAttackData, BadValuesAreRefusedWithTheirNameAndGoodOnesRead) {
     const char* mentions;
   } cases[] = {
       {R"({"tornado": {"force": 80, "radius": 9}})", true, ""},
-      {R"({"tornado": {"force": "strong"}})", false, "tornado.force"},
-      {R"({"lightning": {"lifeTime": -1}})", false, "lightning.lifeTime"},
-      {R"({"launcher": {"offset": [1, 2]}})", false, "launcher.offset"},
-      {R"({"tornado": 3})", false, "tornado"},
+      {R"({"tornado": {"force": "strong"}})", false, "tornado: \"force\" must be a number from 0 to 1000000, not \"strong\""},
+      {R"({"lightning": {"lifeTime": -1}})", false, "lightning: \"lifeTime\" must be a number from 0.5 to 60, not -1"},
+      {R"({"launcher": {"offset": [1, 2]}})", false, "launcher: \"offset\" must be three numbers"},
+      // Vectors had no bounds: a shake of 1e30 was taken.
+      {R"({"tornado": {"shakeForce": [1e30, 1, 1]}})", false, "tornado: \"shakeForce\" must be three numbers from 0 to 100"},
+      {R"({"tornado": 3})", false, "tornado must be an object, not number"},
+      {"[]", false, "must hold a JSON object, not array"},
       {"not json", false, "JSON"},
   };
   for (const auto& c : cases) {

@@ -94,17 +94,19 @@ TEST(GameplaySettingsFile, ReadsTheShippedFileAndFallsBackOnBadOnes) {
     const char* content;
     const char* error;
   };
-  for (const Case c : {Case{"{ not json", "not a JSON object"}, Case{"{\"countdownSeconds\": [60, -1]}", "countdownSeconds"},
+  for (const Case c : {Case{"{ not json", "is not valid JSON; using the built-in values"}, Case{"{\"countdownSeconds\": [60, -1]}", "countdownSeconds"},
                        Case{"{\"attackPrices\": [\"free\"]}", "attackPrices"}, Case{"{\"testBuildings\": 0}", "testBuildings"},
                        // Wrapped whole numbers and non-finite seconds were once taken.
-                       Case{"{\"testBuildings\": 4294967297}", "\"testBuildings\" must be a whole number from 1 to 1000"},
+                       Case{"{\"testBuildings\": 4294967297}",
+                            "\"testBuildings\" must be a whole number from 1 to 1000, not 4294967297; using the built-in value"},
                        Case{"{\"attackPrices\": [300, 18446744073709551615]}", "\"attackPrices\""},
                        Case{"{\"countdownSeconds\": [1e39]}", "\"countdownSeconds\""},
                        Case{"{\"countdownSeconds\": {\"level1\": 60}}", "\"countdownSeconds\" must be a non-empty list"}}) {
     std::ofstream(dir / "gameplay.json") << c.content;
     LogCapture log;
     const GameplaySettings s = GameplaySettings::Load(dir / "gameplay.json");
-    EXPECT_EQ(log.Count(LogLevel::Error), 1u) << c.content;
+    // A bad file is an error; a bad field is a warning (the rest of the file is used).
+    EXPECT_EQ(log.Count(LogLevel::Error) + log.Count(LogLevel::Warning), 1u) << c.content;
     EXPECT_TRUE(log.ContainsText(c.error)) << c.content;
     EXPECT_EQ(s.countdownSeconds, defaults.countdownSeconds);
     EXPECT_EQ(s.attackPrices, defaults.attackPrices);

@@ -84,14 +84,15 @@ TEST_F(ToonDataTest, BadLevelFilesAreNamedAndReplacedByTheBuiltInLevels) {
       {"not json", "{levels: [", "not valid JSON"},
       {"no levels", R"({"city":{}})", "missing \"levels\""},
       {"no total", R"({"levels":[{)" + good + "}]}", "missing \"totallBuildings\""},
-      {"unknown shape", R"({"levels":[{"totallBuildings":1,"buildings":[{"shape":"dome","lot":[0,0,0]}]}]})", "unknown shape"},
+      {"unknown shape", R"({"levels":[{"totallBuildings":1,"buildings":[{"shape":"dome","lot":[0,0,0]}]}]})",
+       "level 1, building 1: \"shape\" must be one of \"tower\", \"lshape\", \"stepped\", \"twin\", \"spire\", not \"dome\""},
       {"lot outside", R"({"levels":[{"totallBuildings":1,"buildings":[{"shape":"tower","lot":[9,0,0]}]}]})", "outside the city"},
       {"lot in park", R"({"city":{"parks":[[0,0]]},"levels":[{"totallBuildings":1,)" + good + "}]}", "is in a park"},
       {"floors", R"({"levels":[{"totallBuildings":1,"buildings":[{"shape":"tower","lot":[0,0,0],"floors":0}]}]})", "\"floors\""},
       {"order", R"({"levels":[{"level":2,"totallBuildings":1,)" + good + "}]}", "numbered"},
       // Whole numbers past 32 bits once wrapped silently (4294967297 read as 1).
       {"floors wrap", R"({"levels":[{"totallBuildings":1,"buildings":[{"shape":"tower","lot":[0,0,0],"floors":4294967297}]}]})",
-       "level 1, building 1: \"floors\" = 4294967297 is outside 1..40"},
+       "level 1, building 1: \"floors\" must be a whole number from 1 to 40, not 4294967297"},
       {"lot wraps", R"({"levels":[{"totallBuildings":1,"buildings":[{"shape":"tower","lot":[4294967296,0,0]}]}]})",
        "level 1, building 1: lot [4294967296,0,0] is outside the city"},
       {"park wraps", R"({"city":{"parks":[[4294967296,1]]},"levels":[{"totallBuildings":1,)" + good + "}]}", "each park"},
@@ -101,7 +102,7 @@ TEST_F(ToonDataTest, BadLevelFilesAreNamedAndReplacedByTheBuiltInLevels) {
       {"city list", R"({"city":[4,4],"levels":[{"totallBuildings":1,)" + good + "}]}", "city must be an object, not array"},
       {"level list", R"({"levels":[[1,2]]})", "level 1 must be an object, not array"},
       {"building number", R"({"levels":[{"totallBuildings":1,"buildings":[7]}]})", "level 1, building 1 must be an object"},
-      {"file list", R"([{"levels":[]}])", "the file must be an object, not array"},
+      {"file list", R"([{"levels":[]}])", "must hold a JSON object, not array"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -155,10 +156,10 @@ TEST_F(ToonDataTest, BadAttackValuesNameTheTemplateAndField) {
     const char* message;
   } cases[] = {
       {R"({"launcher":{"poolSize":4294967306},"templates":[)" + six + R"({"name":"M","kind":"missile"}]})",
-       "launcher: \"poolSize\" = 4294967306 is outside 1..200"},
+       "launcher: \"poolSize\" must be a whole number from 1 to 200, not 4294967306"},
       {R"({"launcher":[1000],"templates":[)" + six + R"({"name":"M","kind":"missile"}]})", "launcher must be an object, not array"},
       {R"({"templates":[)" + six + R"({"name":"M","kind":"missile","shakeForce":[1e39,0,0]}]})",
-       "template 6: \"shakeForce\" must be three numbers"},
+       "template 6: \"shakeForce\" must be three numbers from 0 to 100, not array"},
       {R"({"templates":{"first":{"name":"M","kind":"missile"}}})", "\"templates\" must be a non-empty list"},
   };
   for (const auto& c : cases) {

@@ -80,7 +80,13 @@ TEST_F(MachineCatalogTest, BadEntriesAreLeftOutWithAWarning) {
       {R"({"name":"a","price":0,"look":"light_tank","speed":0,"fireRate":1})", "speed"},
       {R"({"name":"a","price":0,"look":"light_tank","speed":1,"fireRate":-1})", "fireRate"},
       {R"({"name":"a","price":0,"look":"light_tank","speed":"fast","fireRate":1})", "speed"},
-      {R"(7)", "not an object"},
+      // Speed and fire rate had no upper bound.
+      {R"({"name":"a","price":0,"look":"light_tank","speed":1e30,"fireRate":1})",
+       "machine 2: \"speed\" must be a number from 0.1 to 200, not 1e+30"},
+      {R"({"name":"a","price":0,"look":"light_tank","speed":1,"fireRate":3600})",
+       "machine 2: \"fireRate\" must be a number from 0.05 to 60, not 3600"},
+      {R"({"name":"a","price":4294967296,"look":"light_tank","speed":1,"fireRate":1})", "\"price\" must be a whole number"},
+      {R"(7)", "machine 2 must be an object, not number"},
   };
   for (const auto& c : cases) {
     Log::Clear();

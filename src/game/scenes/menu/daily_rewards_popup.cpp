@@ -1,6 +1,5 @@
 #include "game/scenes/menu/daily_rewards_popup.h"
 
-#include <fstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -10,6 +9,7 @@
 #include "game/services/daily_reward_controller.h"
 #include "game/services/reward_state.h"
 #include "game/services/time_system.h"
+#include "platform/core/data_file.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/ui/button.h"
@@ -21,47 +21,28 @@ namespace {
 
 using ui_kit::Kit;
 
-struct Settings {
-  int hours = 24, minutes = 0, seconds = 0;
-  std::string lock = "Next reward in";
-  std::string unlock = "Your reward is ready!";
-};
+}  // namespace
 
-Settings ReadSettings() {
-  Settings s;
-  const auto file = DataDir() / "menu" / "daily_rewards.json";
-  std::ifstream in(file);
-  if (!in) {
-    Log::Warning(file.string() + " is missing; the daily countdown lasts 24 hours");
+DailyRewardSettings LoadDailyRewardSettings(const std::filesystem::path& file) {
+  DailyRewardSettings s;
+  nlohmann::json j;
+  std::string problem;
+  if (!ReadDataObject(file, j, problem)) {
+    Log::Warning(file.string() + ": " + problem + "; using the built-in values (a 24-hour countdown)");
     return s;
   }
-  try {
-    const nlohmann::json j = nlohmann::json::parse(in);
-    auto number = [&](const char* key, int& out, int max) {
-      if (!j.contains(key)) return;
-      if (!j[key].is_number_integer() || j[key].get<int>() < 0 || j[key].get<int>() > max) {
-        Log::Warning(file.string() + ": \"" + key + "\" must be a whole number from 0 to " + std::to_string(max));
-        return;
-      }
-      out = j[key].get<int>();
-    };
-    number("countdownHours", s.hours, 24 * 365);
-    number("countdownMinutes", s.minutes, 59);
-    number("countdownSeconds", s.seconds, 59);
-    if (j.contains("rewardLock") && j["rewardLock"].is_string()) s.lock = j["rewardLock"].get<std::string>();
-    if (j.contains("rewardUnlock") && j["rewardUnlock"].is_string()) s.unlock = j["rewardUnlock"].get<std::string>();
-  } catch (const std::exception& e) {
-    Log::Warning(file.string() + ": " + e.what() + "; the daily countdown lasts 24 hours");
-    return Settings{};
-  }
+  const DataFields f = DataFields::Warning(j, file.string(), "using the built-in value");
+  f.Integer("countdownHours", s.hours, 0, 24 * 365);
+  f.Integer("countdownMinutes", s.minutes, 0, 59);
+  f.Integer("countdownSeconds", s.seconds, 0, 59);
+  f.Text("rewardLock", s.lock);
+  f.Text("rewardUnlock", s.unlock);
   return s;
 }
 
-}  // namespace
-
 void BuildDailyRewards(Engine& engine, SceneObject& canvas, SceneObject& session) {
   Kit kit(engine);
-  const Settings settings = ReadSettings();
+  const DailyRewardSettings settings = LoadDailyRewardSettings(DataDir() / "menu" / "daily_rewards.json");
 
   // The opening button, with a glow behind it while a reward waits.
   SceneObject& glow = kit.Element("DailyGlow", canvas, {0, 0}, {420, 150}, {20, 280});

@@ -1,6 +1,5 @@
 #include "game/scenes/menu/main_menu_scene.h"
 
-#include <fstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -30,20 +29,16 @@ constexpr const char* kMenu = "MenuButtons";
 
 std::string PrivacyUrl(const std::string& fallback) {
   const auto file = DataDir() / "menu" / "menu.json";
-  std::string text, problem;
-  if (!ReadDataFile(file, text, problem)) {
+  nlohmann::json j;
+  std::string problem, url = fallback;
+  if (!ReadDataObject(file, j, problem)) {
     Log::Warning(file.string() + ": " + problem + "; using " + fallback);
     return fallback;
   }
-  const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-  if (j.is_discarded()) {
-    Log::Warning(file.string() + ": not valid JSON; using " + fallback);
-  } else if (j.is_object() && j.contains("privacyPolicyUrl") && j["privacyPolicyUrl"].is_string()) {
-    return j["privacyPolicyUrl"].get<std::string>();
-  } else {
-    Log::Warning(file.string() + ": no text \"privacyPolicyUrl\"; using " + fallback);
-  }
-  return fallback;
+  const DataFields f = DataFields::Warning(j, file.string(), "using " + fallback);
+  if (!f.Has("privacyPolicyUrl")) Log::Warning(file.string() + ": no text \"privacyPolicyUrl\"; using " + fallback);
+  f.Text("privacyPolicyUrl", url, /*nonEmpty=*/true);
+  return url;
 }
 
 SoundSource& Source(Engine& engine, SceneObject& parent, const char* name, const SoundClipRef& clip, bool loop = false) {
