@@ -59,14 +59,14 @@ TEST_F(ServicesConfigFile, BadValuesWarnAndKeepTheDefaults) {
     const char* warning;
   };
   const Case cases[] = {
-      {R"({"ads": {"rewarded": {"fillRate": 2}}})", "ads.rewarded.fillRate must be a number from 0 to 1"},
-      {R"({"ads": {"interstitial": {"loadLatency": -1}}})", "ads.interstitial.loadLatency"},
-      {R"({"ads": {"rewarded": {"viewer": "sometimes"}}})", "must be one of manual, watch_to_end, close_early"},
-      {R"({"networkReachable": "yes"})", "networkReachable must be true or false"},
-      {R"({"adz": {}})", "adz is not a known setting"},
-      {R"({"ads": []})", "ads. is not an object"},
+      {R"({"ads": {"rewarded": {"fillRate": 2}}})", "test.json: ads.rewarded: \"fillRate\" must be a number from 0 to 1, not 2; keeping the default"},
+      {R"({"ads": {"interstitial": {"loadLatency": -1}}})", "ads.interstitial: \"loadLatency\""},
+      {R"({"ads": {"rewarded": {"viewer": "sometimes"}}})", "must be one of \"manual\", \"watch_to_end\", \"close_early\", not \"sometimes\""},
+      {R"({"networkReachable": "yes"})", "\"networkReachable\" must be true or false, not \"yes\""},
+      {R"({"adz": {}})", "\"adz\" is not a known setting"},
+      {R"({"ads": []})", "ads must be an object, not array"},
       {R"({"ads": {)", "not valid JSON"},
-      {R"([1, 2])", "the file is not an object"},
+      {R"([1, 2])", "must hold a JSON object, not array"},
   };
   const ServicesConfig defaults;
   for (const Case& c : cases) {

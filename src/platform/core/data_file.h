@@ -111,6 +111,8 @@ class DataFields {
   void OnlyKnown(std::initializer_list<const char*> names) const;
 
   const std::string& Where() const { return where_; }
+  /// The object read (an empty one when what was given is no object).
+  const nlohmann::json& Object() const { return *object_; }
   bool IsObject() const { return isObject_; }
 
  private:

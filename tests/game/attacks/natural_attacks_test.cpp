@@ -1,5 +1,8 @@
 // The lightning strike, the tornado and the natural-attacks launcher with its vignette pulse.
+#include <sys/stat.h>
+
 #include <cmath>
+#include <fstream>
 
 #include "attack_fixture.h"
 #include "game/attacks/lightning_attack.h"
@@ -12,6 +15,9 @@
 #include "platform/physics/raycast_hit.h"
 #include "platform/render/camera.h"
 #include "platform/render/post_processing.h"
+#include "platform/core/data_file.h"
+#include "platform/core/log.h"
+#include "store/temp_dir.h"
 
 namespace rubble::test {
 namespace {
@@ -578,6 +584,29 @@ TEST(NaturalAttackData, BadValuesAreRefusedWithTheirNameAndGoodOnesRead) {
       EXPECT_EQ(d.lightningLifeTime, 3) << "absent values keep their defaults";
     }
   }
+}
+
+// natural.json as a link to /dev/zero once grew the game to 12 GB, and a named pipe in its place
+// hung the start: neither is opened for reading, and the built-in values are used.
+TEST(NaturalAttackData, DevicesPipesAndHugeFilesAreRefusedAtOnce) {
+  Log::SetConsoleEcho(false);
+  TempDir dir;
+  const std::filesystem::path zero = dir.Path() / "zero" / "natural.json";
+  const std::filesystem::path pipe = dir.Path() / "pipe" / "natural.json";
+  const std::filesystem::path huge = dir.Path() / "huge" / "natural.json";
+  for (const auto& p : {zero, pipe, huge}) std::filesystem::create_directories(p.parent_path());
+  std::filesystem::create_symlink("/dev/zero", zero);
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  { std::ofstream(huge) << R"({"tornado": {"force": 80}})"; }
+  std::filesystem::resize_file(huge, kMaxDataFileBytes + 1);
+  for (const auto& [file, problem] : {std::pair{zero, "is not a regular file"}, std::pair{pipe, "is not a regular file"},
+                                      std::pair{huge, "is larger than 16 MiB"}}) {
+    LogCapture log;
+    const NaturalAttackData d = LoadNaturalAttackData(file);
+    EXPECT_EQ(d.tornadoForce, NaturalAttackData().tornadoForce) << file;
+    EXPECT_TRUE(log.Contains(file.string() + ": " + problem + "; using the built-in natural attack values", LogLevel::Error)) << file;
+  }
+  Log::SetConsoleEcho(true);
 }
 
 }  // namespace

@@ -3,9 +3,13 @@
 // stored time that cannot be read.
 #include "frontend_fixture.h"
 
+#include <sys/stat.h>
+
+#include <fstream>
 #include <functional>
 
 #include "game/core/player_store.h"
+#include "game/scenes/menu/daily_rewards_popup.h"
 #include "game/services/daily_reward_controller.h"
 #include "game/services/time_system.h"
 #include "platform/core/wall_clock.h"
@@ -196,6 +200,48 @@ TEST(DailyRestart, ACountdownThatEndedWhileClosedOpensTheNextDayInTheNextRun) {
   });
   WallClock::Reset();
   ResetServices();
+  Log::SetConsoleEcho(true);
+}
+
+// The countdown file: a pipe in its place once hung the start, 4294967301 hours read as 5, and a
+// file holding null or a list was taken as no file at all without a word.
+TEST(DailyRewardSettingsFile, BadFilesAndFieldsAreWarnedAboutAndTheBuiltInValuesUsed) {
+  Log::SetConsoleEcho(false);
+  test::TempDir dir;
+  const DailyRewardSettings defaults;
+  const std::filesystem::path pipe = dir.Path() / "pipe.json";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  {
+    LogCapture log;
+    EXPECT_EQ(LoadDailyRewardSettings(pipe).hours, defaults.hours);
+    EXPECT_TRUE(log.Contains(pipe.string() + ": is not a regular file; using the built-in values (a 24-hour countdown)",
+                             LogLevel::Warning));
+  }
+  const struct {
+    const char* text;
+    const char* warning;  // after "<file>: "
+    int hours, minutes;
+  } cases[] = {
+      {"null", "must hold a JSON object, not null; using the built-in values (a 24-hour countdown)", 24, 0},
+      {"[1, 2]", "must hold a JSON object, not array; using the built-in values (a 24-hour countdown)", 24, 0},
+      {R"({"countdownHours": 4294967301, "countdownMinutes": 30})",
+       "\"countdownHours\" must be a whole number from 0 to 8760, not 4294967301; using the built-in value", 24, 30},
+      {R"({"countdownHours": 2, "countdownMinutes": 60})",
+       "\"countdownMinutes\" must be a whole number from 0 to 59, not 60; using the built-in value", 2, 0},
+      {R"({"countdownHours": 1, "rewardLock": 5})", "\"rewardLock\" must be a text, not 5; using the built-in value", 1, 0},
+  };
+  const std::filesystem::path file = dir.Path() / "daily_rewards.json";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::ofstream(file, std::ios::trunc) << c.text;
+    LogCapture log;
+    const DailyRewardSettings s = LoadDailyRewardSettings(file);
+    EXPECT_EQ(s.hours, c.hours);
+    EXPECT_EQ(s.minutes, c.minutes);
+    EXPECT_EQ(s.lock, defaults.lock);
+    EXPECT_TRUE(log.Contains(file.string() + ": " + c.warning, LogLevel::Warning));
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
+  }
   Log::SetConsoleEcho(true);
 }
 
