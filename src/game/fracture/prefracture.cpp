@@ -1,13 +1,14 @@
 #include "game/fracture/prefracture.h"
 
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 #include <nlohmann/json.hpp>
 
 #include "fracture/obj_reader.h"
 #include "game/fracture/fragment_template.h"
 #include "game/fracture/fragmenter.h"
 #include "game/fracture/unfreeze_fragment.h"
+#include "platform/core/data_file.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/physics/mesh_collider.h"
@@ -57,10 +58,11 @@ SceneObject* PrefractureAhead(SceneObject& object) {
 SceneObject* LoadPrefracturedSet(SceneObject& object, const std::string& folder) {
   namespace fs = std::filesystem;
   const fs::path manifest = fs::path(folder) / "prefractured.json";
-  std::ifstream in(manifest);
   nlohmann::json set;
-  if (!in || !(set = nlohmann::json::parse(in, nullptr, false)).is_object() || !set["fragments"].is_array()) {
-    Log::Error("Prefractured set \"" + manifest.string() + "\" is missing or not a set written by rubble-fracture.");
+  std::string problem;
+  if (!ReadDataObject(manifest, set, problem) || !set.contains("fragments") || !set["fragments"].is_array()) {
+    Log::Error("Prefractured set \"" + manifest.string() + "\" is missing or not a set written by rubble-fracture" +
+               (problem.empty() ? std::string(".") : " (" + problem + ")."));
     return nullptr;
   }
   // The object's own settings when it has them, the defaults otherwise.
@@ -71,23 +73,36 @@ SceneObject* LoadPrefracturedSet(SceneObject& object, const std::string& folder)
   if (!t) return nullptr;
   std::vector<MeshData> parts;
   std::vector<float> masses;
-  for (const nlohmann::json& f : set["fragments"]) {
-    const std::string file = f.value("file", "");
+  auto refuse = [&](const std::string& message) {
+    Log::Error(message);
+    Engine::Current().Destroy(t);
+    return nullptr;
+  };
+  const DataFields fields(set);
+  const nlohmann::json& fragments = set["fragments"];
+  for (std::size_t i = 0; i < fragments.size(); ++i) {
+    std::string file, name = "Fragment" + std::to_string(parts.size());
+    float mass = 0;
+    try {
+      const DataFields f = fields.Nested(fragments[i], "fragment " + std::to_string(i + 1));
+      f.Text("file", file);
+      f.Text("name", name);
+      f.Number("mass", mass, 0, 1e9);
+    } catch (const DataFieldError& e) {
+      return refuse("Prefractured set \"" + manifest.string() + "\": " + e.what() + ".");
+    }
     // Only plain file names inside the set's folder: a set cannot point the loader elsewhere.
-    if (file.empty() || fs::path(file).filename().string() != file) {
-      Log::Error("Prefractured set \"" + manifest.string() + "\" names a fragment file outside its folder.");
-      Engine::Current().Destroy(t);
-      return nullptr;
-    }
-    fracture::ObjReadResult r = fracture::ReadObjFile((fs::path(folder) / file).string(), "inside");
-    if (!r.ok) {
-      Log::Error("Prefractured fragment \"" + file + "\": " + r.error);
-      Engine::Current().Destroy(t);
-      return nullptr;
-    }
-    r.mesh.name = f.value("name", "Fragment" + std::to_string(parts.size()));
+    if (file.empty() || fs::path(file).filename().string() != file)
+      return refuse("Prefractured set \"" + manifest.string() + "\" names a fragment file outside its folder.");
+    std::string text;
+    if (!ReadDataFile(fs::path(folder) / file, text, problem))
+      return refuse("Prefractured fragment \"" + file + "\": " + problem);
+    std::istringstream in(text);
+    fracture::ObjReadResult r = fracture::ReadObj(in, "inside");
+    if (!r.ok) return refuse("Prefractured fragment \"" + file + "\": " + r.error);
+    r.mesh.name = name;
     parts.push_back(std::move(r.mesh));
-    masses.push_back(f.value("mass", 0.0f));
+    masses.push_back(mass);
   }
   SceneObject& root = CreateFragmentRoot(object, "Fragments");
   const std::vector<SceneObject*> made = Fragmenter::CreateFragmentObjects(std::move(parts), object, *t, root);

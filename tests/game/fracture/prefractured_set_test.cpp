@@ -1,4 +1,6 @@
 // Sets that rubble-fracture writes, loaded frozen where the object stands.
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -72,6 +74,25 @@ TEST_F(PrefracturedSetTest, BrokenOrForeignSetsAreRefusedWithAnError) {
   WriteSet(statue.GetComponent<MeshFilter>()->SharedMesh()->Data(), 2, "../escape.obj");
   EXPECT_EQ(LoadPrefracturedSet(statue, dir.string()), nullptr);
   EXPECT_TRUE(Logged("names a fragment file outside its folder"));
+  EXPECT_TRUE(statue.ActiveSelf());
+}
+
+// A fragment's mass of the wrong type once threw out of the loader, and a fragment file that is
+// a named pipe hung it.
+TEST_F(PrefracturedSetTest, BadFragmentEntriesAndFilesAreRefusedWithAnError) {
+  SceneObject& statue = MakeBreakable("Statue", {1, 2, 1}, 6);
+  WriteSet(statue.GetComponent<MeshFilter>()->SharedMesh()->Data(), 2);
+  nlohmann::json set = nlohmann::json::parse(std::ifstream(dir / "prefractured.json"));
+  set["fragments"][1]["mass"] = "heavy";
+  std::ofstream(dir / "prefractured.json", std::ios::trunc) << set.dump();
+  EXPECT_EQ(LoadPrefracturedSet(statue, dir.string()), nullptr);
+  EXPECT_TRUE(Logged("fragment 2: \"mass\" must be a number from 0 to 1000000000, not \"heavy\""));
+
+  WriteSet(statue.GetComponent<MeshFilter>()->SharedMesh()->Data(), 2);
+  fs::remove(dir / "fragment_1.obj");
+  ASSERT_EQ(mkfifo((dir / "fragment_1.obj").c_str(), 0600), 0);
+  EXPECT_EQ(LoadPrefracturedSet(statue, dir.string()), nullptr);
+  EXPECT_TRUE(Logged("Prefractured fragment \"fragment_1.obj\": is not a regular file"));
   EXPECT_TRUE(statue.ActiveSelf());
 }
 
