@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -199,16 +200,23 @@ bool DataFields::Number(const char* key, float& out, double lo, double hi) const
   return true;
 }
 
+bool DataWholeNumber(const Json& v, long long lo, long long hi, long long& out) {
+  if (!v.is_number_integer()) return false;
+  // Tested before any conversion: a large unsigned value must not come back wrapped.
+  if (v.is_number_unsigned() && v.get<unsigned long long>() > static_cast<unsigned long long>(std::max(hi, 0LL))) return false;
+  const long long n = v.get<long long>();
+  if (n < lo || n > hi) return false;
+  out = n;
+  return true;
+}
+
 bool DataFields::Integer(const char* key, long long& out, long long lo, long long hi) const {
   const Json* v = Find(key);
   if (!v) return false;
-  // Tested before any conversion: a large unsigned value must not come back wrapped.
-  const bool tooBig = v->is_number_unsigned() && v->get<unsigned long long>() > static_cast<unsigned long long>(hi);
-  if (!v->is_number_integer() || tooBig || v->get<long long>() < lo || v->get<long long>() > hi) {
+  if (!DataWholeNumber(*v, lo, hi, out)) {
     Bad(key, "a whole number " + Range(static_cast<double>(lo), static_cast<double>(hi)), *v);
     return false;
   }
-  out = v->get<long long>();
   return true;
 }
 
@@ -273,9 +281,8 @@ bool DataFields::IntegerList(const char* key, std::vector<int>& out, long long l
   lo = ClampToType<int>(lo);
   hi = ClampToType<int>(hi);
   auto whole = [&](const Json& e) {
-    if (!e.is_number_integer()) return false;
-    if (e.is_number_unsigned() && e.get<unsigned long long>() > static_cast<unsigned long long>(hi)) return false;
-    return e.get<long long>() >= lo && e.get<long long>() <= hi;
+    long long n = 0;
+    return DataWholeNumber(e, lo, hi, n);
   };
   bool ok = v->is_array() && v->size() >= minCount;
   for (std::size_t i = 0; ok && i < v->size(); ++i) ok = whole((*v)[i]);

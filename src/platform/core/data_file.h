@@ -136,6 +136,10 @@ class DataFields {
   std::shared_ptr<const WarningTarget> warning_;  // set for a warning reader, shared by its sections
 };
 
+/// The whole number of a JSON value when it is one within [lo, hi]; never wrapped (a value past
+/// 64 bits, or 4294967301 for a 32-bit range, is refused rather than cut down).
+bool DataWholeNumber(const nlohmann::json& value, long long lo, long long hi, long long& out);
+
 /// A number for messages: whole values without a fraction, others in their shortest form.
 std::string DataNumberText(double value);
 

@@ -41,23 +41,10 @@ const LevelPlan& LevelSet::Level(int number) const {
 
 namespace {
 
-// Thrown while parsing for faults the field reader cannot see; becomes the error text.
-struct DataError {
-  std::string message;
-};
-
-// The whole number of a JSON value, when it is one within [lo, hi]; never wrapped.
-bool WholeNumber(const Json& v, long long lo, long long hi, long long& out) {
-  if (!v.is_number_integer()) return false;
-  if (v.is_number_unsigned() && v.get<unsigned long long>() > static_cast<unsigned long long>(hi)) return false;
-  out = v.get<long long>();
-  return out >= lo && out <= hi;
-}
-
 // A list of the file that must not be empty.
 const Json& NonEmptyList(const DataFields& f, const char* key) {
   const Json& v = f.Need(key);
-  if (!v.is_array() || v.empty()) throw DataError{"\"" + std::string(key) + "\" must be a non-empty list"};
+  if (!v.is_array() || v.empty()) f.Fail("\"" + std::string(key) + "\" must be a non-empty list");
   return v;
 }
 
@@ -81,8 +68,6 @@ bool ParseWith(const std::string& text, Set& out, std::string& error, Read read)
     return true;
   } catch (const DataFieldError& e) {
     error = e.what();
-  } catch (const DataError& e) {
-    error = e.message;
   }
   return false;
 }
@@ -99,30 +84,29 @@ void ReadCity(const DataFields& c, CityLayout& city) {
   c.Integer("launchPads", city.launchPads, 1, 32);
   for (const Json& p : c.List("parks")) {
     long long bx = 0, bz = 0;
-    if (!p.is_array() || p.size() != 2 || !WholeNumber(p[0], 0, 11, bx) || !WholeNumber(p[1], 0, 11, bz))
-      throw DataError{"city: each park must be [blockX, blockZ] within the city"};
+    if (!p.is_array() || p.size() != 2 || !DataWholeNumber(p[0], 0, 11, bx) || !DataWholeNumber(p[1], 0, 11, bz))
+      c.Fail("each park must be [blockX, blockZ] within the city");
     city.parks.push_back({static_cast<int>(bx), static_cast<int>(bz)});
   }
 }
 
 BuildingPlan ReadBuilding(const DataFields& b, const CityLayout& city, const LevelPlan& plan) {
-  const std::string& bw = b.Where();
   BuildingPlan s;
   s.shape = ShapeNamed(b);
   const Json& lot = b.Need("lot");
   long long lx = 0, lz = 0, ls = 0;
   if (!lot.is_array() || lot.size() != 3 || !std::all_of(lot.begin(), lot.end(), [](const Json& e) { return e.is_number_integer(); }))
-    throw DataError{bw + ": \"lot\" must be [blockX, blockZ, slot]"};
-  if (!WholeNumber(lot[0], 0, 11, lx) || !WholeNumber(lot[1], 0, 11, lz) || !WholeNumber(lot[2], 0, 3, ls))
-    throw DataError{bw + ": lot " + lot.dump() + " is outside the city"};
+    b.Fail("\"lot\" must be [blockX, blockZ, slot]");
+  if (!DataWholeNumber(lot[0], 0, 11, lx) || !DataWholeNumber(lot[1], 0, 11, lz) || !DataWholeNumber(lot[2], 0, 3, ls))
+    b.Fail("lot " + lot.dump() + " is outside the city");
   s.blockX = static_cast<int>(lx);
   s.blockZ = static_cast<int>(lz);
   s.slot = static_cast<int>(ls);
-  if (s.blockX >= city.blocksX || s.blockZ >= city.blocksZ) throw DataError{bw + ": lot " + lot.dump() + " is outside the city"};
-  if (city.IsPark(s.blockX, s.blockZ)) throw DataError{bw + ": lot " + lot.dump() + " is in a park"};
+  if (s.blockX >= city.blocksX || s.blockZ >= city.blocksZ) b.Fail("lot " + lot.dump() + " is outside the city");
+  if (city.IsPark(s.blockX, s.blockZ)) b.Fail("lot " + lot.dump() + " is in a park");
   for (const BuildingPlan& other : plan.buildings)
     if (other.blockX == s.blockX && other.blockZ == s.blockZ && other.slot == s.slot)
-      throw DataError{bw + ": lot " + lot.dump() + " is used twice"};
+      b.Fail("lot " + lot.dump() + " is used twice");
   b.Integer("floors", s.floors, 1, 40);
   const int maxCells = std::max(1, static_cast<int>(city.blockSize * 0.5f / city.pieceSize) - 1);
   b.Integer("width", s.width, 1, maxCells);
