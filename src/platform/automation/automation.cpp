@@ -86,11 +86,11 @@ void Automation::Clear() { Handlers().clear(); }
 Json Automation::Handle(const Json& request) {
   Json answer;
   try {
-    if (!request.is_object()) return Fail("a command must be a JSON object");
+    if (!request.is_object()) throw AutomationError{"a command must be a JSON object"};
     const auto cmd = request.find("cmd");
-    if (cmd == request.end() || !cmd->is_string()) return Fail("missing string field \"cmd\"");
+    if (cmd == request.end() || !cmd->is_string()) throw AutomationError{"missing string field \"cmd\""};
     const auto it = Handlers().find(cmd->get<std::string>());
-    if (it == Handlers().end()) return Fail("unknown command \"" + cmd->get<std::string>() + "\"");
+    if (it == Handlers().end()) throw AutomationError{"unknown command \"" + cmd->get<std::string>() + "\""};
     answer = it->second(request);
     if (!answer.is_object()) answer = Json{{"value", answer}};
     if (!answer.contains("ok")) answer["ok"] = true;
@@ -99,6 +99,8 @@ Json Automation::Handle(const Json& request) {
   } catch (const std::exception& e) {
     answer = Fail(e.what());
   }
+  // Every answer to a request that carries an id echoes it, refusals too: a client matching
+  // answers to requests must never be left with one it cannot place.
   if (request.is_object() && request.contains("id")) answer["id"] = request["id"];
   return answer;
 }
@@ -168,16 +170,39 @@ void Automation::RegisterCoreCommands(Engine& engine, double frameTime) {
   Engine* e = &engine;
   RegisterObjectParts();
   Register("advance", [e, frameTime](const Json& r) {
-    long long frames = 0;
-    const auto maxFrames = static_cast<long long>(kMaxAdvanceSeconds / frameTime + 0.5);
+    // Frame counts are worked out in doubles and compared before they become integers: a tiny
+    // frame time makes the quotients far larger than any integer.
+    const double maxFrames = std::min(static_cast<double>(kMaxFramesPerCommand), std::floor(kMaxAdvanceSeconds / frameTime + 0.5));
+    double frames = 0;
     if (r.contains("frames")) {
-      frames = RequireInteger(r, "frames", 0, maxFrames);
+      frames = static_cast<double>(RequireInteger(r, "frames", 0, static_cast<long long>(maxFrames)));
     } else if (r.contains("seconds")) {
-      frames = static_cast<long long>(std::ceil(RequireNumber(r, "seconds", 0, kMaxAdvanceSeconds) / frameTime - 1e-9));
+      const double seconds = RequireNumber(r, "seconds", 0, kMaxAdvanceSeconds);
+      frames = std::ceil(seconds / frameTime - 1e-9);
+      if (frames > maxFrames) {
+        std::ostringstream message;
+        message << "advance of " << seconds << " s is " << frames << " frames of " << frameTime << " s; at most "
+                << maxFrames << " frames per command";
+        throw AutomationError{message.str()};
+      }
     } else {
       throw AutomationError{"advance needs \"frames\" or \"seconds\""};
     }
-    for (long long i = 0; i < frames && !e->QuitRequested(); ++i) e->Tick(frameTime);
+    // Each frame runs as many physics steps as its scaled time holds, up to the per-frame cap.
+    const TimeState& t = Time::State();
+    const double perFrame =
+        t.timeScale > 0 ? std::min<double>(t.maximumFixedStepsPerFrame,
+                                           std::min<double>(frameTime, t.maximumDeltaTime) * t.timeScale / t.fixedDeltaTime)
+                        : 0;
+    if (frames * perFrame > kMaxStepsPerCommand) {
+      std::ostringstream message;
+      message << "advance of " << frames << " frames at time scale " << t.timeScale << " runs about "
+              << std::ceil(frames * perFrame) << " physics steps; at most " << kMaxStepsPerCommand
+              << " per command (advance in parts or lower the time scale)";
+      throw AutomationError{message.str()};
+    }
+    const auto count = static_cast<long long>(frames);
+    for (long long i = 0; i < count && !e->QuitRequested(); ++i) e->Tick(frameTime);
     return Json{{"frame", Time::FrameCount()}, {"time", Time::Now()}, {"realTime", Time::RealTime()}};
   });
   Register("load", [e, frameTime](const Json& r) {

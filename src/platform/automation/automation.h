@@ -23,6 +23,11 @@ class Automation {
   static constexpr int kMaxNesting = 64;
   /// Longest single advance (seconds of driven time, or its frames).
   static constexpr double kMaxAdvanceSeconds = 3600;
+  /// Most frames one command may run, whatever the frame time: an hour at sixty a second. With
+  /// the most physics steps below, this bounds how long one command can hold the runner.
+  static constexpr long long kMaxFramesPerCommand = 216000;
+  /// Most physics steps one command may ask for (a fast time scale runs many per frame).
+  static constexpr double kMaxStepsPerCommand = 216000;
   /// Fastest time scale a script may set.
   static constexpr double kMaxTimeScale = 100;
 
