@@ -277,7 +277,11 @@ void Automation::RegisterCoreCommands(Engine& engine, double frameTime) {
     const std::string name = RequireString(r, "component");
     Json list = Json::array();
     if (const auto* part = Reflection::FindObjectPart(name)) {
-      for (const ObjectFieldInfo& f : *part) list.push_back({{"name", f.name}, {"writable", static_cast<bool>(f.set)}});
+      for (const ObjectFieldInfo& f : *part) {
+        Json entry{{"name", f.name}, {"writable", static_cast<bool>(f.set)}};
+        if (f.range) entry["range"] = Json::array({f.range->min, f.range->max});
+        list.push_back(std::move(entry));
+      }
       return Json{{"fields", std::move(list)}, {"operations", Json::array()}};
     }
     const TypeInfo* t = Reflection::Find(name);

@@ -21,7 +21,7 @@ void RegisterRenderTypes() {
       .Field("backgroundColor", &Camera::backgroundColor)
       .Field("orthographic", &Camera::orthographic)
       .Field("orthographicSize", &Camera::orthographicSize)
-      .Field("targetInterval", &Camera::targetInterval)
+      .Field("targetInterval", &Camera::targetInterval, FieldRange{1, 1000})
       .Value("targetTexture", [](const Camera& c) { return Json(c.targetTexture); });
   Reflection::Register<Light>("Light")
       .Field("color", &Light::color)
