@@ -26,7 +26,7 @@ bool ParseCount(const std::string& s, long long& out) {
 const char* UsageText() {
   return "usage: rubble [options]\n"
          "  --headless               no window: null renderer, driven clock\n"
-         "  --fixed-frame-time S     seconds per frame of the driven clock (default 1/60)\n"
+         "  --fixed-frame-time S     seconds per frame of the driven clock, 0.0001 to 1 (default 1/60)\n"
          "  --frames N | --seconds S run budget\n"
          "  --script FILE|-          JSON-lines automation commands (one answer line each)\n"
          "  --scene NAME             first scene (default: build index 0)\n"

@@ -75,6 +75,12 @@ TEST_F(WallClockTest, MovesThatLeaveTheDateRangeAreRefusedOrHeld) {
     EXPECT_FALSE(WallClock::SetFixed(t)) << t;
     EXPECT_EQ(WallClock::Now(), 1766500000);
   }
+  // Text stays within the range both ways: a year the calendar record cannot hold once
+  // formatted as "1900-01-00".
+  EXPECT_EQ(WallClock::Format(kMax), WallClock::Format(WallClock::kLatest));
+  EXPECT_EQ(WallClock::Format(std::numeric_limits<std::int64_t>::min()), WallClock::Format(WallClock::kEarliest));
+  EXPECT_FALSE(WallClock::Parse("1950-06-01 12:00:00").has_value());
+  EXPECT_FALSE(WallClock::Parse("9999-12-31 23:59:59").has_value()) << "past the last moment in every zone";
 }
 
 }  // namespace

@@ -60,7 +60,9 @@ void WallClock::Reset() { S() = State{}; }
 bool WallClock::IsFixed() { return S().fixed; }
 
 std::string WallClock::Format(std::int64_t t) {
-  const std::time_t tt = static_cast<std::time_t>(t);
+  // Held to the clock's range: a year past what the calendar record holds would overflow it
+  // (localtime fails), and every moment in range has a four-digit local year.
+  const std::time_t tt = static_cast<std::time_t>(std::clamp(t, kEarliest, kLatest));
   std::tm local{};
   localtime_r(&tt, &local);
   char buffer[96];
@@ -91,6 +93,8 @@ std::optional<std::int64_t> WallClock::Parse(std::string_view text) {
   if (t == static_cast<std::time_t>(-1)) return std::nullopt;
   // mktime normalises impossible dates (31 February); such a text names no moment.
   if (local.tm_mday != day || local.tm_mon != month - 1) return std::nullopt;
+  // Only moments the clock can show: what Parse returns, Format gives back unchanged.
+  if (!InRange(static_cast<std::int64_t>(t))) return std::nullopt;
   return static_cast<std::int64_t>(t);
 }
 

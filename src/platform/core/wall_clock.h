@@ -37,9 +37,9 @@ class WallClock {
   static void Reset();
   static bool IsFixed();
 
-  /// Local date and time of t as "YYYY-MM-DD HH:MM:SS".
+  /// Local date and time of t as "YYYY-MM-DD HH:MM:SS" (t held to the range).
   static std::string Format(std::int64_t t);
-  /// The moment a Format text names; nothing for any other text.
+  /// The moment a Format text names; nothing for any other text or a moment out of range.
   static std::optional<std::int64_t> Parse(std::string_view text);
 };
 

@@ -93,7 +93,8 @@ void RegisterUiTypes() {
       .Value("fillAmount", [](const Image& i) { return Json(i.FillAmount()); });
   Reflection::Register<Text>("Text")
       .Field("text", &Text::text)
-      .Field("fontSize", &Text::fontSize)
+      // Glyphs are drawn at this size: a huge one would ask for a huge glyph picture.
+      .Field("fontSize", &Text::fontSize, {0, 500})
       .Field("color", static_cast<Color Text::*>(&Text::color));
   Reflection::Register<Button>("Button")
       .Field("interactable", &Button::interactable)
