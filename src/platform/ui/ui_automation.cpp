@@ -66,7 +66,7 @@ std::optional<Vec2> ScreenCentreOf(std::string_view path) {
 
 void RegisterUiTypes() {
   Reflection::Register<Canvas>("Canvas")
-      .Field("referenceResolution", &Canvas::referenceResolution)
+      .Field("referenceResolution", &Canvas::referenceResolution, {1, 1e5})  // pixels; the scale divides by it
       .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight, {0, 1})
       .Field("sortOrder", &Canvas::sortOrder)
       .Value("scaleFactor", [](const Canvas& c) -> Json {
