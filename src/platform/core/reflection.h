@@ -61,7 +61,8 @@ Json ToJson(const std::vector<T>& v) {
 }
 
 /// Returns false when the value has the wrong shape or does not fit the type (integers out of
-/// range, numbers that are not finite in single precision); v is then unchanged.
+/// range, numbers that are not finite in single precision); v is then unchanged. Enumerations
+/// are read only through FromJsonWithin, against their values.
 bool FromJson(const Json& j, bool& v);
 bool FromJson(const Json& j, int& v);
 bool FromJson(const Json& j, float& v);
@@ -70,14 +71,6 @@ bool FromJson(const Json& j, std::string& v);
 bool FromJson(const Json& j, Vec2& v);
 bool FromJson(const Json& j, Vec3& v);
 bool FromJson(const Json& j, Color& v);
-template <class T, class = std::enable_if_t<std::is_enum_v<T>>>
-bool FromJson(const Json& j, T& v) {
-  int i = 0;
-  if (!FromJson(j, i)) return false;
-  v = static_cast<T>(i);
-  return true;
-}
-
 /// Inclusive bounds of a numeric field written through automation (for vectors and colours:
 /// of each component; for enumerations: of the values' integers).
 struct FieldRange {
@@ -196,7 +189,7 @@ class TypeBuilder {
     FieldInfo f;
     f.name = std::move(name);
     f.get = [member](const Component& c) { return ToJson(static_cast<const T&>(c).*member); };
-    if constexpr (requires(const Json& j, V& v) { FromJson(j, v); }) {
+    if constexpr (std::is_enum_v<V> || requires(const Json& j, V& v) { FromJson(j, v); }) {
       const std::optional<FieldRange> bound = Bound<V>(range);
       f.range = bound;
       f.set = [member, bound](Component& c, const Json& j) { return FromJsonWithin(j, static_cast<T&>(c).*member, bound); };
@@ -216,7 +209,7 @@ class TypeBuilder {
     FieldInfo f;
     f.name = std::move(name);
     f.get = [variable](const Component&) { return ToJson(*variable); };
-    if constexpr (requires(const Json& j, V& v) { FromJson(j, v); }) {
+    if constexpr (std::is_enum_v<V> || requires(const Json& j, V& v) { FromJson(j, v); }) {
       const std::optional<FieldRange> bound = Bound<V>(range);
       f.range = bound;
       f.set = [variable, bound](Component&, const Json& j) { return FromJsonWithin(j, *variable, bound); };
