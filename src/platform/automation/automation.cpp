@@ -77,6 +77,28 @@ double RequireNumber(const Json& request, const char* key, double min, double ma
   return it->get<double>();
 }
 
+void RequireBoundedWork(double frames, double frameTime) {
+  if (!(frames <= static_cast<double>(Automation::kMaxFramesPerCommand))) {
+    std::ostringstream message;
+    message << "this asks for " << frames << " frames of " << frameTime << " s; at most "
+            << Automation::kMaxFramesPerCommand << " frames per command";
+    throw AutomationError{message.str()};
+  }
+  // Each frame runs as many physics steps as its scaled time holds, up to the per-frame cap.
+  const TimeState& t = Time::State();
+  const double perFrame =
+      t.timeScale > 0 ? std::min<double>(t.maximumFixedStepsPerFrame,
+                                         std::min<double>(frameTime, t.maximumDeltaTime) * t.timeScale / t.fixedDeltaTime)
+                      : 0;
+  if (frames * perFrame > Automation::kMaxStepsPerCommand) {
+    std::ostringstream message;
+    message << frames << " frames at time scale " << t.timeScale << " run about " << std::ceil(frames * perFrame)
+            << " physics steps; at most " << Automation::kMaxStepsPerCommand
+            << " per command (ask in parts or lower the time scale)";
+    throw AutomationError{message.str()};
+  }
+}
+
 void Automation::Register(std::string name, Handler handler) { Handlers()[std::move(name)] = std::move(handler); }
 
 bool Automation::Has(std::string_view name) { return Handlers().find(name) != Handlers().end(); }
@@ -188,19 +210,7 @@ void Automation::RegisterCoreCommands(Engine& engine, double frameTime) {
     } else {
       throw AutomationError{"advance needs \"frames\" or \"seconds\""};
     }
-    // Each frame runs as many physics steps as its scaled time holds, up to the per-frame cap.
-    const TimeState& t = Time::State();
-    const double perFrame =
-        t.timeScale > 0 ? std::min<double>(t.maximumFixedStepsPerFrame,
-                                           std::min<double>(frameTime, t.maximumDeltaTime) * t.timeScale / t.fixedDeltaTime)
-                        : 0;
-    if (frames * perFrame > kMaxStepsPerCommand) {
-      std::ostringstream message;
-      message << "advance of " << frames << " frames at time scale " << t.timeScale << " runs about "
-              << std::ceil(frames * perFrame) << " physics steps; at most " << kMaxStepsPerCommand
-              << " per command (advance in parts or lower the time scale)";
-      throw AutomationError{message.str()};
-    }
+    RequireBoundedWork(frames, frameTime);
     const auto count = static_cast<long long>(frames);
     for (long long i = 0; i < count && !e->QuitRequested(); ++i) e->Tick(frameTime);
     return Json{{"frame", Time::FrameCount()}, {"time", Time::Now()}, {"realTime", Time::RealTime()}};

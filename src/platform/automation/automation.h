@@ -58,6 +58,11 @@ long long RequireInteger(const Json& request, const char* key, long long min, lo
 /// The finite number under key, within [min, max], or an AutomationError saying the range.
 double RequireNumber(const Json& request, const char* key, double min, double max);
 
+/// Refuses (AutomationError) a command that would run more than kMaxFramesPerCommand frames of
+/// frameTime seconds, or frames that at the current time scale hold more than about
+/// kMaxStepsPerCommand physics steps. Worked out in doubles: no count can overflow.
+void RequireBoundedWork(double frames, double frameTime);
+
 /// The object at path, or an AutomationError naming the path.
 class SceneObject;
 SceneObject& RequireObject(const Json& request);
