@@ -26,7 +26,7 @@ bool ParseCount(const std::string& s, long long& out) {
 const char* UsageText() {
   return "usage: rubble [options]\n"
          "  --headless               no window: null renderer, driven clock\n"
-         "  --fixed-frame-time S     seconds per frame of the driven clock (default 1/60)\n"
+         "  --fixed-frame-time S     seconds per frame of the driven clock, 0.0001 to 1 (default 1/60)\n"
          "  --frames N | --seconds S run budget\n"
          "  --script FILE|-          JSON-lines automation commands (one answer line each)\n"
          "  --scene NAME             first scene (default: build index 0)\n"
@@ -63,8 +63,8 @@ std::optional<RunOptions> ParseOptions(const std::vector<std::string>& args, std
       o.help = true;
     } else if (a == "--fixed-frame-time") {
       if (!value(v)) return std::nullopt;
-      if (!ParseDouble(v, o.frameTime) || o.frameTime <= 0 || o.frameTime > 1) {
-        error = "--fixed-frame-time must be a number of seconds in (0, 1], not '" + v + "'";
+      if (!ParseDouble(v, o.frameTime) || o.frameTime < kMinFrameTime || o.frameTime > kMaxFrameTime) {
+        error = "--fixed-frame-time must be a number of seconds from 0.0001 to 1, not '" + v + "'";
         return std::nullopt;
       }
     } else if (a == "--frames") {
@@ -75,8 +75,8 @@ std::optional<RunOptions> ParseOptions(const std::vector<std::string>& args, std
       }
     } else if (a == "--seconds") {
       if (!value(v)) return std::nullopt;
-      if (!ParseDouble(v, o.seconds) || o.seconds < 0) {
-        error = "--seconds must be a non-negative number, not '" + v + "'";
+      if (!ParseDouble(v, o.seconds) || o.seconds < 0 || o.seconds > kMaxRunSeconds) {
+        error = "--seconds must be a number from 0 to 100000000, not '" + v + "'";
         return std::nullopt;
       }
     } else if (a == "--script") {

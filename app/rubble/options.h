@@ -5,6 +5,15 @@
 
 namespace rubble {
 
+/// Driven frame times the runner accepts: from ten thousand frames a second (finer steps only
+/// multiply the frames a command must run) to one a second (the engine caps a frame's time
+/// below that anyway).
+inline constexpr double kMinFrameTime = 1e-4;
+inline constexpr double kMaxFrameTime = 1;
+/// Longest run budget (about three years): its frame count stays a whole number at any
+/// accepted frame time.
+inline constexpr double kMaxRunSeconds = 1e8;
+
 struct RunOptions {
   bool headless = false;
   bool demo = false;

@@ -100,6 +100,74 @@ TEST_F(AutomationProtocol, NumericArgumentsOutsideTheirRangeAreRefused) {
   EXPECT_TRUE(Send(R"({"cmd":"advance","seconds":3600})")["ok"]) << "the bounds themselves are allowed";
 }
 
+// Refusals once came back without the request's id: a line with no "cmd", an unknown command
+// and a command that is not a string.
+TEST_F(AutomationProtocol, EveryAnswerEchoesTheRequestId) {
+  const char* lines[] = {
+      R"({"id":5})",
+      R"({"cmd":"nope","id":5})",
+      R"({"cmd":7,"id":5})",
+      R"({"cmd":null,"id":5})",
+      R"({"cmd":"advance","id":5})",
+      R"({"cmd":"advance","frames":-1,"id":5})",
+      R"({"cmd":"get","path":"No/Such","component":"Counter","field":"presses","id":5})",
+      R"({"cmd":"help","id":5})",
+  };
+  for (const char* line : lines) {
+    const Json answer = Send(line);
+    EXPECT_EQ(answer["id"], 5) << line;
+  }
+  EXPECT_EQ(Send(R"({"cmd":"nope","id":{"run":[1,"a"]}})")["id"], Json::parse(R"({"run":[1,"a"]})"))
+      << "any id comes back as it was";
+}
+
+// time_scale 100 and then an hour's advance once held the runner for over half an hour: the
+// frames were allowed, the physics steps they hold were not counted.
+TEST_F(AutomationProtocol, WorkOneCommandMayAskForIsBounded) {
+  struct Case {
+    double scale;
+    const char* line;
+    bool ok;
+  };
+  const Case cases[] = {
+      {1, R"({"cmd":"advance","frames":216000})", true},  // an hour of frames at one step or less each
+      {1, R"({"cmd":"advance","frames":216001})", false},
+      {100, R"({"cmd":"advance","seconds":3600})", false},
+      {100, R"({"cmd":"advance","frames":2590})", true},  // 83.3 steps a frame: just under 216000 steps
+      {100, R"({"cmd":"advance","frames":2600})", false},
+      {10, R"({"cmd":"advance","seconds":3600})", false},
+      {0, R"({"cmd":"advance","seconds":3600})", true},  // no physics steps at scale 0
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    Time::SetScale(static_cast<float>(c.scale));
+    const long long before = Time::FrameCount();
+    const Json answer = Send(c.line);
+    EXPECT_EQ(answer["ok"].get<bool>(), c.ok) << answer.dump();
+    if (!c.ok) {
+      EXPECT_EQ(Time::FrameCount(), before) << "a refused advance runs no frame";
+      EXPECT_NE(answer["error"].get<std::string>().find("216000"), std::string::npos) << answer.dump();
+    }
+  }
+}
+
+// A frame time of 1e-300 made the frame limit overflow ("between 0 and -9223372036854775808"),
+// and 1e-9 made a 0.001 s advance run a million frames.
+TEST(AutomationFrameTime, TinyFrameTimesKeepTheFrameLimit) {
+  for (const double frameTime : {1e-300, 1e-9}) {
+    SCOPED_TRACE(frameTime);
+    Engine engine;
+    Automation::RegisterCoreCommands(engine, frameTime);
+    const Json frames = Json::parse(Automation::HandleLine(R"({"cmd":"advance","frames":216001})"));
+    EXPECT_EQ(frames["error"], "\"frames\" must be an integer between 0 and 216000");
+    const Json seconds = Json::parse(Automation::HandleLine(R"({"cmd":"advance","seconds":0.001})"));
+    EXPECT_FALSE(seconds["ok"].get<bool>());
+    EXPECT_NE(seconds["error"].get<std::string>().find("at most 216000 frames"), std::string::npos) << seconds.dump();
+    EXPECT_EQ(Time::FrameCount(), 0);
+    Automation::Clear();
+  }
+}
+
 TEST_F(AutomationProtocol, FastestTimeScaleAdvancesGameTimeWithinTheStepCap) {
   ASSERT_TRUE(Send(R"({"cmd":"time_scale","value":100})")["ok"]);
   const Json before = Send(R"({"cmd":"clock"})");

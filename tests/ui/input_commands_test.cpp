@@ -74,6 +74,33 @@ TEST_F(InputCommands, BadArgumentsAreAnsweredWithAnError) {
   }
 }
 
+// A drag or pinch of an hour at time scale 100, or a hold at a crawling time scale, ran for many
+// minutes: input commands are held to the same work bound as advance.
+TEST_F(InputCommands, HoldsAndGesturesAreHeldToTheWorkOneCommandMayAskFor) {
+  struct Case {
+    float scale;
+    const char* line;
+    bool ok;
+  };
+  const Case cases[] = {
+      {100, R"({"cmd":"drag","from":[100,100],"to":[300,100],"seconds":3600})", false},
+      {100, R"({"cmd":"pinch","center":[960,540],"from":100,"to":300,"seconds":3600})", false},
+      {0.001f, R"({"cmd":"press","x":10,"y":10,"hold":3600})", false},
+      {100, R"({"cmd":"press","x":10,"y":10,"hold":3600})", true},  // the hold is game time: few frames
+      {1, R"({"cmd":"drag","from":[100,100],"to":[300,100],"seconds":1})", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    Time::SetScale(c.scale);
+    const long long before = Time::FrameCount();
+    const Json answer = Send(c.line);
+    EXPECT_EQ(answer["ok"].get<bool>(), c.ok) << answer.dump();
+    if (!c.ok) {
+      EXPECT_EQ(Time::FrameCount(), before) << "a refused command runs no frame";
+    }
+  }
+}
+
 TEST_F(InputCommands, AFingerRestsAcrossFramesUntilItIsLifted) {
   Probe& probe = engine.CreateObject("Probe").AddComponent<Probe>();
   EXPECT_TRUE(Send(R"({"cmd":"finger_down","finger":2,"x":100,"y":200})")["ok"]);

@@ -75,7 +75,7 @@ void RegisterNaturalAttackTypes() {
       .Field("attackPrefabs", &NaturalAttacks::attackPrefabs)
       .Field("selectSound", &NaturalAttacks::selectSound)
       .Field("attacks", &NaturalAttacks::attacks)
-      .Field("selectedAttack", &NaturalAttacks::selectedAttack)
+      .Field("selectedAttack", &NaturalAttacks::selectedAttack, kIndexOrNoneRange)
       .Value("vignette",
              [](const NaturalAttacks& n) -> Json {
                const Vignette* v = n.vignette();

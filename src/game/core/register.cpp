@@ -55,7 +55,7 @@ void RegisterCoreTypes() {
 
   Reflection::Register<GamePlayManager>("GamePlayManager")
       .Static("instance", &GamePlayManager::instance)
-      .Field("currentLevel", &GamePlayManager::currentLevel)
+      .Field("currentLevel", &GamePlayManager::currentLevel, kIndexRange)
       .Field("levelCompleted", &GamePlayManager::levelCompleted)
       .Static("showWeaponCursor", &GamePlayBtns::showWeaponCursor)
       .Op("LevelComplete", &GamePlayManager::LevelComplete)
@@ -65,7 +65,7 @@ void RegisterCoreTypes() {
       .Static("showWeaponCursor", &GamePlayBtns::showWeaponCursor)
       .Field("rewardButton", &GamePlayBtns::rewardButton)
       .Field("ratePanel", &GamePlayBtns::ratePanel)
-      .Field("rewardedLevel", &GamePlayBtns::rewardedLevel)
+      .Field("rewardedLevel", &GamePlayBtns::rewardedLevel, kIndexRange)
       .Op("Pause", &GamePlayBtns::Pause)
       .Op("Resume", &GamePlayBtns::Resume)
       .Op("Menu", &GamePlayBtns::Menu)
@@ -127,7 +127,7 @@ void RegisterCoreTypes() {
       .Field("coinAnim", &ManageCoins::coinAnim);
 
   auto attackType = Reflection::Register<AttackType>("AttackType");
-  attackType.Static("selectedAttackType", &AttackType::selectedAttackType)
+  attackType.Static("selectedAttackType", &AttackType::selectedAttackType, kIndexOrNoneRange)
       .Field("attackTypes", &AttackType::attackTypes)
       .Field("attackLaunchers", &AttackType::attackLaunchers)
       .Field("selectAttackSound", &AttackType::selectAttackSound);
@@ -138,7 +138,7 @@ void RegisterCoreTypes() {
       .Field("purchaseText", &LockAttacks::purchaseText)
       .Field("congratsPopUp", &LockAttacks::congratsPopUp)
       .Field("notEnoughCoins", &LockAttacks::notEnoughCoins)
-      .Field("selectedAttack", &LockAttacks::selectedAttack)
+      .Field("selectedAttack", &LockAttacks::selectedAttack, kIndexOrNoneRange)
       .Op("AttackPurchaseClicked", &LockAttacks::AttackPurchaseClicked)
       .Op("CancelPurchase", &LockAttacks::CancelPurchase)
       .Op("Ok", &LockAttacks::Ok);

@@ -28,10 +28,10 @@ void RegisterMeshDamageTypes() {
       .Field("deletionPoint", &HoleCreation::deletionPoint)
       .Field("deletionRadius", &HoleCreation::deletionRadius);
   Reflection::Register<MeshChunkCreator>("MeshChunkCreator")
-      .Field("chunkSize", &MeshChunkCreator::chunkSize);
+      .Field("chunkSize", &MeshChunkCreator::chunkSize, FieldRange{0, 64});
   Reflection::Register<ScaleDownEffect>("ScaleDownEffect")
       .Field("duration", &ScaleDownEffect::duration)
-      .Field("skiprate", &ScaleDownEffect::skiprate)
+      .Field("skiprate", &ScaleDownEffect::skiprate, FieldRange{0, 1000})
       .Field("count", &ScaleDownEffect::count);
   Reflection::Register<ModifyCubeMesh>("ModifyCubeMesh")
       .Field("additionalVertices", &ModifyCubeMesh::additionalVertices)

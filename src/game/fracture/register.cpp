@@ -21,6 +21,11 @@ namespace {
 
 // Settings records as JSON objects: every field by its name; a write sets the fields it names
 // and refuses a value of the wrong shape without changing anything.
+// Pieces of one fracture (each becomes an object with a body), and the longest chain of
+// refractures or reslices: far past any scene's values, short of a script stalling the game.
+constexpr FieldRange kFragmentCounts{0, 1000};
+constexpr FieldRange kChainLengths{0, 100};
+
 template <class R>
 using Fields = std::vector<std::pair<const char*, std::function<Json(const R&)>>>;
 
@@ -34,10 +39,15 @@ Json Get(const TriggerOptions& o) {
 bool Set(TriggerOptions& o, const Json& j) {
   if (!j.is_object()) return false;
   TriggerOptions n = o;
-  if (j.contains("triggerType") && !FromJson(j["triggerType"], n.triggerType)) return false;
-  if (j.contains("minimumCollisionForce") && !FromJson(j["minimumCollisionForce"], n.minimumCollisionForce)) return false;
+  if (j.contains("triggerType") &&
+      !FromJsonWithin(j["triggerType"], n.triggerType, EnumRange(TriggerType::Collision, TriggerType::Keyboard)))
+    return false;
+  if (j.contains("minimumCollisionForce") &&
+      !FromJsonWithin(j["minimumCollisionForce"], n.minimumCollisionForce, FieldRange{0, kDefaultNumberRange.max}))
+    return false;
   if (j.contains("filterCollisionsByTag") && !FromJson(j["filterCollisionsByTag"], n.filterCollisionsByTag)) return false;
-  if (j.contains("triggerKey") && !FromJson(j["triggerKey"], n.triggerKey)) return false;
+  if (j.contains("triggerKey") && !FromJsonWithin(j["triggerKey"], n.triggerKey, EnumRange(Key::Unknown, Key::Num9)))
+    return false;
   if (j.contains("triggerAllowedTags")) {
     if (!j["triggerAllowedTags"].is_array()) return false;
     n.triggerAllowedTags.clear();
@@ -62,14 +72,15 @@ bool Set(FractureOptions& o, const Json& j) {
   if (!j.is_object()) return false;
   FractureOptions n = o;
   int count = n.fragmentCount;
-  if (j.contains("fragmentCount") && !FromJson(j["fragmentCount"], count)) return false;
+  if (j.contains("fragmentCount") && !FromJsonWithin(j["fragmentCount"], count, kFragmentCounts)) return false;
   n.fragmentCount = count;
   for (auto [key, field] : {std::pair{"xAxis", &n.xAxis}, {"yAxis", &n.yAxis}, {"zAxis", &n.zAxis},
                             {"detectFloatingFragments", &n.detectFloatingFragments}, {"asynchronous", &n.asynchronous}}) {
     if (j.contains(key) && !FromJson(j[key], *field)) return false;
   }
-  if (j.contains("textureScale") && !FromJson(j["textureScale"], n.textureScale)) return false;
-  if (j.contains("textureOffset") && !FromJson(j["textureOffset"], n.textureOffset)) return false;
+  if (j.contains("textureScale") && !FromJsonWithin(j["textureScale"], n.textureScale, kDefaultNumberRange)) return false;
+  if (j.contains("textureOffset") && !FromJsonWithin(j["textureOffset"], n.textureOffset, kDefaultNumberRange))
+    return false;
   o = n;
   return true;
 }
@@ -84,7 +95,7 @@ bool Set(SliceOptions& o, const Json& j) {
   SliceOptions n = o;
   int count = n.maxResliceCount;
   if (j.contains("enableReslicing") && !FromJson(j["enableReslicing"], n.enableReslicing)) return false;
-  if (j.contains("maxResliceCount") && !FromJson(j["maxResliceCount"], count)) return false;
+  if (j.contains("maxResliceCount") && !FromJsonWithin(j["maxResliceCount"], count, kChainLengths)) return false;
   n.maxResliceCount = count;
   if (j.contains("detectFloatingFragments") && !FromJson(j["detectFloatingFragments"], n.detectFloatingFragments)) {
     return false;
@@ -102,7 +113,7 @@ bool Set(RefractureOptions& o, const Json& j) {
   RefractureOptions n = o;
   int count = n.maxRefractureCount;
   if (j.contains("enableRefracturing") && !FromJson(j["enableRefracturing"], n.enableRefracturing)) return false;
-  if (j.contains("maxRefractureCount") && !FromJson(j["maxRefractureCount"], count)) return false;
+  if (j.contains("maxRefractureCount") && !FromJsonWithin(j["maxRefractureCount"], count, kChainLengths)) return false;
   if (j.contains("invokeCallbacks") && !FromJson(j["invokeCallbacks"], n.invokeCallbacks)) return false;
   n.maxRefractureCount = count;
   o = n;
@@ -187,7 +198,7 @@ void RegisterFractureTypes() {
   Reflection::Register<Projectile>("Projectile")
       .Field("projectile", &Projectile::projectile)
       .Field("initialVelocity", &Projectile::initialVelocity)
-      .Field("FireKey", &Projectile::FireKey)
+      .Field("FireKey", &Projectile::FireKey, EnumRange(Key::Unknown, Key::Num9))
       .Op("Fire", &Projectile::Fire);
   Reflection::Register<UniqueMaterial>("UniqueMaterial");
   Reflection::Register<SettledFragment>("SettledFragment")
@@ -199,11 +210,11 @@ void RegisterFractureTypes() {
       .Value("mergedCount", [](const FragmentBatch& b) { return Json(b.MergedCount()); })
       .Op("Refresh", &FragmentBatch::Refresh);
   Reflection::Register<ToggleText>("ToggleText")
-      .Field("toggleKey", &ToggleText::toggleKey)
+      .Field("toggleKey", &ToggleText::toggleKey, EnumRange(Key::Unknown, Key::Num9))
       .Field("textObject", &ToggleText::textObject)
       .Op("Toggle", &ToggleText::Toggle);
   Reflection::Register<ShowHideUi>("ShowHideUi")
-      .Field("keyCode", &ShowHideUi::keyCode)
+      .Field("keyCode", &ShowHideUi::keyCode, EnumRange(Key::Unknown, Key::Num9))
       .Field("container", &ShowHideUi::container)
       .Op("Toggle", &ShowHideUi::Toggle);
 }

@@ -87,7 +87,7 @@ void RegisterFrontendTypes() {
       .Op("NextButton", &ModeSelection::NextButton)
       .Op("BackButton", &ModeSelection::BackButton);
   auto list = Reflection::Register<LevelSelection>("LevelSelection");
-  list.Static("SelectedLevel", &LevelSelection::SelectedLevel)
+  list.Static("SelectedLevel", &LevelSelection::SelectedLevel, kIndexRange)
       .Field("Levels", &LevelSelection::Levels)
       .Field("scrollRect", &LevelSelection::scrollRect)
       .Field("animator", &LevelSelection::animator)
@@ -97,7 +97,7 @@ void RegisterFrontendTypes() {
       .Field("nextButton", &LevelSelection::nextButton)
       .Field("LevelSelectSound", &LevelSelection::LevelSelectSound)
       .Field("normalButtonSound", &LevelSelection::normalButtonSound)
-      .Field("OpenLevels", &LevelSelection::OpenLevels)
+      .Field("OpenLevels", &LevelSelection::OpenLevels, kIndexRange)
       .Op("ShowRewardedAd", &LevelSelection::ShowRewardedAd)
       .Op("VideoRewardGiven", &LevelSelection::VideoRewardGiven)
       .Op("RewardVideoFailed", &LevelSelection::RewardVideoFailed)
@@ -140,7 +140,7 @@ void RegisterFrontendTypes() {
       .Field("notEnoughCoins", &machineSelection::notEnoughCoins)
       .Field("watchAd", &machineSelection::watchAd)
       .Field("noInternet", &machineSelection::noInternet)
-      .Field("count", &machineSelection::count)
+      .Field("count", &machineSelection::count, FieldRange{1, 1000})
       .Op("next", &machineSelection::next)
       .Op("prev", &machineSelection::prev)
       .Op("play", &machineSelection::play)
@@ -154,7 +154,7 @@ void RegisterFrontendTypes() {
       .Op("OpenBuyPanel", &machineSelection::OpenBuyPanel)
       .Op("ClosePanels", &machineSelection::ClosePanels);
   auto chain = Reflection::Register<TutorialManager>("TutorialManager");
-  chain.Field("tutorialButtons", &TutorialManager::tutorialButtons).Field("count", &TutorialManager::count);
+  chain.Field("tutorialButtons", &TutorialManager::tutorialButtons).Field("count", &TutorialManager::count, kIndexRange);
   for (int n = 0; n < 8; ++n)
     chain.Op("tutorialClicked" + std::to_string(n),
              std::function<void(TutorialManager&)>([n](TutorialManager& t) { t.tutorialClicked(n); }));

@@ -87,7 +87,11 @@ void Time_System::start_timer() {
   Store().SetString("RewardGiven", "no");
   Store().SetInt("Inprogress", 1);
   starttime = WallClock::Now();
-  endtime = starttime + static_cast<std::int64_t>(hours) * 3600 + static_cast<std::int64_t>(minutes) * 60 + seconds;
+  // Each part is at most 2^31 h, so the duration fits 64 bits; the end is held to the clock's
+  // range, which its text form can name.
+  const std::int64_t duration =
+      static_cast<std::int64_t>(hours) * 3600 + static_cast<std::int64_t>(minutes) * 60 + seconds;
+  endtime = WallClock::Moved(starttime, duration);
   in_progresss = true;
   Store().SetString("starttime", WallClock::Format(starttime));
   Store().SetString("endtime", WallClock::Format(endtime));

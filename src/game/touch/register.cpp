@@ -15,7 +15,7 @@ void RegisterTouchTypes() {
       .Field("Friction", &Touchpad::Friction)
       .Value("_horizintalAxis", [](const Touchpad& t) { return Json(t.HorizontalValue()); })
       .Value("_verticalAxis", [](const Touchpad& t) { return Json(t.VerticalValue()); })
-      .Field("_lastDragFrameNumber", &Touchpad::_lastDragFrameNumber)
+      .Field("_lastDragFrameNumber", &Touchpad::_lastDragFrameNumber, {0, 2147483647})  // a frame number
       .Field("_isCurrentlyTweaking", &Touchpad::_isCurrentlyTweaking)
       .Field("_pointerDownTime", &Touchpad::_pointerDownTime)
       .Field("ControlMoveAxis", &Touchpad::ControlMoveAxis);

@@ -71,7 +71,7 @@ void RegisterVehicleTypes() {
 
   Reflection::Register<ShellLauncher>("ShellLauncher")
       .Field("shellPrefab", &ShellLauncher::shellPrefab)
-      .Field("poolSize", &ShellLauncher::poolSize)
+      .Field("poolSize", &ShellLauncher::poolSize, kPoolSizeRange)
       .Field("fireRate", &ShellLauncher::fireRate)
       .Field("launchSpeed", &ShellLauncher::launchSpeed)
       .Field("muzzle", &ShellLauncher::muzzle)

@@ -30,7 +30,7 @@ void RegisterWeaponsTypes() {
       .Field("ball", &ThrowBall::ball)
       .Field("forceMultiplier", &ThrowBall::forceMultiplier)
       .Field("text", &ThrowBall::text)
-      .Field("maxBalls", &ThrowBall::maxBalls)
+      .Field("maxBalls", &ThrowBall::maxBalls, FieldRange{0, 1000})
       .Field("thrown", &ThrowBall::thrown);
   Reflection::Register<TouchDrag>("TouchDrag")
       .Field("Speed", &TouchDrag::Speed)

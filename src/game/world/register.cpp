@@ -57,7 +57,7 @@ void RegisterWorldTypes() {
   Reflection::Register<CheckPointsManager>("CheckPointsManager")
       .Field("checkPoints", &CheckPointsManager::checkPoints)
       .Field("Target", &CheckPointsManager::Target)
-      .Field("count", &CheckPointsManager::count)
+      .Field("count", &CheckPointsManager::count, kIndexRange)
       .Op("CheckpointCollected", &CheckPointsManager::CheckpointCollected);
   Reflection::Register<CheckPoint>("CheckPoint").Op("Collect", &CheckPoint::Collect);
 }

@@ -77,6 +77,28 @@ double RequireNumber(const Json& request, const char* key, double min, double ma
   return it->get<double>();
 }
 
+void RequireBoundedWork(double frames, double frameTime) {
+  if (!(frames <= static_cast<double>(Automation::kMaxFramesPerCommand))) {
+    std::ostringstream message;
+    message << "this asks for " << frames << " frames of " << frameTime << " s; at most "
+            << Automation::kMaxFramesPerCommand << " frames per command";
+    throw AutomationError{message.str()};
+  }
+  // Each frame runs as many physics steps as its scaled time holds, up to the per-frame cap.
+  const TimeState& t = Time::State();
+  const double perFrame =
+      t.timeScale > 0 ? std::min<double>(t.maximumFixedStepsPerFrame,
+                                         std::min<double>(frameTime, t.maximumDeltaTime) * t.timeScale / t.fixedDeltaTime)
+                      : 0;
+  if (frames * perFrame > Automation::kMaxStepsPerCommand) {
+    std::ostringstream message;
+    message << frames << " frames at time scale " << t.timeScale << " run about " << std::ceil(frames * perFrame)
+            << " physics steps; at most " << Automation::kMaxStepsPerCommand
+            << " per command (ask in parts or lower the time scale)";
+    throw AutomationError{message.str()};
+  }
+}
+
 void Automation::Register(std::string name, Handler handler) { Handlers()[std::move(name)] = std::move(handler); }
 
 bool Automation::Has(std::string_view name) { return Handlers().find(name) != Handlers().end(); }
@@ -86,11 +108,11 @@ void Automation::Clear() { Handlers().clear(); }
 Json Automation::Handle(const Json& request) {
   Json answer;
   try {
-    if (!request.is_object()) return Fail("a command must be a JSON object");
+    if (!request.is_object()) throw AutomationError{"a command must be a JSON object"};
     const auto cmd = request.find("cmd");
-    if (cmd == request.end() || !cmd->is_string()) return Fail("missing string field \"cmd\"");
+    if (cmd == request.end() || !cmd->is_string()) throw AutomationError{"missing string field \"cmd\""};
     const auto it = Handlers().find(cmd->get<std::string>());
-    if (it == Handlers().end()) return Fail("unknown command \"" + cmd->get<std::string>() + "\"");
+    if (it == Handlers().end()) throw AutomationError{"unknown command \"" + cmd->get<std::string>() + "\""};
     answer = it->second(request);
     if (!answer.is_object()) answer = Json{{"value", answer}};
     if (!answer.contains("ok")) answer["ok"] = true;
@@ -99,6 +121,8 @@ Json Automation::Handle(const Json& request) {
   } catch (const std::exception& e) {
     answer = Fail(e.what());
   }
+  // Every answer to a request that carries an id echoes it, refusals too: a client matching
+  // answers to requests must never be left with one it cannot place.
   if (request.is_object() && request.contains("id")) answer["id"] = request["id"];
   return answer;
 }
@@ -168,16 +192,27 @@ void Automation::RegisterCoreCommands(Engine& engine, double frameTime) {
   Engine* e = &engine;
   RegisterObjectParts();
   Register("advance", [e, frameTime](const Json& r) {
-    long long frames = 0;
-    const auto maxFrames = static_cast<long long>(kMaxAdvanceSeconds / frameTime + 0.5);
+    // Frame counts are worked out in doubles and compared before they become integers: a tiny
+    // frame time makes the quotients far larger than any integer.
+    const double maxFrames = std::min(static_cast<double>(kMaxFramesPerCommand), std::floor(kMaxAdvanceSeconds / frameTime + 0.5));
+    double frames = 0;
     if (r.contains("frames")) {
-      frames = RequireInteger(r, "frames", 0, maxFrames);
+      frames = static_cast<double>(RequireInteger(r, "frames", 0, static_cast<long long>(maxFrames)));
     } else if (r.contains("seconds")) {
-      frames = static_cast<long long>(std::ceil(RequireNumber(r, "seconds", 0, kMaxAdvanceSeconds) / frameTime - 1e-9));
+      const double seconds = RequireNumber(r, "seconds", 0, kMaxAdvanceSeconds);
+      frames = std::ceil(seconds / frameTime - 1e-9);
+      if (frames > maxFrames) {
+        std::ostringstream message;
+        message << "advance of " << seconds << " s is " << frames << " frames of " << frameTime << " s; at most "
+                << maxFrames << " frames per command";
+        throw AutomationError{message.str()};
+      }
     } else {
       throw AutomationError{"advance needs \"frames\" or \"seconds\""};
     }
-    for (long long i = 0; i < frames && !e->QuitRequested(); ++i) e->Tick(frameTime);
+    RequireBoundedWork(frames, frameTime);
+    const auto count = static_cast<long long>(frames);
+    for (long long i = 0; i < count && !e->QuitRequested(); ++i) e->Tick(frameTime);
     return Json{{"frame", Time::FrameCount()}, {"time", Time::Now()}, {"realTime", Time::RealTime()}};
   });
   Register("load", [e, frameTime](const Json& r) {
@@ -252,7 +287,11 @@ void Automation::RegisterCoreCommands(Engine& engine, double frameTime) {
     const std::string name = RequireString(r, "component");
     Json list = Json::array();
     if (const auto* part = Reflection::FindObjectPart(name)) {
-      for (const ObjectFieldInfo& f : *part) list.push_back({{"name", f.name}, {"writable", static_cast<bool>(f.set)}});
+      for (const ObjectFieldInfo& f : *part) {
+        Json entry{{"name", f.name}, {"writable", static_cast<bool>(f.set)}};
+        if (f.range) entry["range"] = Json::array({f.range->min, f.range->max});
+        list.push_back(std::move(entry));
+      }
       return Json{{"fields", std::move(list)}, {"operations", Json::array()}};
     }
     const TypeInfo* t = Reflection::Find(name);

@@ -23,6 +23,11 @@ class Automation {
   static constexpr int kMaxNesting = 64;
   /// Longest single advance (seconds of driven time, or its frames).
   static constexpr double kMaxAdvanceSeconds = 3600;
+  /// Most frames one command may run, whatever the frame time: an hour at sixty a second. With
+  /// the most physics steps below, this bounds how long one command can hold the runner.
+  static constexpr long long kMaxFramesPerCommand = 216000;
+  /// Most physics steps one command may ask for (a fast time scale runs many per frame).
+  static constexpr double kMaxStepsPerCommand = 216000;
   /// Fastest time scale a script may set.
   static constexpr double kMaxTimeScale = 100;
 
@@ -52,6 +57,11 @@ struct AutomationError {
 long long RequireInteger(const Json& request, const char* key, long long min, long long max);
 /// The finite number under key, within [min, max], or an AutomationError saying the range.
 double RequireNumber(const Json& request, const char* key, double min, double max);
+
+/// Refuses (AutomationError) a command that would run more than kMaxFramesPerCommand frames of
+/// frameTime seconds, or frames that at the current time scale hold more than about
+/// kMaxStepsPerCommand physics steps. Worked out in doubles: no count can overflow.
+void RequireBoundedWork(double frames, double frameTime);
 
 /// The object at path, or an AutomationError naming the path.
 class SceneObject;

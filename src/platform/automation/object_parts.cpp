@@ -21,10 +21,13 @@ ObjectFieldInfo VectorField(const char* name, Vec3 (Transform::*get)() const, vo
             if (!FromJson(j, v) || !Sensible(v, limit)) return false;
             (o.GetTransform().*set)(v);
             return true;
-          }};
+          },
+          FieldRange{-limit, limit}};
 }
 
-ObjectFieldInfo ReadOnly(const char* name, std::function<Json(const SceneObject&)> get) { return {name, std::move(get), {}}; }
+ObjectFieldInfo ReadOnly(const char* name, std::function<Json(const SceneObject&)> get) {
+  return {name, std::move(get), {}, std::nullopt};
+}
 
 }  // namespace
 

@@ -118,6 +118,15 @@ const TypeInfo* Reflection::Find(std::string_view name) {
   return nullptr;
 }
 
+void Reflection::ForEachType(const std::function<void(const TypeInfo&)>& visit) {
+  for (const auto& t : Types()) visit(t);
+}
+
+void Reflection::ForEachObjectPart(
+    const std::function<void(const std::string&, const std::vector<ObjectFieldInfo>&)>& visit) {
+  for (const auto& [n, f] : Parts()) visit(n, f);
+}
+
 const TypeInfo* Reflection::Of(const Component& c) {
   const std::type_index type(typeid(c));
   for (const auto& t : Types())

@@ -61,7 +61,8 @@ Json ToJson(const std::vector<T>& v) {
 }
 
 /// Returns false when the value has the wrong shape or does not fit the type (integers out of
-/// range, numbers that are not finite in single precision); v is then unchanged.
+/// range, numbers that are not finite in single precision); v is then unchanged. Enumerations
+/// are read only through FromJsonWithin, against their values.
 bool FromJson(const Json& j, bool& v);
 bool FromJson(const Json& j, int& v);
 bool FromJson(const Json& j, float& v);
@@ -70,19 +71,75 @@ bool FromJson(const Json& j, std::string& v);
 bool FromJson(const Json& j, Vec2& v);
 bool FromJson(const Json& j, Vec3& v);
 bool FromJson(const Json& j, Color& v);
-template <class T, class = std::enable_if_t<std::is_enum_v<T>>>
-bool FromJson(const Json& j, T& v) {
-  int i = 0;
-  if (!FromJson(j, i)) return false;
-  v = static_cast<T>(i);
-  return true;
-}
-
-/// Inclusive bounds of a numeric field written through automation.
+/// Inclusive bounds of a numeric field written through automation (for vectors and colours:
+/// of each component; for enumerations: of the values' integers).
 struct FieldRange {
   double min;
   double max;
+  bool Contains(double v) const { return v >= min && v <= max; }
 };
+
+/// The values of an enumeration whose members run without gaps from first to last.
+template <class E>
+  requires std::is_enum_v<E>
+constexpr FieldRange EnumRange(E first, E last) {
+  return {static_cast<double>(static_cast<int>(first)), static_cast<double>(static_cast<int>(last))};
+}
+
+/// The range of a number or vector field whose registration names none: far past any designer
+/// value of this game (distances, speeds, damage, amounts, durations), and small enough that
+/// sums and products of a few such values stay finite in single precision and sums of
+/// thousands stay inside 32-bit integers. Index, count and enumeration fields name their own.
+inline constexpr FieldRange kDefaultNumberRange{-1e6, 1e6};
+/// An index into one of a scene's tables (buttons, levels, machines, hints, checkpoints): none
+/// holds a thousand entries; the code still checks the index against its table.
+inline constexpr FieldRange kIndexRange{0, 1000};
+/// An index, or -1 for none.
+inline constexpr FieldRange kIndexOrNoneRange{-1, 1000};
+/// How many scene objects a pool or a batch makes: each is a live object with a body.
+inline constexpr FieldRange kPoolSizeRange{0, 100};
+/// Colours: light and emission colours go past 1; a negative component means nothing.
+inline constexpr FieldRange kDefaultColorRange{0, 1000};
+
+/// Whether values of V are numbers (or vectors of numbers) that automation writes, and the
+/// range they get by default. Enumerations have none by default: their registration names
+/// their values.
+template <class V>
+struct NumericField {
+  static constexpr bool numeric = (std::is_arithmetic_v<V> && !std::is_same_v<V, bool>) || std::is_enum_v<V> ||
+                                  std::is_same_v<V, Vec2> || std::is_same_v<V, Vec3> || std::is_same_v<V, Vec4> ||
+                                  std::is_same_v<V, Quat> || std::is_same_v<V, Color>;
+  static constexpr bool needsRange = std::is_enum_v<V>;
+  static constexpr FieldRange defaultRange = std::is_same_v<V, Color> ? kDefaultColorRange : kDefaultNumberRange;
+};
+
+/// Reads j into v only when it has the right shape and every number in it lies in range (an
+/// enumeration's integer is checked before it becomes the enumeration); v is otherwise unchanged.
+template <class V>
+bool FromJsonWithin(const Json& j, V& v, const std::optional<FieldRange>& range) {
+  if constexpr (std::is_enum_v<V>) {
+    int i = 0;
+    if (!FromJson(j, i) || (range && !range->Contains(i))) return false;
+    v = static_cast<V>(i);
+    return true;
+  } else {
+    V n{};
+    if (!FromJson(j, n)) return false;
+    if (range) {
+      if constexpr (std::is_arithmetic_v<V> && !std::is_same_v<V, bool>) {
+        if (!range->Contains(static_cast<double>(n))) return false;
+      } else if constexpr (std::is_same_v<V, Vec2>) {
+        if (!range->Contains(n.x) || !range->Contains(n.y)) return false;
+      } else if constexpr (std::is_same_v<V, Vec3>) {
+        if (!range->Contains(n.x) || !range->Contains(n.y) || !range->Contains(n.z)) return false;
+      } else if constexpr (std::is_same_v<V, Color>) {
+        if (!range->Contains(n.r) || !range->Contains(n.g) || !range->Contains(n.b) || !range->Contains(n.a)) return false;
+      }
+    }
+    v = n;
+    return true;
+  }
+}
 
 // ---- tables ------------------------------------------------------------------------------
 
@@ -91,6 +148,8 @@ struct FieldInfo {
   std::function<Json(const Component&)> get;
   std::function<bool(Component&, const Json&)> set;  ///< empty for read-only fields
   std::optional<FieldRange> range;                   ///< the values set accepts, when bounded
+  /// The value is a number or a vector of numbers; every such writable field has a range.
+  bool numeric = false;
 };
 
 struct OperationInfo {
@@ -115,70 +174,71 @@ class TypeBuilder {
  public:
   explicit TypeBuilder(TypeInfo& table) : info(&table) {}
 
-  /// A designer field, readable and (when it has a JSON form) writable.
+  /// A designer field, readable and (when it has a JSON form) writable. A number or vector
+  /// takes the default range of its type; an enumeration must name its values (below).
   template <class V>
   TypeBuilder& Field(std::string name, V T::*member) {
+    static_assert(!NumericField<V>::needsRange, "an enumeration field names its values: Field(name, member, {first, last})");
+    return Field(std::move(name), member, NumericField<V>::defaultRange);
+  }
+  /// A designer field that automation may only set within range: indexes, counts and
+  /// enumerations name theirs (an index outside its table, a negative count or a count that
+  /// would let a script allocate without bound are refused).
+  template <class V>
+  TypeBuilder& Field(std::string name, V T::*member, FieldRange range) {
     FieldInfo f;
     f.name = std::move(name);
     f.get = [member](const Component& c) { return ToJson(static_cast<const T&>(c).*member); };
-    if constexpr (requires(const Json& j, V& v) { FromJson(j, v); }) {
-      f.set = [member](Component& c, const Json& j) { return FromJson(j, static_cast<T&>(c).*member); };
+    if constexpr (std::is_enum_v<V> || requires(const Json& j, V& v) { FromJson(j, v); }) {
+      const std::optional<FieldRange> bound = Bound<V>(range);
+      f.range = bound;
+      f.set = [member, bound](Component& c, const Json& j) { return FromJsonWithin(j, static_cast<T&>(c).*member, bound); };
     }
+    f.numeric = NumericField<V>::numeric;
     Add(std::move(f));
     return *this;
   }
-  /// A numeric designer field that automation may only set within range (sizes, counts and
-  /// indexes that would otherwise let a script allocate without bound or overflow).
-  template <class V>
-    requires std::is_arithmetic_v<V>
-  TypeBuilder& Field(std::string name, V T::*member, FieldRange range) {
-    Field(name, member);
-    FieldInfo& f = *const_cast<FieldInfo*>(info->FindField(name));
-    f.range = range;
-    f.set = [member, range](Component& c, const Json& j) {
-      V v{};
-      if (!FromJson(j, v)) return false;
-      if (static_cast<double>(v) < range.min || static_cast<double>(v) > range.max) return false;
-      static_cast<T&>(c).*member = v;
-      return true;
-    };
-    return *this;
-  }
-  /// A class-wide field (a static).
+  /// A class-wide field (a static), with the default range of its type or the one named.
   template <class V>
   TypeBuilder& Static(std::string name, V* variable) {
+    static_assert(!NumericField<V>::needsRange, "an enumeration field names its values: Static(name, variable, {first, last})");
+    return Static(std::move(name), variable, NumericField<V>::defaultRange);
+  }
+  template <class V>
+  TypeBuilder& Static(std::string name, V* variable, FieldRange range) {
     FieldInfo f;
     f.name = std::move(name);
     f.get = [variable](const Component&) { return ToJson(*variable); };
-    if constexpr (requires(const Json& j, V& v) { FromJson(j, v); }) {
-      f.set = [variable](Component&, const Json& j) { return FromJson(j, *variable); };
+    if constexpr (std::is_enum_v<V> || requires(const Json& j, V& v) { FromJson(j, v); }) {
+      const std::optional<FieldRange> bound = Bound<V>(range);
+      f.range = bound;
+      f.set = [variable, bound](Component&, const Json& j) { return FromJsonWithin(j, *variable, bound); };
     }
+    f.numeric = NumericField<V>::numeric;
     Add(std::move(f));
     return *this;
   }
-  /// A value behind a getter and a setter (engine types that keep their state private). With a
-  /// range, values outside it are refused (for vectors: any component outside it).
+  /// A value behind a getter and a setter (engine types that keep their state private). Values
+  /// outside the range (the type's default when none is named) are refused (for vectors: any
+  /// component outside it).
   template <class V, class B>
     requires std::is_base_of_v<B, T>
-  TypeBuilder& Property(std::string name, V (B::*getter)() const, void (B::*setter)(V),
-                        std::optional<FieldRange> range = std::nullopt) {
+  TypeBuilder& Property(std::string name, V (B::*getter)() const, void (B::*setter)(V)) {
+    static_assert(!NumericField<V>::needsRange, "an enumeration property names its values");
+    return Property(std::move(name), getter, setter, NumericField<V>::defaultRange);
+  }
+  template <class V, class B>
+    requires std::is_base_of_v<B, T>
+  TypeBuilder& Property(std::string name, V (B::*getter)() const, void (B::*setter)(V), FieldRange range) {
     FieldInfo f;
     f.name = std::move(name);
-    f.range = range;
+    const std::optional<FieldRange> bound = Bound<V>(range);
+    f.range = bound;
+    f.numeric = NumericField<V>::numeric;
     f.get = [getter](const Component& c) { return ToJson((static_cast<const T&>(c).*getter)()); };
-    f.set = [setter, range](Component& c, const Json& j) {
+    f.set = [setter, bound](Component& c, const Json& j) {
       V v{};
-      if (!FromJson(j, v)) return false;
-      if (range) {
-        auto inside = [&](double x) { return x >= range->min && x <= range->max; };
-        if constexpr (std::is_arithmetic_v<V>) {
-          if (!inside(static_cast<double>(v))) return false;
-        } else if constexpr (std::is_enum_v<V>) {
-          if (!inside(static_cast<double>(static_cast<std::underlying_type_t<V>>(v)))) return false;
-        } else if constexpr (std::is_same_v<V, Vec3>) {
-          if (!inside(v.x) || !inside(v.y) || !inside(v.z)) return false;
-        }
-      }
+      if (!FromJsonWithin(j, v, bound)) return false;
       (static_cast<T&>(c).*setter)(v);
       return true;
     };
@@ -224,6 +284,15 @@ class TypeBuilder {
   }
 
  private:
+  // Only numbers carry a range (a bool, a text or a reference has none to hold).
+  template <class V>
+  static std::optional<FieldRange> Bound(FieldRange range) {
+    if constexpr (NumericField<V>::numeric) {
+      return range;
+    } else {
+      return std::nullopt;
+    }
+  }
   // A field registered again (a type registered twice) replaces the earlier entry.
   void Add(FieldInfo f) {
     for (FieldInfo& old : info->fields)
@@ -250,6 +319,7 @@ struct ObjectFieldInfo {
   std::string name;
   std::function<Json(const SceneObject&)> get;
   std::function<bool(SceneObject&, const Json&)> set;  ///< empty for read-only fields
+  std::optional<FieldRange> range;                     ///< of each component, for writable vectors
 };
 
 class Reflection {
@@ -264,6 +334,9 @@ class Reflection {
     return TypeBuilder<T>(Table(std::type_index(typeid(T)), std::move(name)));
   }
   static const TypeInfo* Find(std::string_view name);
+  /// Every registered type and object part, in registration order.
+  static void ForEachType(const std::function<void(const TypeInfo&)>& visit);
+  static void ForEachObjectPart(const std::function<void(const std::string&, const std::vector<ObjectFieldInfo>&)>& visit);
   static const TypeInfo* Of(const Component& c);
   /// Registered name of the component's type, or "" when unregistered.
   static std::string NameOf(const Component& c);

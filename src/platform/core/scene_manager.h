@@ -31,6 +31,12 @@ class SceneManager {
   bool Has(const std::string& name) const { return Find(name) >= 0; }
   int BuildIndexOf(const std::string& name) const;
   int SceneCount() const { return static_cast<int>(scenes.size()); }
+  /// Names of the registered scenes, in registration order.
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const Entry& e : scenes) names.push_back(e.name);
+    return names;
+  }
 
   /// Replaces the current scene at the end of the frame. An unknown name or index logs an error
   /// and changes nothing; the return value tells whether the load was accepted.

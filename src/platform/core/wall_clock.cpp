@@ -1,5 +1,6 @@
 #include "platform/core/wall_clock.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -18,29 +19,50 @@ State& S() {
   return s;
 }
 
-std::int64_t SystemNow() {
-  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
+std::int64_t Clamped(std::int64_t t) { return std::clamp(t, WallClock::kEarliest, WallClock::kLatest); }
 
 }  // namespace
 
-std::int64_t WallClock::Now() { return S().fixed ? S().fixedAt : SystemNow() + S().offset; }
-
-void WallClock::SetFixed(std::int64_t t) {
-  S().fixed = true;
-  S().fixedAt = t;
+std::int64_t WallClock::SystemNow() {
+  return Clamped(std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count());
 }
 
-void WallClock::Advance(std::int64_t seconds) {
-  if (S().fixed) S().fixedAt += seconds;
-  else S().offset += seconds;
+// The offset stays within the span of the range (Advance checks every move), so the sum cannot
+// overflow.
+std::int64_t WallClock::Now() { return S().fixed ? S().fixedAt : Clamped(SystemNow() + S().offset); }
+
+bool WallClock::SetFixed(std::int64_t t) {
+  if (!InRange(t)) return false;
+  S().fixed = true;
+  S().fixedAt = t;
+  return true;
+}
+
+std::int64_t WallClock::Moved(std::int64_t t, std::int64_t seconds) {
+  constexpr std::int64_t span = kLatest - kEarliest;
+  const std::int64_t from = Clamped(t);
+  return Clamped(from + std::clamp(seconds, -span, span));
+}
+
+bool WallClock::Advance(std::int64_t seconds) {
+  constexpr std::int64_t span = kLatest - kEarliest;
+  if (seconds < -span || seconds > span || !InRange(Now() + seconds)) return false;
+  if (S().fixed) {
+    S().fixedAt += seconds;
+  } else {
+    // A running clock keeps the offset from the system clock, which itself is held to the range.
+    S().offset = std::clamp(S().offset + seconds, -span, span);
+  }
+  return true;
 }
 
 void WallClock::Reset() { S() = State{}; }
 bool WallClock::IsFixed() { return S().fixed; }
 
 std::string WallClock::Format(std::int64_t t) {
-  const std::time_t tt = static_cast<std::time_t>(t);
+  // Held to the clock's range: a year past what the calendar record holds would overflow it
+  // (localtime fails), and every moment in range has a four-digit local year.
+  const std::time_t tt = static_cast<std::time_t>(std::clamp(t, kEarliest, kLatest));
   std::tm local{};
   localtime_r(&tt, &local);
   char buffer[96];
@@ -71,6 +93,8 @@ std::optional<std::int64_t> WallClock::Parse(std::string_view text) {
   if (t == static_cast<std::time_t>(-1)) return std::nullopt;
   // mktime normalises impossible dates (31 February); such a text names no moment.
   if (local.tm_mday != day || local.tm_mon != month - 1) return std::nullopt;
+  // Only moments the clock can show: what Parse returns, Format gives back unchanged.
+  if (!InRange(static_cast<std::int64_t>(t))) return std::nullopt;
   return static_cast<std::int64_t>(t);
 }
 

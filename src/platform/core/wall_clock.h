@@ -12,19 +12,34 @@ namespace rubble {
 
 class WallClock {
  public:
-  /// Seconds since 1970, whole seconds.
+  /// The moments the clock can show: 1970-01-01 00:00:00 UTC through 9999-12-30 23:59:59 UTC.
+  /// The text form has four digits for the year; a day short of the end of 9999 keeps the
+  /// local date within four digits in every time zone (the farthest is 14 hours ahead), so every
+  /// moment in range formats and parses back. Sums of a moment and a countdown stay far from
+  /// the 64-bit limit.
+  static constexpr std::int64_t kEarliest = 0;
+  static constexpr std::int64_t kLatest = 253402214399;
+  static constexpr bool InRange(std::int64_t t) { return t >= kEarliest && t <= kLatest; }
+
+  /// Seconds since 1970, whole seconds, within [kEarliest, kLatest] (a system clock outside
+  /// that range reads as its nearest end).
   static std::int64_t Now();
-  /// Stops the clock at t (seconds since 1970).
-  static void SetFixed(std::int64_t t);
-  /// Moves the clock forward (or back, for a negative value) by whole seconds.
-  static void Advance(std::int64_t seconds);
+  /// Stops the clock at t (seconds since 1970). Refuses (false, nothing changes) a t out of range.
+  static bool SetFixed(std::int64_t t);
+  /// Moves the clock forward (or back, for a negative value) by whole seconds. Refuses (false,
+  /// nothing changes) a move that would leave the range.
+  static bool Advance(std::int64_t seconds);
+  /// t moved by seconds, held to the range (no overflow for any arguments).
+  static std::int64_t Moved(std::int64_t t, std::int64_t seconds);
+  /// The system clock with no offset, held to the range.
+  static std::int64_t SystemNow();
   /// Back to the system clock.
   static void Reset();
   static bool IsFixed();
 
-  /// Local date and time of t as "YYYY-MM-DD HH:MM:SS".
+  /// Local date and time of t as "YYYY-MM-DD HH:MM:SS" (t held to the range).
   static std::string Format(std::int64_t t);
-  /// The moment a Format text names; nothing for any other text.
+  /// The moment a Format text names; nothing for any other text or a moment out of range.
   static std::optional<std::int64_t> Parse(std::string_view text);
 };
 

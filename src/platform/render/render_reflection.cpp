@@ -14,19 +14,19 @@ namespace rubble {
 
 void RegisterRenderTypes() {
   Reflection::Register<Camera>("Camera")
-      .Field("fieldOfView", &Camera::fieldOfView)
-      .Field("nearClipPlane", &Camera::nearClipPlane)
-      .Field("farClipPlane", &Camera::farClipPlane)
+      .Field("fieldOfView", &Camera::fieldOfView, {1, 179})  // degrees; 0 or 180 give no projection
+      .Field("nearClipPlane", &Camera::nearClipPlane, {1e-4, 1e6})
+      .Field("farClipPlane", &Camera::farClipPlane, {1e-4, 1e6})
       .Field("depth", &Camera::depth)
       .Field("backgroundColor", &Camera::backgroundColor)
       .Field("orthographic", &Camera::orthographic)
-      .Field("orthographicSize", &Camera::orthographicSize)
-      .Field("targetInterval", &Camera::targetInterval)
+      .Field("orthographicSize", &Camera::orthographicSize, {1e-4, 1e6})
+      .Field("targetInterval", &Camera::targetInterval, FieldRange{1, 1000})
       .Value("targetTexture", [](const Camera& c) { return Json(c.targetTexture); });
   Reflection::Register<Light>("Light")
       .Field("color", &Light::color)
-      .Field("intensity", &Light::intensity)
-      .Field("shadowStrength", &Light::shadowStrength);
+      .Field("intensity", &Light::intensity, {0, 1e6})
+      .Field("shadowStrength", &Light::shadowStrength, {0, 1});
   // What an object shows: its mesh's name and size (read-only; meshes are built by code).
   Reflection::Register<MeshFilter>("MeshFilter")
       .Value("mesh", [](const MeshFilter& f) { return f.SharedMesh() ? Json(f.SharedMesh()->Name()) : Json(nullptr); })
@@ -46,7 +46,7 @@ void RegisterRenderTypes() {
         return m ? ToJson(m->GetColor()) : Json(nullptr);
       });
   Reflection::Register<ParticleSystem>("ParticleSystem")
-      .Field("rateOverTime", &ParticleSystem::rateOverTime)
+      .Field("rateOverTime", &ParticleSystem::rateOverTime, {0, 1e6})  // per second; at most maxParticles live
       .Field("gravityModifier", &ParticleSystem::gravityModifier)
       .Value("isPlaying", [](const ParticleSystem& p) -> Json { return p.IsPlaying(); })
       .Value("particleCount", [](const ParticleSystem& p) -> Json { return p.ParticleCount(); })
@@ -54,13 +54,13 @@ void RegisterRenderTypes() {
       .Op("Stop", std::function<void(ParticleSystem&)>([](ParticleSystem& p) { p.Stop(); }))
       .Op("Clear", &ParticleSystem::Clear);
   Reflection::Register<TrailRenderer>("TrailRenderer")
-      .Field("time", &TrailRenderer::time)
+      .Field("time", &TrailRenderer::time, {0, 1000})  // seconds a point lives: the trail keeps every point that long
       .Field("emitting", &TrailRenderer::emitting)
       .Value("positionCount", [](const TrailRenderer& t) -> Json { return t.PositionCount(); })
       .Op("Clear", &TrailRenderer::Clear);
   Reflection::Register<LineRenderer>("LineRenderer")
-      .Field("startWidth", &LineRenderer::startWidth)
-      .Field("endWidth", &LineRenderer::endWidth)
+      .Field("startWidth", &LineRenderer::startWidth, {0, 1e6})
+      .Field("endWidth", &LineRenderer::endWidth, {0, 1e6})
       .Value("positionCount", [](const LineRenderer& l) -> Json { return l.PositionCount(); });
   Reflection::Register<PostProcessingVolume>("PostProcessingVolume")
       .Value("vignette", [](const PostProcessingVolume& v) -> Json {

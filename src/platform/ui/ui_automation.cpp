@@ -66,7 +66,7 @@ std::optional<Vec2> ScreenCentreOf(std::string_view path) {
 
 void RegisterUiTypes() {
   Reflection::Register<Canvas>("Canvas")
-      .Field("referenceResolution", &Canvas::referenceResolution)
+      .Field("referenceResolution", &Canvas::referenceResolution, {1, 1e5})  // pixels; the scale divides by it
       .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight, {0, 1})
       .Field("sortOrder", &Canvas::sortOrder)
       .Value("scaleFactor", [](const Canvas& c) -> Json {
@@ -93,7 +93,8 @@ void RegisterUiTypes() {
       .Value("fillAmount", [](const Image& i) { return Json(i.FillAmount()); });
   Reflection::Register<Text>("Text")
       .Field("text", &Text::text)
-      .Field("fontSize", &Text::fontSize)
+      // Glyphs are drawn at this size: a huge one would ask for a huge glyph picture.
+      .Field("fontSize", &Text::fontSize, {0, 500})
       .Field("color", static_cast<Color Text::*>(&Text::color));
   Reflection::Register<Button>("Button")
       .Field("interactable", &Button::interactable)

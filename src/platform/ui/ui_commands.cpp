@@ -69,16 +69,24 @@ void RegisterInputCommands(Engine& engine, double frameTime) {
     return Done();
   });
   Automation::Register("press", [e, frameTime](const Json& r) {
-    drive::PressAndRelease(*e, XY(r), Number(r, "hold", 0.1), frameTime);
+    const double hold = Number(r, "hold", 0.1);
+    // The hold runs on game time (real time at scale 0), so a slow scale takes more frames.
+    const double scale = Time::Scale() > 0 ? Time::Scale() : 1.0;
+    RequireBoundedWork(std::ceil(hold / (frameTime * scale)) + 1, frameTime);
+    drive::PressAndRelease(*e, XY(r), hold, frameTime);
     return Done();
   });
   Automation::Register("drag", [e, frameTime](const Json& r) {
-    drive::Drag(*e, Point(r, "from"), Point(r, "to"), Number(r, "seconds", 0.25), frameTime);
+    const double seconds = Number(r, "seconds", 0.25);
+    RequireBoundedWork(std::ceil(seconds / frameTime) + 2, frameTime);
+    drive::Drag(*e, Point(r, "from"), Point(r, "to"), seconds, frameTime);
     return Done();
   });
   Automation::Register("pinch", [e, frameTime](const Json& r) {
     const auto from = static_cast<float>(Number(r, "from", 100)), to = static_cast<float>(Number(r, "to", 200));
-    drive::Pinch(*e, Point(r, "center"), from, to, Number(r, "seconds", 0.25), frameTime);
+    const double seconds = Number(r, "seconds", 0.25);
+    RequireBoundedWork(std::ceil(seconds / frameTime) + 2, frameTime);
+    drive::Pinch(*e, Point(r, "center"), from, to, seconds, frameTime);
     return Done();
   });
   // Single steps: a finger rests on the screen across frames and commands until it is lifted.

@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <functional>
+#include <limits>
 
 #include "game/core/player_store.h"
 #include "game/scenes/menu/daily_rewards_popup.h"
@@ -57,6 +58,23 @@ TEST_F(DailyTest, FirstStartOpensThePopUpWithDayOneClaimable) {
   EXPECT_EQ(TimeText(), "Claim");
   Do({{"cmd", "key"}, {"name", "escape"}});
   EXPECT_FALSE(Shown("Canvas/ExitPanel")) << "the pop-up is up";
+}
+
+// A countdown started at the end of the clock's range with the longest duration overflowed its
+// end time; the end now stops at the last moment the clock can show, and its text reads back.
+TEST_F(DailyTest, CountdownStartedAtTheEndOfTheClockRangeEndsThereWithoutOverflow) {
+  Menu();
+  Time_System* t = Time_System::instance.Get();
+  ASSERT_NE(t, nullptr);
+  WallClock::SetFixed(WallClock::kLatest - 5);
+  t->hours = std::numeric_limits<int>::max();
+  t->minutes = std::numeric_limits<int>::max();
+  t->seconds = std::numeric_limits<int>::max();
+  t->start_timer();
+  EXPECT_EQ(t->endtime, WallClock::kLatest);
+  EXPECT_EQ(WallClock::Parse(store.GetString("endtime")), WallClock::kLatest) << store.GetString("endtime");
+  engine.RunFrames(3, kDt);
+  EXPECT_EQ(store.GetInt("Inprogress"), 1) << "still counting down";
 }
 
 TEST_F(DailyTest, CollectingPaysOnceAndTheNextDayOpensWhenTheClockPassesTheEnd) {

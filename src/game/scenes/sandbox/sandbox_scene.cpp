@@ -623,7 +623,7 @@ void RegisterSandboxScene(SceneManager& scenes) { scenes.Register(kSandboxScene,
 
 void RegisterSandboxTypes() {
   Reflection::Register<SandboxTools>("SandboxTools")
-      .Field("tool", &SandboxTools::tool)
+      .Field("tool", &SandboxTools::tool, FieldRange{0, SandboxTools::kToolCount - 1})
       .Field("holdLaser", &SandboxTools::holdLaser)
       .Field("slicePlane", &SandboxTools::slicePlane)
       .Field("launcher", &SandboxTools::launcher)
