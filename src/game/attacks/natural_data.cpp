@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/log.h"
+#include "platform/core/json_text.h"
 
 namespace rubble {
 namespace {
@@ -22,7 +23,7 @@ void ReadNumber(const Json& section, const char* key, const std::string& where, 
   if (!v.is_number()) throw BadValue{where + "." + key + " must be a number"};
   const float f = v.get<float>();
   if (!(f >= lo && f <= hi))
-    throw BadValue{where + "." + key + " = " + v.dump() + " is outside " + std::to_string(lo) + ".." + std::to_string(hi)};
+    throw BadValue{where + "." + key + " = " + JsonText(v) + " is outside " + std::to_string(lo) + ".." + std::to_string(hi)};
   out = f;
 }
 

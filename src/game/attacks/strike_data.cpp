@@ -8,6 +8,7 @@
 
 #include "platform/core/data_file.h"
 #include "platform/core/log.h"
+#include "platform/core/json_text.h"
 
 namespace rubble {
 namespace {
@@ -24,7 +25,7 @@ float Number(const Json& o, const char* key, const std::string& where, float fal
   if (!v.is_number()) throw DataError{where + ": \"" + key + "\" must be a number"};
   const float f = v.get<float>();
   if (!(f >= lo && f <= hi))
-    throw DataError{where + ": \"" + key + "\" = " + v.dump() + " is outside " + Json(lo).dump() + ".." + Json(hi).dump()};
+    throw DataError{where + ": \"" + key + "\" = " + JsonText(v) + " is outside " + JsonText(Json(lo)) + ".." + JsonText(Json(hi))};
   return f;
 }
 
@@ -34,7 +35,7 @@ int Integer(const Json& o, const char* key, const std::string& where, int fallba
   if (!v.is_number_integer()) throw DataError{where + ": \"" + key + "\" must be a whole number"};
   const long long i = v.get<long long>();
   if (i < lo || i > hi)
-    throw DataError{where + ": \"" + key + "\" = " + v.dump() + " is outside " + std::to_string(lo) + ".." + std::to_string(hi)};
+    throw DataError{where + ": \"" + key + "\" = " + JsonText(v) + " is outside " + std::to_string(lo) + ".." + std::to_string(hi)};
   return static_cast<int>(i);
 }
 

@@ -18,13 +18,30 @@ State& S() {
   return s;
 }
 
+// Apart from State: Reset() (a script's "wall_clock reset") must not stop a recording.
+struct Hooks {
+  WallClock::Observer observer;
+  WallClock::Source source;
+};
+Hooks& H() {
+  static Hooks h;
+  return h;
+}
+
 std::int64_t SystemNow() {
   return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
 }  // namespace
 
-std::int64_t WallClock::Now() { return S().fixed ? S().fixedAt : SystemNow() + S().offset; }
+std::int64_t WallClock::Now() {
+  const std::int64_t t = H().source ? H().source() : S().fixed ? S().fixedAt : SystemNow() + S().offset;
+  if (H().observer) H().observer(t);
+  return t;
+}
+
+void WallClock::SetObserver(Observer observer) { H().observer = std::move(observer); }
+void WallClock::SetSource(Source source) { H().source = std::move(source); }
 
 void WallClock::SetFixed(std::int64_t t) {
   S().fixed = true;

@@ -8,6 +8,7 @@
 
 #include "platform/core/data_file.h"
 #include "platform/core/log.h"
+#include "platform/core/json_text.h"
 
 #ifndef RUBBLE_DATA_DIR
 #define RUBBLE_DATA_DIR "data"
@@ -58,7 +59,7 @@ float Number(const Json& o, const char* key, const std::string& where, float fal
   if (!v.is_number()) throw DataError{where + ": \"" + key + "\" must be a number"};
   const float f = v.get<float>();
   if (!(f >= lo && f <= hi))
-    throw DataError{where + ": \"" + key + "\" = " + v.dump() + " is outside " + std::to_string(lo) + ".." + std::to_string(hi)};
+    throw DataError{where + ": \"" + key + "\" = " + JsonText(v) + " is outside " + std::to_string(lo) + ".." + std::to_string(hi)};
   return f;
 }
 
@@ -76,7 +77,7 @@ int Integer(const Json& o, const char* key, const std::string& where, int fallba
   if (!v.is_number_integer()) throw DataError{where + ": \"" + key + "\" must be a whole number"};
   long long i = 0;
   if (!WholeNumber(v, lo, hi, i))
-    throw DataError{where + ": \"" + key + "\" = " + v.dump() + " is outside " + std::to_string(lo) + ".." + std::to_string(hi)};
+    throw DataError{where + ": \"" + key + "\" = " + JsonText(v) + " is outside " + std::to_string(lo) + ".." + std::to_string(hi)};
   return static_cast<int>(i);
 }
 
@@ -175,16 +176,16 @@ bool ParseLevelSet(const std::string& text, LevelSet& out, std::string& error) {
         if (!lot.is_array() || lot.size() != 3 || !std::all_of(lot.begin(), lot.end(), [](const Json& e) { return e.is_number_integer(); }))
           throw DataError{bw + ": \"lot\" must be [blockX, blockZ, slot]"};
         if (!WholeNumber(lot[0], 0, 11, lx) || !WholeNumber(lot[1], 0, 11, lz) || !WholeNumber(lot[2], 0, 3, ls))
-          throw DataError{bw + ": lot " + lot.dump() + " is outside the city"};
+          throw DataError{bw + ": lot " + JsonText(lot) + " is outside the city"};
         s.blockX = static_cast<int>(lx);
         s.blockZ = static_cast<int>(lz);
         s.slot = static_cast<int>(ls);
         if (s.blockX < 0 || s.blockX >= set.city.blocksX || s.blockZ < 0 || s.blockZ >= set.city.blocksZ || s.slot < 0 || s.slot > 3)
-          throw DataError{bw + ": lot " + lot.dump() + " is outside the city"};
-        if (set.city.IsPark(s.blockX, s.blockZ)) throw DataError{bw + ": lot " + lot.dump() + " is in a park"};
+          throw DataError{bw + ": lot " + JsonText(lot) + " is outside the city"};
+        if (set.city.IsPark(s.blockX, s.blockZ)) throw DataError{bw + ": lot " + JsonText(lot) + " is in a park"};
         for (const BuildingPlan& other : plan.buildings)
           if (other.blockX == s.blockX && other.blockZ == s.blockZ && other.slot == s.slot)
-            throw DataError{bw + ": lot " + lot.dump() + " is used twice"};
+            throw DataError{bw + ": lot " + JsonText(lot) + " is used twice"};
         s.floors = Integer(b, "floors", bw, s.floors, 1, 40);
         const int maxCells = std::max(1, static_cast<int>(set.city.blockSize * 0.5f / set.city.pieceSize) - 1);
         s.width = Integer(b, "width", bw, s.width, 1, maxCells);
