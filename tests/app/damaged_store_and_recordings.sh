@@ -5,6 +5,7 @@
 # survives, and each such recording is refused with exit 2 and a message that names the fault.
 set -eu
 rubble=$1
+script=$2
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 fail() { echo "$*"; exit 1; }
@@ -24,6 +25,18 @@ ln -s settings.db "$dir/loop/settings.db"
 "$rubble" --headless --data-dir "$dir/loop" --frames 5 >/dev/null 2>"$dir/loop_err" || fail "a looping link stopped the start: $(tail -3 "$dir/loop_err")"
 [ -L "$dir/loop/settings.db.corrupt-1" ] && [ -f "$dir/loop/settings.db" ] && [ ! -L "$dir/loop/settings.db" ] ||
   fail "the looping link was not moved aside: $(ls -l "$dir/loop")"
+
+# The wall clock is recorded: claiming a daily reward (its end time is the clock's reading plus a
+# day) and a clock moved on by a day replay a second or more later, cut off by a kill or not.
+"$rubble" --headless --data-dir "$dir/daily" --record "$dir/daily.replay" --script "$script" >"$dir/daily_out" 2>&1 ||
+  fail "the daily reward script failed: $(tail -3 "$dir/daily_out")"
+grep -q '"key":"Days","ok":true,"type":"int","value":2' "$dir/daily_out" || fail "day 2 did not open: $(tail -3 "$dir/daily_out")"
+grep -q '"wc":' "$dir/daily.replay" || fail "no wall clock readings recorded"
+sleep 1.1
+sed '$d' "$dir/daily.replay" >"$dir/daily_cut.replay"
+for f in daily daily_cut; do
+  out=$("$rubble" --headless --replay "$dir/$f.replay" 2>"$dir/daily_err") || fail "$f: $out $(grep -v '^[A-Z]' "$dir/daily_err" | tail -3)"
+done
 
 # Tampered copies of a good recording, with the end line (and so its checksum) cut off.
 good="$dir/data/last-run.replay"
