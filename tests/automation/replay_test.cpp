@@ -10,6 +10,7 @@
 #include "platform/automation/replay_recorder.h"
 #include "platform/core/engine.h"
 #include "platform/core/json_text.h"
+#include "platform/core/log.h"
 #include "platform/core/wall_clock.h"
 #include "platform/core/random.h"
 #include "platform/input/input.h"
@@ -382,6 +383,28 @@ TEST(ReplayRun, RecordingLargerThan16MiBWithHugeStoredTextsPlaysBack) {
   w.store.SetString("Blob", huge);
   const ReplayResult r = PlayReplay(w.engine, *replay);
   EXPECT_TRUE(r.matched) << "frame " << r.firstDifferentFrame << ": " << r.difference.substr(0, 200);
+}
+
+// Keys are not sliced: one longer than the bound is left out of the recording and of what the
+// replay compares, so the rest still plays.
+TEST(ReplayRun, StoredKeysLongerThanTheBoundAreLeftOutOnBothSides) {
+  LogCapture log;
+  const std::string longKey(5000, 'k');
+  std::string text;
+  {
+    World w;
+    w.store.SetString(longKey, "v");
+    std::ostringstream out;
+    ReplayRecorder& rec = w.engine.AddSystem(std::make_unique<ReplayRecorder>(w.engine, w.Header(), std::vector<std::ostream*>{&out}));
+    for (int i = 0; i < 3; ++i) w.engine.Tick(1.0 / 60.0);
+    rec.Finish();
+    text = out.str();
+  }
+  EXPECT_EQ(text.find(longKey), std::string::npos);
+  EXPECT_TRUE(log.ContainsText("(5000 bytes) is longer than 1024 bytes; recordings leave it out"));
+  World w;
+  const ReplayResult r = PlayReplay(w.engine, Read(text));
+  EXPECT_TRUE(r.matched) << r.difference;
 }
 
 // A stored text with a stray byte (written at run time: the store skips such text on load)
