@@ -17,6 +17,7 @@
 #include "fracture/obj_reader.h"
 #include "fracture/obj_writer.h"
 #include "fracture/random_source.h"
+#include "platform/core/json_text.h"
 
 namespace rubble::tool {
 namespace {
@@ -218,14 +219,14 @@ int RunChecked(const ToolOptions& o, std::ostream& out, std::ostream& err) {
                                   {"mass", o.mass * share}});
     }
     std::ofstream file(fs::path(o.output) / "prefractured.json", std::ios::trunc);
-    if (!(file << set.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n")) {
+    if (!(file << JsonText(set, 2) << "\n")) {
       err << "rubble-fracture: error: cannot write to '" << o.output << "'\n";
       return kCannotWrite;
     }
   }
   if (!o.sliceNormal) summary["seed"] = o.seed;
   // File and fragment names may hold bytes that are not UTF-8; the summary stays valid JSON.
-  out << summary.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+  out << JsonText(summary, 2) << "\n";
   return kOk;
 }
 

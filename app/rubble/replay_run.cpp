@@ -24,6 +24,7 @@
 #include "platform/store/settings_store.h"
 #include "platform/ui/ui_commands.h"
 #include "platform_setup.h"
+#include "platform/core/json_text.h"
 
 namespace rubble {
 namespace {
@@ -41,9 +42,61 @@ void RegisterScreenshotCommand(Platform& platform) {
   });
 }
 
+// The run's options that the recording's header keeps under "extra"; false with a sentence when
+// one has the wrong type or is out of range.
+bool ReadRecordedOptions(const Json& extra, RunOptions& o, std::string& error) {
+  const auto flag = [&](const char* name, bool& out) {
+    const auto it = extra.find(name);
+    if (it == extra.end()) return true;
+    if (it->is_boolean()) return out = it->get<bool>(), true;
+    error = std::string("the recording's header is damaged: \"extra.") + name + "\" must be true or false";
+    return false;
+  };
+  bool demo = false, playerAtScreen = false;
+  if (!flag("demo", demo) || !flag("playerAtScreen", playerAtScreen)) return false;
+  o.demo = demo;
+  o.playerAtScreen = playerAtScreen;
+  if (const auto it = extra.find("frameTime"); it != extra.end()) {
+    double ft = 0;
+    if (!FromJson(*it, ft) || ft <= 0 || ft > 1) {
+      error = "the recording's header is damaged: \"extra.frameTime\" must be seconds in (0, 1]";
+      return false;
+    }
+    o.frameTime = ft;
+  }
+  if (const auto it = extra.find("screen"); it != extra.end()) {
+    int w = 0, h = 0;
+    if (!it->is_array() || it->size() != 2 || !FromJson((*it)[0], w) || !FromJson((*it)[1], h)) {
+      error = "the recording's header is damaged: \"extra.screen\" must be [width, height]";
+      return false;
+    }
+    o.width = std::clamp(w, 16, 16384);
+    o.height = std::clamp(h, 16, 16384);
+  }
+  return true;
+}
+
+// Opens a recording to be read line by line: recordings grow with the run, so they are not read
+// whole (and have no size cap); anything but a regular file is refused before it is opened.
+bool OpenRecording(const std::string& path, std::ifstream& in, std::string& problem) {
+  std::error_code ec;
+  const fs::file_status st = fs::status(path, ec);
+  if (st.type() == fs::file_type::not_found) problem = "does not exist";
+  else if (ec) problem = "cannot be read (" + ec.message() + ")";
+  else if (st.type() == fs::file_type::directory) problem = "is a directory, not a file";
+  else if (st.type() != fs::file_type::regular) problem = "is not a regular file";
+  else {
+    in.open(path, std::ios::binary);
+    if (in) return true;
+    problem = "cannot be read";
+  }
+  return false;
+}
+
 void RestoreStore(const Json& values) {
   SettingsStore& store = SettingsStore::Current();
   store.DeleteAll();
+  // Entries were checked when the recording was read (IsStoreEntry).
   for (const auto& [key, v] : values.items()) {
     const std::string type = v.value("type", std::string());
     const Json& value = v.contains("value") ? v["value"] : Json();
@@ -104,15 +157,16 @@ std::unique_ptr<RunRecording> StartRecording(Engine& engine, const Platform& pla
 }
 
 int RunReplay(RunOptions o) {
-  std::string text, problem;
-  if (!ReadDataFile(o.replay, text, problem)) {
+  std::ifstream file;
+  std::string problem;
+  if (!OpenRecording(o.replay, file, problem)) {
     std::fprintf(stderr, "rubble: cannot replay '%s': it %s\n", o.replay.c_str(), problem.c_str());
     return 2;
   }
   std::string error;
   const std::string version = BuildVersion();
-  const auto replay = ReadReplay(text, error, &version);
-  if (!replay) {
+  const auto replay = ReadReplay(file, error, &version);
+  if (!replay || !ReadRecordedOptions(replay->header.extra, o, error)) {
     std::fprintf(stderr, "rubble: cannot replay '%s': %s\n", o.replay.c_str(), error.c_str());
     return 2;
   }
@@ -136,15 +190,7 @@ int RunReplay(RunOptions o) {
     std::ofstream(fs::path(scratch) / "services.json", std::ios::binary) << replay->header.servicesConfig;
   o.dataDir = scratch;
   o.scene = replay->header.scene;
-  o.demo = replay->header.extra.value("demo", false);
-  o.playerAtScreen = replay->header.extra.value("playerAtScreen", false);
-  o.frameTime = replay->header.extra.value("frameTime", o.frameTime);
   o.screenshot.clear();
-  if (const Json screen = replay->header.extra.value("screen", Json());
-      screen.is_array() && screen.size() == 2 && screen[0].is_number_integer() && screen[1].is_number_integer()) {
-    o.width = std::clamp(screen[0].get<int>(), 16, 16384);
-    o.height = std::clamp(screen[1].get<int>(), 16, 16384);
-  }
 
   int rc = 1;
   {
@@ -184,7 +230,7 @@ int RunReplay(RunOptions o) {
       std::fprintf(stderr, "rubble: the replay differs from its recording at frame %lld: %s\n", r.firstDifferentFrame,
                    r.difference.c_str());
     }
-    std::printf("%s\n", line.dump(-1, ' ', false, Json::error_handler_t::replace).c_str());
+    std::printf("%s\n", JsonText(line).c_str());
     engine.Shutdown();
   }
   return rc;

@@ -209,6 +209,8 @@ TEST_F(SettingsStoreFile, CorruptOrUnreadableFileIsMovedAsideAndDefaultsAreUsed)
          sqlite3_close(db);
        }},
       {"folder in its place", [](const fs::path& p) { fs::create_directories(p / "inner"); }},
+      // Used to throw an uncaught filesystem error (too many levels of links) at start.
+      {"link to itself", [](const fs::path& p) { fs::create_symlink(p.filename(), p); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -251,6 +253,62 @@ TEST_F(SettingsStoreFile, MalformedRowsAreSkippedWithAWarning) {
   EXPECT_EQ(store.Size(), 1u);
   EXPECT_TRUE(log.ContainsText("skipped 3 malformed entries"));
   EXPECT_FALSE(fs::exists(dir.Path() / "settings.db.corrupt-1"));
+}
+
+TEST_F(SettingsStoreFile, LinkToAFileThatIsNoDatabaseIsMovedAsideWithoutTouchingTheFile) {
+  WriteFile(dir.Path() / "notes.txt", "precious notes, not a database, long enough for a header......................");
+  fs::create_symlink("notes.txt", File());
+  {
+    SettingsStore store(Options());
+    EXPECT_TRUE(store.IsPersistent());
+    store.SetInt("Level", 2);
+  }
+  EXPECT_EQ(ReadFile(dir.Path() / "notes.txt"),
+            "precious notes, not a database, long enough for a header......................");
+  EXPECT_TRUE(fs::is_symlink(dir.Path() / "settings.db.corrupt-1")) << "the link itself was moved aside";
+  EXPECT_FALSE(fs::is_symlink(File()));
+  EXPECT_EQ(SettingsStore(Options()).GetInt("Level"), 2);
+}
+
+// One flipped byte in a valid database used to abort every start (the recorder's JSON of the
+// store threw on it): such entries are skipped with a warning, the rest is kept, and the
+// database stays where it is.
+TEST_F(SettingsStoreFile, KeysAndValuesThatAreNotUtf8AreSkippedWithAWarning) {
+  {
+    SettingsStore s(Options());
+    s.SetInt("Coins", 120);
+    s.SetString("starttime", "2026-05-01 10:00:00");
+    s.SetString("Name", "marker-text-to-flip");
+  }
+  // A byte flipped on disk inside a stored text.
+  std::string bytes = ReadFile(File());
+  const std::size_t at = bytes.find("marker-text-to-flip");
+  ASSERT_NE(at, std::string::npos);
+  bytes[at + 7] = '\xff';
+  WriteFile(File(), bytes);
+  // A key with a stray byte, written by another program.
+  sqlite3* db = nullptr;
+  sqlite3_open(File().c_str(), &db);
+  ASSERT_EQ(sqlite3_exec(db, "INSERT INTO settings VALUES(CAST(x'4c6576656cff' AS TEXT), 0, 7)", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+
+  SettingsStore store(Options());
+  EXPECT_TRUE(store.IsPersistent());
+  EXPECT_EQ(store.GetInt("Coins"), 120);
+  EXPECT_EQ(store.GetString("starttime"), "2026-05-01 10:00:00");
+  EXPECT_FALSE(store.HasKey("Name"));
+  EXPECT_EQ(store.Size(), 2u);
+  EXPECT_TRUE(log.Contains("Settings store: skipped the value of \"Name\" in " + File().string() +
+                               ": it is not valid UTF-8 text",
+                           LogLevel::Warning));
+  EXPECT_TRUE(log.ContainsText("skipped 1 entries whose key is not valid UTF-8 text"));
+  EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+  EXPECT_FALSE(fs::exists(dir.Path() / "settings.db.corrupt-1"));
+  // A new value under the damaged one's key replaces it on disk.
+  store.SetString("Name", "fresh");
+  ASSERT_TRUE(store.Flush());
+  EXPECT_EQ(RawValue("Name"), "fresh");
 }
 
 TEST_F(SettingsStoreFile, FullDiskLogsOnceAndKeepsValuesInMemory) {

@@ -9,6 +9,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
+#include "platform/core/json_text.h"
 
 namespace rubble {
 namespace {
@@ -147,7 +148,7 @@ bool Automation::ParseLine(std::string_view line, Json& request, std::string& er
 std::string Automation::HandleLine(std::string_view line) {
   // Answers are printed with invalid UTF-8 replaced: store values, log lines and paths may hold
   // any bytes, and the answer must still be one valid JSON line.
-  auto print = [](const Json& answer) { return answer.dump(-1, ' ', false, Json::error_handler_t::replace); };
+  auto print = [](const Json& answer) { return JsonText(answer); };
   Json request;
   std::string error;
   if (!ParseLine(line, request, error)) return print(Fail(error));

@@ -1,12 +1,15 @@
 #include "platform/automation/replay_player.h"
 
+#include <deque>
 #include <sstream>
 
 #include "platform/automation/automation.h"
 #include "platform/automation/replay_recorder.h"
 #include "platform/core/engine.h"
+#include "platform/core/wall_clock.h"
 #include "platform/input/input_system.h"
 #include "platform/services/analytics_sdk.h"
+#include "platform/core/json_text.h"
 
 namespace rubble {
 namespace {
@@ -23,7 +26,7 @@ void DefaultCommand(Engine& engine, const Json& r) {
   Automation::Handle(r);
 }
 
-std::string Text(const Json& v) { return v.is_null() ? "absent" : v.dump(-1, ' ', false, Json::error_handler_t::replace); }
+std::string Text(const Json& v) { return v.is_null() ? "absent" : JsonText(v); }
 
 // The first stored key whose value differs from what the recording had at this frame.
 std::string StoreDifference(const Json& expected, const Json& actual) {
@@ -35,6 +38,29 @@ std::string StoreDifference(const Json& expected, const Json& actual) {
     if (!expected.contains(k)) return "stored value \"" + k + "\": recorded absent, replayed " + Text(v.value("value", Json()));
   return {};
 }
+
+// Hands the game the wall clock readings of the recording, frame by frame; past them, the last
+// one again (a replay that reads the clock more often than the run did differs elsewhere).
+class RecordedWallClock {
+ public:
+  explicit RecordedWallClock(std::int64_t start) : last(start) {
+    WallClock::SetSource([this] {
+      if (runs.empty()) return last;
+      last = runs.front().reading;
+      if (--runs.front().count <= 0) runs.pop_front();
+      return last;
+    });
+  }
+  ~RecordedWallClock() { WallClock::SetSource({}); }
+  RecordedWallClock(const RecordedWallClock&) = delete;
+  RecordedWallClock& operator=(const RecordedWallClock&) = delete;
+  /// The readings of the next frame and the requests before it.
+  void Next(const std::vector<WallClockRun>& frame) { runs.assign(frame.begin(), frame.end()); }
+
+ private:
+  std::int64_t last;
+  std::deque<WallClockRun> runs;
+};
 
 }  // namespace
 
@@ -51,7 +77,9 @@ ReplayResult PlayReplay(Engine& engine, const Replay& replay, const ReplayPlayer
     result.difference = std::move(what);
     return result;
   };
+  RecordedWallClock wallClock(replay.header.wallClock.value_or(WallClock::Now()));
   for (const ReplayFrame& f : replay.frames) {
+    wallClock.Next(f.wallClock);
     for (const Json& c : f.commands) {
       if (options.command) options.command(c);
       else DefaultCommand(engine, c);

@@ -1,16 +1,77 @@
 #include "platform/automation/replay_recorder.h"
 
+#include <algorithm>
 #include <cstring>
+#include <unordered_set>
 
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/wall_clock.h"
 #include "platform/input/input_system.h"
 #include "platform/services/analytics_sdk.h"
 #include "platform/store/settings_store.h"
+#include "platform/core/json_text.h"
 
 namespace rubble {
 namespace {
 
 constexpr long long kKeyframeEvery = 60;
+
+// What one line may hold of the store, so that every line stays below kMaxReplayLineBytes:
+// - a stored text is written in slices of at most kSliceBytes; the first goes into the line
+//   while the line's stored texts stay within kInlineStoreBytes, the rest into "more" lines of
+//   their own. Written as JSON a byte takes at most six (an escaped control byte), so a slice
+//   line stays below 6 MiB and a line's inline texts below 24 MiB;
+// - keys are names and are not sliced: a key longer than kMaxRecordedKeyBytes is left out of
+//   recordings and of what a replay compares (the game's own keys are short words). The rest of
+//   the line (input, requests, placements) is bounded by what one frame can take in.
+constexpr std::size_t kSliceBytes = 1u << 20;
+constexpr std::size_t kInlineStoreBytes = 4u << 20;
+constexpr std::size_t kMaxRecordedKeyBytes = 1024;
+
+// The text cut into slices of at most max bytes, each ending on a character boundary.
+std::vector<std::string> Slices(const std::string& text, std::size_t max) {
+  std::vector<std::string> out;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = std::min(text.size(), at + max);
+    // Back off continuation bytes (at most three: a longer run is not UTF-8 anyway).
+    for (int k = 0; k < 3 && end < text.size() && end > at + 1 &&
+                    (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80;
+         ++k)
+      --end;
+    out.push_back(text.substr(at, end - at));
+    at = end;
+  }
+  return out;
+}
+
+// Moves the long stored texts of store (a header's values or a frame's changes) into slices
+// that follow the line; the store then holds their first slices and counts of the rest.
+std::vector<std::string> SliceLongTexts(Json& store) {
+  std::vector<std::string> more;
+  std::size_t inlineBytes = 0;
+  for (auto& [key, entry] : store.items()) {
+    if (!entry.is_object() || entry.value("type", std::string()) != "string") continue;
+    std::string& text = entry["value"].get_ref<std::string&>();
+    if (text.size() <= kSliceBytes && inlineBytes + text.size() <= kInlineStoreBytes) {
+      inlineBytes += text.size();
+      continue;
+    }
+    std::vector<std::string> slices = Slices(text, kSliceBytes);
+    std::size_t first = 0;
+    if (inlineBytes + slices.front().size() <= kInlineStoreBytes) {
+      inlineBytes += slices.front().size();
+      text = std::move(slices.front());
+      first = 1;
+    } else {
+      text.clear();
+    }
+    entry["parts"] = slices.size() - first;
+    for (std::size_t i = first; i < slices.size(); ++i) more.push_back(std::move(slices[i]));
+  }
+  return more;
+}
 
 template <class T>
 std::uint64_t Mix(std::uint64_t h, const T& v) {
@@ -34,7 +95,7 @@ FrameState CaptureFrameState(const Engine& engine, const Json& store) {
   }
   const double now = Time::Now();
   h = Mix(h, now);
-  const std::string text = store.dump();
+  const std::string text = JsonText(store);
   s.hash = Fnv1a(text.data(), text.size(), h);
   return s;
 }
@@ -52,7 +113,14 @@ std::string AnalyticsKey(const AnalyticsEvent& e) {
 Json StoreSnapshot() {
   const SettingsStore& store = SettingsStore::Current();
   Json out = Json::object();
+  static std::unordered_set<std::string> warned;
   for (const std::string& key : store.Keys()) {
+    if (key.size() > kMaxRecordedKeyBytes) {
+      if (warned.insert(key).second)
+        Log::Warning("Recording: the stored key \"" + key.substr(0, 40) + "…\" (" + std::to_string(key.size()) +
+                     " bytes) is longer than " + std::to_string(kMaxRecordedKeyBytes) + " bytes; recordings leave it out");
+      continue;
+    }
     switch (*store.TypeOf(key)) {
       case StoreValueType::Int: out[key] = {{"type", "int"}, {"value", store.GetInt(key)}}; break;
       case StoreValueType::Float: out[key] = {{"type", "float"}, {"value", store.GetFloat(key)}}; break;
@@ -81,14 +149,21 @@ ReplayRecorder::ReplayRecorder(Engine& e, const ReplayHeader& header, std::vecto
          {"scene", header.scene},
          {"networkReachable", header.networkReachable},
          {"servicesConfig", header.servicesConfig},
+         {"wallClock", header.wallClock.value_or(WallClock::Now())},
          {"store", header.store},
          {"extra", header.extra}};
-  Write(h.dump(-1, ' ', false, Json::error_handler_t::replace));
+  lastReading = h["wallClock"].get<std::int64_t>();
+  WriteWithSlices(h, h["store"]);
   lastStore = header.store;
   analyticsSeen = AnalyticsSdk::Events().size();
   lastRealTime = Time::State().realtimeSinceStartup;
   if (InputSystem* input = e.GetSystem<InputSystem>())
     input->SetObserver([this](const InputEvent& ev) { pendingInput.push_back(ev); });
+  // The daily rewards read the calendar clock; a replay must hand them the same readings.
+  WallClock::SetObserver([this](std::int64_t t) {
+    if (!readings.empty() && readings.back().reading == t) ++readings.back().count;
+    else readings.push_back({t, 1});
+  });
 }
 
 ReplayRecorder::~ReplayRecorder() {
@@ -99,8 +174,11 @@ ReplayRecorder::~ReplayRecorder() {
 bool ReplayRecorder::ChangesStateOutsideFrames(const Json& r) {
   if (!r.is_object() || !r.contains("cmd") || !r["cmd"].is_string()) return false;
   const std::string cmd = r["cmd"].get<std::string>();
-  static const char* const kChanging[] = {"set",         "call",         "press_button", "time_scale", "store_set",
-                                          "store_delete", "store_clear", "network",      "consent_form", "load"};
+  // "wall_clock" even when it only reads: its reading is one of the run's readings, which the
+  // replay hands out in order.
+  static const char* const kChanging[] = {"set",          "call",        "press_button", "time_scale",
+                                          "store_set",    "store_delete", "store_clear", "network",
+                                          "consent_form", "load",        "wall_clock"};
   for (const char* c : kChanging)
     if (cmd == c) return cmd != "time_scale" || r.contains("value");
   if (cmd == "ad_screen") return r.contains("action");
@@ -140,13 +218,24 @@ void ReplayRecorder::EndFrame() {
   if (!frameCommands.empty()) line["cmd"] = frameCommands;
   frameInput.clear();
   frameCommands.clear();
+  // Readings since the last line (those of the requests before this frame included); left out
+  // when all of them gave the last reading, which a replay keeps handing out.
+  if (!readings.empty() && !(readings.size() == 1 && readings.front().reading == lastReading)) {
+    Json wc = Json::array();
+    for (const WallClockRun& run : readings) wc.push_back(Json::array({run.reading, run.count}));
+    line["wc"] = std::move(wc);
+  }
+  if (!readings.empty()) lastReading = readings.back().reading;
+  readings.clear();
 
   const Json store = StoreSnapshot();
   const FrameState state = CaptureFrameState(*engine, store);
   line["h"] = HexHash(state.hash);
   line["n"] = state.activeObjects;
 
+  bool storeChanged = false;
   if (store != lastStore) {
+    storeChanged = true;
     Json changed = Json::object();
     for (const auto& [k, v] : store.items())
       if (!lastStore.contains(k) || lastStore[k] != v) changed[k] = v;
@@ -174,7 +263,8 @@ void ReplayRecorder::EndFrame() {
     line["moved"] = std::move(moved);
     lastPlacements = now;
   }
-  Write(line.dump(-1, ' ', false, Json::error_handler_t::replace));
+  if (storeChanged) WriteWithSlices(line, line["store"]);
+  else Write(JsonText(line));
   if (frames % kKeyframeEvery == 0)
     for (std::ostream* o : outputs) o->flush();
 }
@@ -184,12 +274,19 @@ void ReplayRecorder::OnQuit() { Finish(); }
 void ReplayRecorder::Finish() {
   if (finished) return;
   finished = true;
+  WallClock::SetObserver({});
   const Json end{{"end", true}, {"frames", frames}, {"checksum", HexHash(checksum)}};
-  const std::string text = end.dump();
+  const std::string text = JsonText(end);
   for (std::ostream* o : outputs) {
     *o << text << '\n';
     o->flush();
   }
+}
+
+void ReplayRecorder::WriteWithSlices(Json& line, Json& store) {
+  const std::vector<std::string> more = SliceLongTexts(store);
+  Write(JsonText(line));
+  for (const std::string& slice : more) Write(JsonText(Json{{"more", slice}}));
 }
 
 void ReplayRecorder::Write(const std::string& line) {

@@ -58,6 +58,9 @@ class ReplayRecorder final : public EngineSystem {
 
  private:
   void Write(const std::string& line);
+  /// Writes line, whose store (header values or frame changes) may hold long texts that go
+  /// into slice lines after it.
+  void WriteWithSlices(Json& line, Json& store);
 
   Engine* engine;
   std::vector<std::ostream*> outputs;
@@ -73,6 +76,8 @@ class ReplayRecorder final : public EngineSystem {
   Json lastStore;
   std::size_t analyticsSeen = 0;
   Json lastPlacements;
+  std::vector<WallClockRun> readings;  // wall clock readings since the last line
+  std::int64_t lastReading = 0;
   bool finished = false;
 };
 

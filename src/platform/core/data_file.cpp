@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/json_text.h"
 #include "platform/core/log.h"
 
 namespace rubble {
@@ -118,7 +119,7 @@ const Json& EmptyList() {
 // type only (their text may be huge or nested without end).
 std::string Found(const Json& v) {
   if (v.is_array() || v.is_object()) return v.type_name();
-  std::string text = v.dump(-1, ' ', false, Json::error_handler_t::replace);
+  std::string text = JsonText(v);
   if (text.size() > 48) text = text.substr(0, 45) + "...";
   return text;
 }

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <utility>
 
 namespace rubble {
 namespace {
@@ -21,6 +22,16 @@ State& S() {
 
 std::int64_t Clamped(std::int64_t t) { return std::clamp(t, WallClock::kEarliest, WallClock::kLatest); }
 
+// Apart from State: Reset() (a script's "wall_clock reset") must not stop a recording.
+struct Hooks {
+  WallClock::Observer observer;
+  WallClock::Source source;
+};
+Hooks& H() {
+  static Hooks h;
+  return h;
+}
+
 }  // namespace
 
 std::int64_t WallClock::SystemNow() {
@@ -29,7 +40,18 @@ std::int64_t WallClock::SystemNow() {
 
 // The offset stays within the span of the range (Advance checks every move), so the sum cannot
 // overflow.
-std::int64_t WallClock::Now() { return S().fixed ? S().fixedAt : Clamped(SystemNow() + S().offset); }
+namespace {
+std::int64_t ClockReading() { return S().fixed ? S().fixedAt : Clamped(WallClock::SystemNow() + S().offset); }
+}  // namespace
+
+std::int64_t WallClock::Now() {
+  const std::int64_t t = H().source ? H().source() : ClockReading();
+  if (H().observer) H().observer(t);
+  return t;
+}
+
+void WallClock::SetObserver(Observer observer) { H().observer = std::move(observer); }
+void WallClock::SetSource(Source source) { H().source = std::move(source); }
 
 bool WallClock::SetFixed(std::int64_t t) {
   if (!InRange(t)) return false;
@@ -46,7 +68,7 @@ std::int64_t WallClock::Moved(std::int64_t t, std::int64_t seconds) {
 
 bool WallClock::Advance(std::int64_t seconds) {
   constexpr std::int64_t span = kLatest - kEarliest;
-  if (seconds < -span || seconds > span || !InRange(Now() + seconds)) return false;
+  if (seconds < -span || seconds > span || !InRange(ClockReading() + seconds)) return false;
   if (S().fixed) {
     S().fixedAt += seconds;
   } else {

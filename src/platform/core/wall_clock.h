@@ -4,6 +4,7 @@
 // system clock. Times are seconds since 1970 (UTC); their text form is local time,
 // "YYYY-MM-DD HH:MM:SS", which the parser reads back to the same second.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,6 +37,13 @@ class WallClock {
   /// Back to the system clock.
   static void Reset();
   static bool IsFixed();
+
+  /// Recording and replaying runs: the observer sees every reading Now() hands out; a source,
+  /// while set, hands out the readings in place of the clock (empty function: none).
+  using Observer = std::function<void(std::int64_t reading)>;
+  using Source = std::function<std::int64_t()>;
+  static void SetObserver(Observer observer);
+  static void SetSource(Source source);
 
   /// Local date and time of t as "YYYY-MM-DD HH:MM:SS" (t held to the range).
   static std::string Format(std::int64_t t);

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "platform/core/log.h"
+#include "platform/core/json_text.h"
 
 namespace rubble {
 namespace {
@@ -106,7 +107,7 @@ void Record(AnalyticsEvent e, nlohmann::json fields) {
   e.sessionId = s.sessionId;
   nlohmann::json j = {{"ts", e.timestamp}, {"session", s.sessionId}};
   j.update(fields);
-  e.line = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  e.line = JsonText(j);
   Append(e.line);
   if (s.events.size() >= kKeptInMemory) s.events.erase(s.events.begin(), s.events.begin() + kKeptInMemory / 10);
   s.events.push_back(std::move(e));

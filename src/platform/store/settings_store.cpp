@@ -7,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/core/json_text.h"
 #include "platform/core/log.h"
 
 namespace rubble {
@@ -20,6 +21,12 @@ std::vector<SettingsStore*>& LiveStores() {
 bool IsCorruption(int rc) {
   const int primary = rc & 0xff;
   return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// Whether anything, a dangling or looping link included, has this name (exists() follows links).
+bool NameTaken(const std::filesystem::path& p) {
+  std::error_code ec;
+  return std::filesystem::symlink_status(p, ec).type() != std::filesystem::file_type::not_found;
 }
 
 }  // namespace
@@ -225,7 +232,10 @@ bool SettingsStore::TryOpen(std::string& error, bool& corrupt) {
   Close();
   values.clear();
   db = std::make_unique<Db>();
-  const bool existed = std::filesystem::exists(path);
+  // A name that cannot even be looked at (a link to itself, a looping chain of links) counts
+  // as an existing file that cannot be used: it is moved aside like a damaged one. The link
+  // itself is renamed, never what it points at.
+  const bool existed = NameTaken(path);
   int rc = sqlite3_open_v2(path.c_str(), &db->handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) {
     error = db->Error();
@@ -305,10 +315,16 @@ bool SettingsStore::Load(bool& corrupt, std::string& error) {
     sqlite3_finalize(select);
     return false;
   }
-  int skipped = 0;
+  int skipped = 0, notText = 0;
   while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
     const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
     std::string key(k ? k : "", static_cast<std::size_t>(sqlite3_column_bytes(select, 0)));
+    // Keys and string values are text to everything downstream (JSON answers, recordings): one
+    // flipped byte must cost that entry, not the start.
+    if (!IsValidUtf8(key)) {
+      ++notText;
+      continue;
+    }
     const int type = sqlite3_column_int(select, 1);
     const int stored = sqlite3_column_type(select, 2);
     if (type == static_cast<int>(StoreValueType::Int) && stored == SQLITE_INTEGER) {
@@ -322,7 +338,13 @@ bool SettingsStore::Load(bool& corrupt, std::string& error) {
       values.emplace(std::move(key), static_cast<float>(sqlite3_column_double(select, 2)));
     } else if (type == static_cast<int>(StoreValueType::String) && stored == SQLITE_TEXT) {
       const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(select, 2));
-      values.emplace(std::move(key), std::string(t ? t : "", static_cast<std::size_t>(sqlite3_column_bytes(select, 2))));
+      std::string text(t ? t : "", static_cast<std::size_t>(sqlite3_column_bytes(select, 2)));
+      if (!IsValidUtf8(text)) {
+        Log::Warning("Settings store: skipped the value of \"" + key + "\" in " + path.string() +
+                     ": it is not valid UTF-8 text");
+        continue;
+      }
+      values.emplace(std::move(key), std::move(text));
     } else {
       ++skipped;
     }
@@ -335,6 +357,9 @@ bool SettingsStore::Load(bool& corrupt, std::string& error) {
   if (corrupt) return false;
   if (skipped > 0)
     Log::Warning("Settings store: skipped " + std::to_string(skipped) + " malformed entries in " + path.string());
+  if (notText > 0)
+    Log::Warning("Settings store: skipped " + std::to_string(notText) + " entries whose key is not valid UTF-8 text in " +
+                 path.string());
   return true;
 }
 
@@ -344,7 +369,7 @@ void SettingsStore::MoveAside() {
   for (int n = 1;; ++n) {
     target = path;
     target += ".corrupt-" + std::to_string(n);
-    if (!std::filesystem::exists(target, ec)) break;
+    if (!NameTaken(target)) break;
   }
   std::filesystem::rename(path, target, ec);
   if (ec) {
@@ -358,7 +383,7 @@ void SettingsStore::MoveAside() {
   for (const char* companion : {"-journal", "-wal", "-shm"}) {
     std::filesystem::path c = path;
     c += companion;
-    if (std::filesystem::exists(c, ec)) {
+    if (NameTaken(c)) {
       std::filesystem::path moved = c;
       moved += suffix;
       std::filesystem::rename(c, moved, ec);

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/data_file.h"
+#include "platform/core/json_text.h"
 #include "platform/core/log.h"
 
 #ifndef RUBBLE_DATA_DIR
@@ -98,15 +99,15 @@ BuildingPlan ReadBuilding(const DataFields& b, const CityLayout& city, const Lev
   if (!lot.is_array() || lot.size() != 3 || !std::all_of(lot.begin(), lot.end(), [](const Json& e) { return e.is_number_integer(); }))
     b.Fail("\"lot\" must be [blockX, blockZ, slot]");
   if (!DataWholeNumber(lot[0], 0, 11, lx) || !DataWholeNumber(lot[1], 0, 11, lz) || !DataWholeNumber(lot[2], 0, 3, ls))
-    b.Fail("lot " + lot.dump() + " is outside the city");
+    b.Fail("lot " + JsonText(lot) + " is outside the city");
   s.blockX = static_cast<int>(lx);
   s.blockZ = static_cast<int>(lz);
   s.slot = static_cast<int>(ls);
-  if (s.blockX >= city.blocksX || s.blockZ >= city.blocksZ) b.Fail("lot " + lot.dump() + " is outside the city");
-  if (city.IsPark(s.blockX, s.blockZ)) b.Fail("lot " + lot.dump() + " is in a park");
+  if (s.blockX >= city.blocksX || s.blockZ >= city.blocksZ) b.Fail("lot " + JsonText(lot) + " is outside the city");
+  if (city.IsPark(s.blockX, s.blockZ)) b.Fail("lot " + JsonText(lot) + " is in a park");
   for (const BuildingPlan& other : plan.buildings)
     if (other.blockX == s.blockX && other.blockZ == s.blockZ && other.slot == s.slot)
-      b.Fail("lot " + lot.dump() + " is used twice");
+      b.Fail("lot " + JsonText(lot) + " is used twice");
   b.Integer("floors", s.floors, 1, 40);
   const int maxCells = std::max(1, static_cast<int>(city.blockSize * 0.5f / city.pieceSize) - 1);
   b.Integer("width", s.width, 1, maxCells);
