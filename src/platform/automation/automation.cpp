@@ -27,30 +27,6 @@ std::string RequireString(const Json& request, const char* key) {
 
 Json Fail(std::string message) { return Json{{"ok", false}, {"error", std::move(message)}}; }
 
-// Deepest nesting of arrays and objects in a line, counted without parsing: building (and later
-// copying or printing) a deeply nested value recurses, so such lines are refused before that.
-int NestingDepth(std::string_view line) {
-  int depth = 0, deepest = 0;
-  bool inString = false, escaped = false;
-  for (const char ch : line) {
-    if (inString) {
-      if (escaped) {
-        escaped = false;
-      } else if (ch == '\\') {
-        escaped = true;
-      } else if (ch == '"') {
-        inString = false;
-      }
-    } else if (ch == '"') {
-      inString = true;
-    } else if (ch == '[' || ch == '{') {
-      deepest = std::max(deepest, ++depth);
-    } else if (ch == ']' || ch == '}') {
-      --depth;
-    }
-  }
-  return deepest;
-}
 
 }  // namespace
 
@@ -133,7 +109,9 @@ bool Automation::ParseLine(std::string_view line, Json& request, std::string& er
     error = "empty line";
     return false;
   }
-  if (NestingDepth(line) > kMaxNesting) {
+  // Building (and later copying or printing) a deeply nested value recurses, so such lines are
+  // refused before parsing.
+  if (!NestingWithin(line, kMaxNesting)) {
     error = "nesting deeper than " + std::to_string(kMaxNesting) + " levels";
     return false;
   }
