@@ -82,6 +82,9 @@ class Triangulator {
   }
   std::vector<std::int32_t> CollectTriangles() const;
   void InsertPointIntoTriangle(std::int32_t p, std::int32_t t, std::int32_t last);
+  /// Splits row t at point p into t and the rows r1, r2, every one with p at V1 and the edge
+  /// opposite p at E23.
+  void SplitRow(std::int32_t p, std::int32_t t, std::int32_t r1, std::int32_t r2);
   /// Row among 0 .. last that contains p, by exhaustive search (used when the walk fails).
   std::int32_t FindContainingRow(Vec2 p, std::int32_t last) const;
   void RestoreDelauneyTriangulation(std::int32_t p, std::int32_t t1, std::int32_t t2, std::int32_t t3);

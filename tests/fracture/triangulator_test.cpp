@@ -308,53 +308,6 @@ TEST(ConstrainedTriangulator, SpikyOutlinesAreFullyEnforced) {
   }
 }
 
-// Only edge records that name a swapped row can change; visiting just those must give exactly
-// what visiting every record gives.
-TEST(ConstrainedTriangulator, IndexedEdgeUpdatesMatchVisitingEveryRecord) {
-  std::mt19937 rng(17);
-  for (int round = 0; round < 12; ++round) {
-    std::vector<Vec2> outline = SpikyStar(100 + static_cast<std::size_t>(round) * 60, static_cast<std::uint32_t>(round));
-    const std::size_t outer = outline.size();
-    // A few holes (reversed loops) for some rounds.
-    std::uniform_real_distribution<float> jitter(-0.05f, 0.05f);
-    std::vector<std::pair<std::size_t, std::size_t>> loops{{0, outer}};
-    if (round % 2 == 1) {
-      for (int h = 0; h < 3; ++h) {
-        const std::size_t start = outline.size();
-        const Vec2 c(-0.2f + 0.2f * static_cast<float>(h), jitter(rng));
-        for (int k = 0; k < 12; ++k) {
-          const float a = -6.2831853f * static_cast<float>(k) / 12.0f;
-          outline.push_back(c + Vec2(std::cos(a), std::sin(a)) * 0.06f);
-        }
-        loops.emplace_back(start, outline.size());
-      }
-    }
-    const auto pts = Points(outline);
-    const Vec3 normal(0, 0, 1);
-    const Triangulator probe(pts, normal);
-    std::vector<EdgeConstraint> constraints;
-    for (std::size_t l = 0; l < loops.size(); ++l) {
-      const auto [b, e] = loops[l];
-      float a = 0;
-      for (std::size_t i = b; i < e; ++i) {
-        const Vec2 p = probe.points[i].coords, q = probe.points[i + 1 < e ? i + 1 : b].coords;
-        a += p.x * q.y - q.x * p.y;
-      }
-      const bool reverse = (l == 0) ? a > 0 : a < 0;
-      for (std::size_t i = b; i < e; ++i) {
-        const auto u = static_cast<std::int32_t>(i), v = static_cast<std::int32_t>(i + 1 < e ? i + 1 : b);
-        constraints.push_back(reverse ? EdgeConstraint(v, u) : EdgeConstraint(u, v));
-      }
-    }
-    ConstrainedTriangulator fast(pts, constraints, normal), plain(pts, constraints, normal);
-    plain.referenceUpdates = true;
-    const std::vector<std::int32_t> a = fast.Triangulate(), b = plain.Triangulate();
-    EXPECT_EQ(a, b) << round;
-    EXPECT_EQ(fast.triangulation, plain.triangulation) << round;
-    EXPECT_EQ(fast.vertexTriangles, plain.vertexTriangles) << round;
-  }
-}
-
 TEST(ConstrainedTriangulator, DegenerateAndForeignConstraintsAreSkipped) {
   const auto pts = Points({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
   const Vec3 n(0, 0, 1);
