@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "fracture/cap_outline.h"
 #include "fracture/cdt_checks.h"
 #include "fracture/constrained_triangulator.h"
 #include "fracture/fragmenter.h"
@@ -58,33 +59,9 @@ std::uint64_t HashTriangleSet(const std::vector<std::int32_t>& tris) {
   return h.h;
 }
 
-struct Outline {
-  std::vector<MeshVertex> points;
-  std::vector<EdgeConstraint> constraints;
-  std::size_t holes = 0;
-};
-
-constexpr Vec3 kNormal(0, 0, 1);
-
-// Appends a closed loop, wound clockwise in the triangulator's frame when outer, else
-// counter-clockwise. The frame follows points 0 and 1, so the first loop must have two points.
-void AddLoop(Outline& o, const std::vector<Vec2>& loop, bool outer) {
-  const std::int32_t base = static_cast<std::int32_t>(o.points.size());
-  for (Vec2 p : loop) o.points.emplace_back(Vec3(p.x, p.y, 0));
-  const Triangulator probe(o.points, kNormal);
-  double a = 0;
-  const std::size_t n = loop.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    const Vec2 p = probe.points[static_cast<std::size_t>(base) + i].coords;
-    const Vec2 q = probe.points[static_cast<std::size_t>(base) + (i + 1) % n].coords;
-    a += static_cast<double>(p.x) * q.y - static_cast<double>(q.x) * p.y;
-  }
-  const bool reverse = (a < 0) != outer;
-  for (std::size_t i = 0; i < n; ++i) {
-    const auto u = base + static_cast<std::int32_t>(i), v = base + static_cast<std::int32_t>((i + 1) % n);
-    o.constraints.push_back(reverse ? EdgeConstraint(v, u) : EdgeConstraint(u, v));
-  }
-}
+using testing::AddLoop;
+using Outline = testing::CapOutline;
+constexpr Vec3 kNormal = testing::kCapNormal;
 
 Outline Star(std::size_t n, std::uint32_t state) {
   Outline o;
@@ -101,10 +78,7 @@ Outline FivePointStar(std::size_t n) {
 // A disc with a 4 x 4 grid of round holes; half the points on the outer circle.
 Outline CircleWithHoles(std::size_t n) {
   Outline o;
-  test::CircleWithHolesLoops(n, [&](const std::vector<Vec2>& loop, bool outer) {
-    AddLoop(o, loop, outer);
-    o.holes += !outer;
-  });
+  test::CircleWithHolesLoops(n, [&](const std::vector<Vec2>& loop, bool outer) { AddLoop(o, loop, outer); });
   return o;
 }
 
