@@ -154,26 +154,30 @@ void ConstrainedTriangulator::InsertConstraint(std::int32_t a, std::int32_t b) {
   leftOutside_.assign({T(t, E12 + i)});
   rightOutside_.assign({T(t, E12 + (i + 2) % 3)});
   freeRows_.assign({t});
+  // The crossed edge runs u -> w in t; the row beyond holds it as w -> u, followed by u -> v and
+  // v -> w.
+  std::int32_t crossed = E12 + (i + 1) % 3;
   for (;;) {
     if (--constraintBudget_ < 0) return;
-    const std::int32_t next = T(t, EdgeColumn(t, u, w));
+    const std::int32_t next = T(t, crossed);
     if (next == OUT_OF_BOUNDS) return;
-    const std::int32_t v = T(next, V1) != u && T(next, V1) != w ? T(next, V1)
-                           : (T(next, V2) != u && T(next, V2) != w ? T(next, V2) : T(next, V3));
+    const std::int32_t k = T(next, E12) == t ? E12 : (T(next, E23) == t ? E23 : E31);
+    const std::int32_t v = T(next, oppositePoint[k]);
+    const std::int32_t uv = nextEdge[k], vw = previousEdge[k];
     freeRows_.push_back(next);
     if (v == b) {
-      leftChain_.push_back(b), leftOutside_.push_back(T(next, EdgeColumn(next, u, v)));
-      rightChain_.push_back(b), rightOutside_.push_back(T(next, EdgeColumn(next, v, w)));
+      leftChain_.push_back(b), leftOutside_.push_back(T(next, uv));
+      rightChain_.push_back(b), rightOutside_.push_back(T(next, vw));
       break;
     }
     const int side = Orient(pa, pb, P(v));
     if (side == 0) return throughPoint();
     if (side > 0) {
-      leftChain_.push_back(v), leftOutside_.push_back(T(next, EdgeColumn(next, u, v)));
-      u = v;
+      leftChain_.push_back(v), leftOutside_.push_back(T(next, uv));
+      crossed = vw;
     } else {
-      rightChain_.push_back(v), rightOutside_.push_back(T(next, EdgeColumn(next, v, w)));
-      w = v;
+      rightChain_.push_back(v), rightOutside_.push_back(T(next, vw));
+      crossed = uv;
     }
     t = next;
   }

@@ -4,7 +4,7 @@
 // dense outline point after point lays long thin triangles along it that each next point has to
 // swap away again (hundreds of swaps per point). A shuffled order spreads each bin's points
 // over it first and fills in later, and sorting the later, larger rounds of the shuffle along a
-// space-filling curve keeps each walk short.
+// space-filling curve (Z order) keeps each walk short.
 #include <cstdint>
 #include <span>
 

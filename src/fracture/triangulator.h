@@ -48,7 +48,8 @@ class Triangulator {
   // Steps of Triangulate, public so that tests can check each one.
   void AddSuperTriangle();
   void NormalizeCoordinates();
-  /// Assigns every input point its bin and returns the points in bin order (a new array).
+  /// Assigns every input point its bin and returns the points in bin order (a new array), in
+  /// the order OrderWithinBins gives inside each bin.
   std::vector<TriangulationPoint> SortPointsIntoBins();
   bool ComputeTriangulation();
   void DiscardTrianglesWithSuperTriangleVertices();

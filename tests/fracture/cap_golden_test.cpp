@@ -219,12 +219,12 @@ struct FractureCase {
 };
 
 const FractureCase kFractureCases[] = {
-    {"box", [] { return testing::Box({-1, -1, -1}, {1, 2, 3}); }, 20, 1, 0x1693eff13aa8ecc0ull},
-    {"l_prism", [] { return testing::Prism(testing::LOutline(), 0, 1); }, 15, 2, 0x7eba24af10a497f3ull},
-    {"star_prism", [] { return testing::Prism(testing::StarOutline(), -1, 1); }, 25, 3, 0xc400e3fa41c612bull},
-    {"sphere", [] { return testing::UvSphere(1.0f, 100, 51); }, 40, 4, 0x67004db3ecdfa703ull},
-    {"torus", [] { return testing::Torus(1.0f, 0.3f, 48, 24); }, 30, 5, 0x572ecd65e16bb288ull},
-    {"city_block", [] { return testing::CityBlock(); }, 30, 6, 0x7ce0014de80e4ddcull},
+    {"box", [] { return testing::Box({-1, -1, -1}, {1, 2, 3}); }, 20, 1, 0x1beb42f9d32b5e0ull},
+    {"l_prism", [] { return testing::Prism(testing::LOutline(), 0, 1); }, 15, 2, 0x2918c65287be3f23ull},
+    {"star_prism", [] { return testing::Prism(testing::StarOutline(), -1, 1); }, 25, 3, 0x3935417e133a491dull},
+    {"sphere", [] { return testing::UvSphere(1.0f, 100, 51); }, 40, 4, 0xca4f045b66820930ull},
+    {"torus", [] { return testing::Torus(1.0f, 0.3f, 48, 24); }, 30, 5, 0xb4c1426b1c832793ull},
+    {"city_block", [] { return testing::CityBlock(); }, 30, 6, 0xe8e262813567bb09ull},
 };
 
 // Whole fractures of the test meshes: every cap of every cut feeds these hashes. Recorded with
