@@ -124,7 +124,8 @@ std::vector<TriangulationPoint> Triangulator::SortPointsIntoBins() {
     p.bin = BinSort::GetBinNumber(i, j, n);
   }
   std::vector<TriangulationPoint> sorted = BinSort::Sort(points, N, n * n);
-  OrderWithinBins(std::span<TriangulationPoint>(sorted.data(), static_cast<std::size_t>(N)));
+  // A single bin (five points or fewer) keeps the input order.
+  if (n > 1) OrderWithinBins(std::span<TriangulationPoint>(sorted.data(), static_cast<std::size_t>(N)));
   return sorted;
 }
 

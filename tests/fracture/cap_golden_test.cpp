@@ -219,16 +219,16 @@ struct FractureCase {
 };
 
 const FractureCase kFractureCases[] = {
-    {"box", [] { return testing::Box({-1, -1, -1}, {1, 2, 3}); }, 20, 1, 0x1beb42f9d32b5e0ull},
-    {"l_prism", [] { return testing::Prism(testing::LOutline(), 0, 1); }, 15, 2, 0x2918c65287be3f23ull},
-    {"star_prism", [] { return testing::Prism(testing::StarOutline(), -1, 1); }, 25, 3, 0x3935417e133a491dull},
-    {"sphere", [] { return testing::UvSphere(1.0f, 100, 51); }, 40, 4, 0xca4f045b66820930ull},
-    {"torus", [] { return testing::Torus(1.0f, 0.3f, 48, 24); }, 30, 5, 0xb4c1426b1c832793ull},
-    {"city_block", [] { return testing::CityBlock(); }, 30, 6, 0xe8e262813567bb09ull},
+    {"box", [] { return testing::Box({-1, -1, -1}, {1, 2, 3}); }, 20, 1, 0x6e5c6e7758965ea5ull},
+    {"l_prism", [] { return testing::Prism(testing::LOutline(), 0, 1); }, 15, 2, 0xdce3ef0e0f5745daull},
+    {"star_prism", [] { return testing::Prism(testing::StarOutline(), -1, 1); }, 25, 3, 0x62454e96821c574aull},
+    {"sphere", [] { return testing::UvSphere(1.0f, 100, 51); }, 40, 4, 0x3da86ff27651c30dull},
+    {"torus", [] { return testing::Torus(1.0f, 0.3f, 48, 24); }, 30, 5, 0x32e3fa0ad8fd6296ull},
+    {"city_block", [] { return testing::CityBlock(); }, 30, 6, 0xadab538388b1bde5ull},
 };
 
 // Whole fractures of the test meshes: every cap of every cut feeds these hashes. Recorded with
-// the insertion order shuffled inside the bins.
+// the points of each bin inserted in rounds.
 TEST(CapGolden, FracturedTestMeshesMatchTheRecordedOutput) {
   for (const FractureCase& c : kFractureCases) {
     FractureOptions options;
