@@ -223,11 +223,10 @@ void RegisterCdt() {
     const char* name;
     std::vector<std::size_t> sizes;
   };
-  // The five-pointed star's long concave runs take seconds per run at 1e5: reported beside the
-  // goals, not as one.
+  // The five-pointed star (long concave runs) is reported beside the goals, not as one.
   const Series series[] = {{Shape::Star, "star", {1000, 10000, 100000}},
                            {Shape::Holes, "holes", {1000, 10000, 100000}},
-                           {Shape::FivePointStar, "fivepoint", {1000, 10000}},
+                           {Shape::FivePointStar, "fivepoint", {1000, 10000, 100000}},
                            {Shape::Curve, "curve", {10000, 100000, 1000000}}};
   for (const Series& s : series) {
     for (std::size_t n : s.sizes) {
