@@ -125,8 +125,7 @@ Outline Star(std::size_t n) {
 }
 
 // Five-pointed star whose radius runs linearly in angle between tips and valleys: long, nearly
-// straight concave runs of points. Reported beside the goals, not as one: the insertion order
-// (bin sort, input order inside a bin) makes such runs cost many swaps per point.
+// straight concave runs of points.
 Outline FivePointStar(std::size_t n) {
   Outline o;
   AddLoop(o, test::FivePointStarLoop(n), true);
@@ -134,14 +133,26 @@ Outline FivePointStar(std::size_t n) {
   return o;
 }
 
-Outline CircleWithHoles(std::size_t n) {
+// The outline of loops that generate(n, add) passes to add(loop, outer).
+template <class Generate>
+Outline FromLoops(std::size_t n, Generate&& generate) {
   Outline o;
-  test::CircleWithHolesLoops(n, [&](const std::vector<Vec2>& loop, bool outer) {
+  generate(n, [&](const std::vector<Vec2>& loop, bool outer) {
     AddLoop(o, loop, outer);
     if (!outer) ++o.holes;
   });
   Finish(o);
   return o;
+}
+
+Outline CircleWithHoles(std::size_t n) {
+  return FromLoops(n, [](std::size_t count, auto&& add) { test::CircleWithHolesLoops(count, add); });
+}
+
+// A smooth blob with two holes, each loop a spline resampled densely: not cocircular anywhere,
+// the shape of a real cap outline at high resolution.
+Outline CurveWithHoles(std::size_t n) {
+  return FromLoops(n, [](std::size_t count, auto&& add) { test::CurveWithHolesLoops(count, add); });
 }
 
 void CheckCap(const Outline& o, const std::vector<std::int32_t>& tris, float scale, const std::vector<TriangulationPoint>& pts,
@@ -181,31 +192,56 @@ void CdtCgal(benchmark::State& state, const Outline& o, const std::string& name)
   Measure(state, name, [&] { benchmark::DoNotOptimize(bench::cgal::ConstrainedDelaunay(o.frame, edges)); });
 }
 
-enum class Shape { Star, Holes, FivePointStar };
+enum class Shape { Star, Holes, FivePointStar, Curve };
 
 const Outline& CachedOutline(Shape shape, std::size_t n) {
   static std::map<std::pair<Shape, std::size_t>, Outline> cache;
   auto it = cache.find({shape, n});
   if (it == cache.end()) {
-    it = cache.emplace(std::pair{shape, n}, shape == Shape::Holes ? CircleWithHoles(n)
-                                            : shape == Shape::Star ? Star(n) : FivePointStar(n)).first;
+    Outline o = shape == Shape::Holes   ? CircleWithHoles(n)
+                : shape == Shape::Star  ? Star(n)
+                : shape == Shape::Curve ? CurveWithHoles(n)
+                                        : FivePointStar(n);
+    it = cache.emplace(std::pair{shape, n}, std::move(o)).first;
   }
   return it->second;
 }
 
+std::string SizeName(std::size_t n) {
+  return n == 1000 ? "1e3" : n == 10000 ? "1e4" : n == 100000 ? "1e5" : "1e6";
+}
+
+// Growth slope of the time from 1e4 to 1e6 points: log(t(1e6) / t(1e4)) / log(100).
+void Slope(const std::string& goal, const std::string& small, const std::string& large) {
+  const auto& t = Times();
+  if (t.contains(small) && t.contains(large)) Goal(goal, std::log(t.at(large) / t.at(small)) / std::log(100.0), "exponent");
+}
+
 void RegisterCdt() {
-  for (Shape holes : {Shape::Star, Shape::Holes, Shape::FivePointStar}) {
-    for (std::size_t n : {1000u, 10000u, 100000u}) {
-      if (holes == Shape::FivePointStar && n == 100000u) continue;  // seconds per run, see above
-      const std::string shape = holes == Shape::Holes ? "holes" : (holes == Shape::Star ? "star" : "fivepoint");
-      const std::string size = n == 1000 ? "1e3" : (n == 10000 ? "1e4" : "1e5");
-      const std::string ours = "cdt_" + shape + "_" + size, cgal = ours + "_cgal";
-      benchmark::RegisterBenchmark(("fracture/" + ours).c_str(), [=](benchmark::State& s) {
-        CdtOurs(s, CachedOutline(holes, n), ours);
+  struct Series {
+    Shape shape;
+    const char* name;
+    std::vector<std::size_t> sizes;
+  };
+  // The five-pointed star (long concave runs) is reported beside the goals, not as one.
+  const Series series[] = {{Shape::Star, "star", {1000, 10000, 100000}},
+                           {Shape::Holes, "holes", {1000, 10000, 100000}},
+                           {Shape::FivePointStar, "fivepoint", {1000, 10000, 100000}},
+                           {Shape::Curve, "curve", {10000, 100000, 1000000}}};
+  for (const Series& s : series) {
+    for (std::size_t n : s.sizes) {
+      const Shape shape = s.shape;
+      const std::string ours = std::string("cdt_") + s.name + "_" + SizeName(n), cgal = ours + "_cgal";
+      benchmark::RegisterBenchmark(("fracture/" + ours).c_str(), [=](benchmark::State& st) {
+        CdtOurs(st, CachedOutline(shape, n), ours);
       })->Unit(benchmark::kMillisecond)->MinTime(0.3);
-      benchmark::RegisterBenchmark(("fracture/" + cgal).c_str(), [=](benchmark::State& s) {
-        CdtCgal(s, CachedOutline(holes, n), cgal);
-        if (holes != Shape::FivePointStar) Ratio("fracture." + ours + "_vs_cgal", ours, cgal);
+      benchmark::RegisterBenchmark(("fracture/" + cgal).c_str(), [=](benchmark::State& st) {
+        CdtCgal(st, CachedOutline(shape, n), cgal);
+        if (shape != Shape::FivePointStar && n <= 100000) Ratio("fracture." + ours + "_vs_cgal", ours, cgal);
+        if (shape == Shape::Curve && n == 1000000) {
+          Slope("fracture.cdt_slope_curve", "cdt_curve_1e4", "cdt_curve_1e6");
+          Slope("fracture.cdt_slope_curve_cgal", "cdt_curve_1e4_cgal", "cdt_curve_1e6_cgal");
+        }
       })->Unit(benchmark::kMillisecond)->MinTime(0.3);
     }
   }

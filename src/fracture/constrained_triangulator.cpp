@@ -1,10 +1,11 @@
 #include "fracture/constrained_triangulator.h"
 
+#include <algorithm>
 #include <span>
 #include <utility>
 
+#include "fracture/exact_predicates.h"
 #include "fracture/log.h"
-#include "fracture/math_utils.h"
 
 namespace rubble::fracture {
 namespace {
@@ -42,105 +43,6 @@ class DirectedPairSet {
 
 }  // namespace
 
-void ConstrainedTriangulator::EdgePool::Reset(std::int32_t rowCount) {
-  head_.assign(static_cast<std::size_t>(rowCount), -1);
-  records_.clear(), meta_.clear(), nodes_.clear();
-}
-
-void ConstrainedTriangulator::EdgePool::Clear() {
-  // Every non-empty list holds a linked node.
-  for (const Node& n : nodes_) {
-    if (n.row >= 0) head_[static_cast<std::size_t>(n.row)] = -1;
-  }
-  records_.clear(), meta_.clear(), nodes_.clear();
-}
-
-// Linking runs several times per swap: kept inline.
-[[gnu::always_inline]] inline void ConstrainedTriangulator::EdgePool::Link(std::int32_t node, std::int32_t row) {
-  Node& n = nodes_[static_cast<std::size_t>(node)];
-  if (row < 0 || static_cast<std::size_t>(row) >= head_.size()) {
-    n.row = -1;
-    return;
-  }
-  std::int32_t& h = head_[static_cast<std::size_t>(row)];
-  n.row = row;
-  n.prev = -1;
-  n.next = h;
-  if (h >= 0) nodes_[static_cast<std::size_t>(h)].prev = node;
-  h = node;
-}
-
-[[gnu::always_inline]] inline void ConstrainedTriangulator::EdgePool::Unlink(std::int32_t node) {
-  Node& n = nodes_[static_cast<std::size_t>(node)];
-  if (n.row < 0) return;
-  if (n.prev >= 0) {
-    nodes_[static_cast<std::size_t>(n.prev)].next = n.next;
-  } else {
-    head_[static_cast<std::size_t>(n.row)] = n.next;
-  }
-  if (n.next >= 0) nodes_[static_cast<std::size_t>(n.next)].prev = n.prev;
-  n.row = -1;
-}
-
-std::int32_t ConstrainedTriangulator::EdgePool::Add(const EdgeConstraint& e) {
-  const std::int32_t id = static_cast<std::int32_t>(records_.size());
-  records_.push_back(e);
-  meta_.push_back({0u, 1u});
-  nodes_.push_back({-1, -1, -1});
-  nodes_.push_back({-1, -1, -1});
-  Link(2 * id, e.t1);
-  Link(2 * id + 1, e.t2);
-  return id;
-}
-
-void ConstrainedTriangulator::EdgePool::SetAlive(std::int32_t id, bool alive) {
-  const std::size_t i = static_cast<std::size_t>(id);
-  if ((meta_[i].alive != 0) == alive) return;
-  meta_[i].alive = alive;
-  if (alive) {
-    Link(2 * id, records_[i].t1);
-    Link(2 * id + 1, records_[i].t2);
-  } else {
-    Unlink(2 * id);
-    Unlink(2 * id + 1);
-  }
-}
-
-std::size_t ConstrainedTriangulator::EdgePool::UpdateAfterSwap(const Quad& quad, bool everyRecord) {
-  if (everyRecord) {
-    for (std::size_t id = 0; id < records_.size(); ++id) {
-      if (meta_[id].alive) UpdateEdgeAfterSwap(records_[id], quad);
-    }
-    return records_.size();
-  }
-  if (++epoch_ == 0) {
-    for (Meta& m : meta_) m.stamp = 0;
-    epoch_ = 1;
-  }
-  // Every rule needs t1 or t2 to be one of the swapped rows, so the lists of those two rows hold
-  // every record that can change. Collect first: updates relink records.
-  candidates_.clear();
-  for (const std::int32_t row : {quad.t1, quad.t2}) {
-    if (row < 0 || static_cast<std::size_t>(row) >= head_.size()) continue;
-    for (std::int32_t node = head_[static_cast<std::size_t>(row)]; node >= 0;
-         node = nodes_[static_cast<std::size_t>(node)].next) {
-      const std::int32_t id = node >> 1;
-      std::uint32_t& stamp = meta_[static_cast<std::size_t>(id)].stamp;
-      if (stamp == epoch_) continue;
-      stamp = epoch_;
-      candidates_.push_back(id);
-    }
-  }
-  for (const std::int32_t id : candidates_) {
-    EdgeConstraint& e = records_[static_cast<std::size_t>(id)];
-    const std::int32_t oldT1 = e.t1, oldT2 = e.t2;
-    UpdateEdgeAfterSwap(e, quad);
-    if (e.t1 != oldT1) Unlink(2 * id), Link(2 * id, e.t1);
-    if (e.t2 != oldT2) Unlink(2 * id + 1), Link(2 * id + 1, e.t2);
-  }
-  return candidates_.size();
-}
-
 ConstrainedTriangulator::ConstrainedTriangulator(std::span<const MeshVertex> inputPoints,
                                                  std::vector<EdgeConstraint> constraints_, Vec3 normal_)
     : Triangulator(inputPoints, normal_), constraints(std::move(constraints_)) {}
@@ -175,231 +77,297 @@ void ConstrainedTriangulator::ApplyConstraints() {
     vertexTriangles[static_cast<std::size_t>(T(t, V2))] = t;
     vertexTriangles[static_cast<std::size_t>(T(t, V3))] = t;
   }
-  // Outline edges arrive with unset rows; a swap only rewrites records whose rows are set, so
-  // only those need to be visited on every swap.
-  constraintsWithRows_.clear();
-  for (std::size_t i = 0; i < constraints.size(); ++i) {
-    if (constraints[i].t1 >= 0 || constraints[i].t2 >= 0) constraintsWithRows_.push_back(i);
-  }
-  pool_.Reset(triangleCount);
-  // One budget for the walks and removal rounds of all constraints: a wide linear multiple of
-  // the points. Outlines whose crossed edges would take quadratic work (long collinear runs, an
-  // edge through other outline points) stop here and report it instead of running for minutes.
+  // One budget for the walks and polygon scans of all constraints: a wide linear multiple of the
+  // points. Only outlines whose edges would take quadratic work stop here and report it.
   constraintBudget_ = 256 * (static_cast<std::int64_t>(N) + static_cast<std::int64_t>(constraints.size())) +
                       (1 << 22);
-  for (std::size_t i = 0; i < constraints.size(); ++i) {
-    const EdgeConstraint c = constraints[i];
+  for (const EdgeConstraint& c : constraints) {
     if (c.v1 == c.v2) continue;
     if (c.v1 < 0 || c.v2 < 0 || c.v1 >= N || c.v2 >= N) continue;  // not a point of this face
-    pool_.Clear();
-    queue_.clear();
-    FindIntersectingEdges(c, pool_, queue_);
-    RemoveIntersectingEdges(c, queue_);
+    InsertConstraint(c.v1, c.v2);
     if (constraintBudget_ < 0) {
       gaveUp = true;
       return;
     }
   }
+  for (EdgeConstraint& e : constraints) {
+    if (e.t1 >= 0 || e.t2 >= 0) LocateEdge(e);
+  }
 }
 
-bool ConstrainedTriangulator::FindStartingEdge(const EdgeConstraint& constraint, EdgeConstraint& startingEdge) {
-  startingEdge = EdgeConstraint(-1, -1, -1, -1, 0);
-  std::int32_t t = vertexTriangles[static_cast<std::size_t>(constraint.v1)];
-  ClearVisited();
+std::int32_t ConstrainedTriangulator::EdgeColumn(std::int32_t r, std::int32_t u, std::int32_t v) const {
+  for (std::int32_t col = E12; col <= E31; ++col) {
+    const std::int32_t x = T(r, edgeVertex1[col]), y = T(r, edgeVertex2[col]);
+    if ((x == u && y == v) || (x == v && y == u)) return col;
+  }
+  return -1;
+}
+
+void ConstrainedTriangulator::LocateEdge(EdgeConstraint& e) const {
+  if (e.v1 < 0 || e.v1 >= N + 3 || e.v2 < 0 || e.v2 >= N + 3) return;
+  std::int32_t t = vertexTriangles[static_cast<std::size_t>(e.v1)];
+  for (std::int32_t turns = 0; t != OUT_OF_BOUNDS && turns < triangleCount && TriangleContainsPoint(t, e.v1); ++turns) {
+    const std::int32_t col = EdgeColumn(t, e.v1, e.v2);
+    if (col >= 0) {
+      e.t1 = t, e.t2 = T(t, col), e.t1Edge = col;
+      return;
+    }
+    // On to the next row around v1: across the edge that ends at v1.
+    const std::int32_t i = T(t, V1) == e.v1 ? 0 : (T(t, V2) == e.v1 ? 1 : 2);
+    t = T(t, E12 + (i + 2) % 3);
+  }
+}
+
+void ConstrainedTriangulator::InsertConstraint(std::int32_t a, std::int32_t b) {
+  using ExactPredicates::Orient;
+  std::int32_t t = vertexTriangles[static_cast<std::size_t>(a)];
+  if (!TriangleContainsPoint(t, a)) return;  // a point left out of the triangulation
+  const Vec2 pa = P(a), pb = P(b);
+  auto onTheWay = [&](std::int32_t v) {
+    const Vec2 pv = P(v);
+    return (static_cast<double>(pv.x) - pa.x) * (static_cast<double>(pb.x) - pa.x) +
+               (static_cast<double>(pv.y) - pa.y) * (static_cast<double>(pb.y) - pa.y) >
+           0.0;
+  };
+  auto throughPoint = [] { Log(LogLevel::Warning, "Failed to find final triangle, exiting early."); };
+
+  // Turn around a to the row whose corner at a opens towards b: with the corners (a, u, w)
+  // clockwise, u lies left of a->b and w right of it.
+  std::int32_t u = 0, w = 0, i = 0;
+  for (std::int32_t turns = 0;; ++turns) {
+    if (--constraintBudget_ < 0 || turns > triangleCount) return;
+    i = T(t, V1) == a ? 0 : (T(t, V2) == a ? 1 : 2);
+    u = T(t, (i + 1) % 3), w = T(t, (i + 2) % 3);
+    if (u == b || w == b) return;  // already an edge
+    const int ou = Orient(pa, pb, P(u)), ow = Orient(pa, pb, P(w));
+    if (ou > 0 && ow < 0) break;
+    if ((ou == 0 && onTheWay(u)) || (ow == 0 && onTheWay(w))) return throughPoint();
+    t = T(t, E12 + (i + 2) % 3);  // across w -> a
+    if (t == OUT_OF_BOUNDS) return;
+  }
+
+  // Walk along a->b through the rows it crosses, collecting the points left and right of it
+  // (two chains from a to b) and, per chain edge, the row beyond it. Nothing changes until the
+  // walk has reached b.
+  leftChain_.assign({a, u});
+  rightChain_.assign({a, w});
+  leftOutside_.assign({T(t, E12 + i)});
+  rightOutside_.assign({T(t, E12 + (i + 2) % 3)});
+  freeRows_.assign({t});
+  // The crossed edge runs u -> w in t; the row beyond holds it as w -> u, followed by u -> v and
+  // v -> w.
+  std::int32_t crossed = E12 + (i + 1) % 3;
   for (;;) {
-    MarkVisited(t);
-    if (TriangleContainsConstraint(t, constraint)) return false;
-    std::int32_t e = 0;
-    if (EdgeConstraintIntersectsTriangle(t, constraint, e)) {
-      startingEdge = EdgeConstraint(T(t, edgeVertex1[e]), T(t, edgeVertex2[e]), t, T(t, e), e);
-      return true;
+    if (--constraintBudget_ < 0) return;
+    const std::int32_t next = T(t, crossed);
+    if (next == OUT_OF_BOUNDS) return;
+    const std::int32_t k = T(next, E12) == t ? E12 : (T(next, E23) == t ? E23 : E31);
+    const std::int32_t v = T(next, oppositePoint[k]);
+    const std::int32_t uv = nextEdge[k], vw = previousEdge[k];
+    freeRows_.push_back(next);
+    if (v == b) {
+      leftChain_.push_back(b), leftOutside_.push_back(T(next, uv));
+      rightChain_.push_back(b), rightOutside_.push_back(T(next, vw));
+      break;
     }
-    std::int32_t next = OUT_OF_BOUNDS;
-    for (std::int32_t col = E12; col <= E31; ++col) {
-      const std::int32_t n = T(t, col);
-      if (n != OUT_OF_BOUNDS && !IsVisited(n) && TriangleContainsPoint(n, constraint.v1)) {
-        next = n;
-        break;
-      }
+    const int side = Orient(pa, pb, P(v));
+    if (side == 0) return throughPoint();
+    if (side > 0) {
+      leftChain_.push_back(v), leftOutside_.push_back(T(next, uv));
+      crossed = vw;
+    } else {
+      rightChain_.push_back(v), rightOutside_.push_back(T(next, vw));
+      crossed = uv;
     }
-    if (next == OUT_OF_BOUNDS) return false;
     t = next;
   }
-}
 
-bool ConstrainedTriangulator::EdgeConstraintIntersectsTriangle(std::int32_t t, const EdgeConstraint& constraint,
-                                                               std::int32_t& edgeIndex) const {
-  const Vec2 c1 = P(constraint.v1), c2 = P(constraint.v2);
-  const Vec2 p1 = P(T(t, V1)), p2 = P(T(t, V2)), p3 = P(T(t, V3));
-  if (MathUtils::LinesIntersect(c1, c2, p1, p2)) {
-    edgeIndex = E12;
-  } else if (MathUtils::LinesIntersect(c1, c2, p2, p3)) {
-    edgeIndex = E23;
-  } else if (MathUtils::LinesIntersect(c1, c2, p3, p1)) {
-    edgeIndex = E31;
-  } else {
-    edgeIndex = -1;
-    return false;
+  if (HasSpike(leftChain_) || HasSpike(rightChain_)) {
+    RetriangulateAroundSpikes(a, b);
+    return;
   }
-  return true;
+  const std::int32_t left = TriangulatePseudoPolygon(leftChain_, leftOutside_, Links::Now);
+  const std::int32_t right = TriangulatePseudoPolygon(rightChain_, rightOutside_, Links::Now);
+  T(left, E12) = right;
+  T(right, E12) = left;
+  if (!freeRows_.empty()) gaveUp = true;  // cannot happen: the new rows replace the removed ones
 }
 
-void ConstrainedTriangulator::FindIntersectingEdges(const EdgeConstraint& constraint, EdgePool& pool, IdQueue& queue) {
-  EdgeConstraint e;
-  if (!FindStartingEdge(constraint, e)) return;
-  queue.push(pool.Add(e));
-  const Vec2 c1 = P(constraint.v1), c2 = P(constraint.v2);
-  // A walk along a straight constraint visits each row at most once; the limit only guards
-  // against rounding sending it round in circles.
-  for (std::int32_t steps = 0;; ++steps) {
-    if (--constraintBudget_ < 0) return;
-    const std::int32_t t = T(e.t1, e.t1Edge);
-    if (t != OUT_OF_BOUNDS && TriangleContainsPoint(t, constraint.v2)) return;
-    bool found = false;
-    if (t != OUT_OF_BOUNDS && steps <= triangleCount) {
-      for (std::int32_t col = E12; col <= E31; ++col) {
-        if (T(t, col) == e.t1) continue;
-        const std::int32_t a = T(t, edgeVertex1[col]), b = T(t, edgeVertex2[col]);
-        if (MathUtils::LinesIntersect(c1, c2, P(a), P(b))) {
-          e = EdgeConstraint(a, b, t, T(t, col), col);
-          queue.push(pool.Add(e));
-          found = true;
-          break;
-        }
-      }
+bool ConstrainedTriangulator::HasSpike(const std::vector<std::int32_t>& chain) {
+  for (std::size_t i = 2; i < chain.size(); ++i) {
+    if (chain[i] == chain[i - 2]) return true;
+  }
+  return false;
+}
+
+void ConstrainedTriangulator::RemoveSpikes(std::vector<std::int32_t>& chain, std::vector<std::int32_t>& outside) {
+  // The point on top always equals the chain's previous point, so the edge to the next point
+  // keeps its row beyond.
+  std::vector<std::int32_t> kept, beyond;
+  for (std::size_t i = 0; i < chain.size(); ++i) {
+    const std::int32_t y = chain[i];
+    if (kept.size() >= 2 && kept[kept.size() - 2] == y) {
+      interior_.push_back(kept.back());
+      kept.pop_back();
+      beyond.pop_back();
+    } else {
+      if (!kept.empty()) beyond.push_back(outside[i - 1]);
+      kept.push_back(y);
     }
-    if (!found) {
-      Log(LogLevel::Warning, "Failed to find final triangle, exiting early.");
+  }
+  chain = std::move(kept);
+  outside = std::move(beyond);
+}
+
+void ConstrainedTriangulator::RetriangulateAroundSpikes(std::int32_t a, std::int32_t b) {
+  using ExactPredicates::Orient;
+  // The points at the tips of spikes lie inside the polygons left without their spikes: the
+  // polygons are triangulated first, then those points are inserted into them like any point,
+  // with every edge of the polygons held in place (unlinked) until the end.
+  interior_.clear();
+  RemoveSpikes(leftChain_, leftOutside_);
+  RemoveSpikes(rightChain_, rightOutside_);
+  for (const std::vector<std::int32_t>* chain : {&leftChain_, &rightChain_}) {
+    std::vector<std::int32_t> sorted(*chain);
+    std::sort(sorted.begin(), sorted.end());
+    if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end() || chain->size() < 3) {
+      gaveUp = true;  // a cavity of a shape the crossing walk cannot leave in a valid table
       return;
     }
   }
-}
-
-bool ConstrainedTriangulator::FindQuadFromSharedEdge(std::int32_t t1, std::int32_t t1SharedEdge, Quad& quad) const {
-  quad = Quad{};
-  if (t1 < 0 || t1 >= triangleCount || t1SharedEdge < E12 || t1SharedEdge > E31) return false;
-  const std::int32_t t2 = T(t1, t1SharedEdge);
-  std::int32_t e2 = 0;
-  if (!FindSharedEdge(t2, t1, e2)) return false;
-  quad.q1 = T(t2, edgeVertex2[e2]);
-  quad.q2 = T(t2, edgeVertex1[e2]);
-  quad.q3 = T(t2, oppositePoint[e2]);
-  quad.q4 = T(t1, oppositePoint[t1SharedEdge]);
-  quad.t1 = t1;
-  quad.t2 = t2;
-  quad.t1L = T(t1, previousEdge[t1SharedEdge]);
-  quad.t1R = T(t1, nextEdge[t1SharedEdge]);
-  quad.t2L = T(t2, nextEdge[e2]);
-  quad.t2R = T(t2, previousEdge[e2]);
-  return true;
-}
-
-void ConstrainedTriangulator::SwapQuadDiagonal(const Quad& quad) {
-  std::int32_t* r1 = &T(quad.t1, 0);
-  r1[V1] = quad.q4, r1[V2] = quad.q1, r1[V3] = quad.q3, r1[E12] = quad.t1L, r1[E23] = quad.t2L, r1[E31] = quad.t2;
-  std::int32_t* r2 = &T(quad.t2, 0);
-  r2[V1] = quad.q4, r2[V2] = quad.q3, r2[V3] = quad.q2, r2[E12] = quad.t1, r2[E23] = quad.t2R, r2[E31] = quad.t1R;
-
-  UpdateAdjacency(quad.t2L, quad.t2, quad.t1);
-  UpdateAdjacency(quad.t1R, quad.t1, quad.t2);
-
-  // Records gather on the rows of a fan (long collinear runs); their cost counts against the
-  // budget like the swaps themselves.
-  constraintBudget_ -= static_cast<std::int64_t>(pool_.UpdateAfterSwap(quad, referenceUpdates));
-  if (referenceUpdates) {
-    for (EdgeConstraint& c : constraints) UpdateEdgeAfterSwap(c, quad);
-  } else {
-    for (std::size_t i : constraintsWithRows_) UpdateEdgeAfterSwap(constraints[i], quad);
+  builtRows_.clear();
+  TriangulatePseudoPolygon(leftChain_, leftOutside_, Links::Later);
+  TriangulatePseudoPolygon(rightChain_, rightOutside_, Links::Later);
+  for (const std::int32_t v : interior_) {
+    const Vec2 pv = P(v);
+    std::int32_t t = OUT_OF_BOUNDS;
+    for (const std::int32_t r : builtRows_) {
+      if (Orient(P(T(r, V1)), P(T(r, V2)), pv) <= 0 && Orient(P(T(r, V2)), P(T(r, V3)), pv) <= 0 &&
+          Orient(P(T(r, V3)), P(T(r, V1)), pv) <= 0) {
+        t = r;
+        break;
+      }
+    }
+    if (t == OUT_OF_BOUNDS || freeRows_.size() < 2) {
+      gaveUp = true;
+      return;
+    }
+    const std::int32_t r1 = freeRows_.back();
+    freeRows_.pop_back();
+    const std::int32_t r2 = freeRows_.back();
+    freeRows_.pop_back();
+    SplitRow(v, t, r1, r2);
+    builtRows_.push_back(r1);
+    builtRows_.push_back(r2);
+    RestoreDelauneyTriangulation(v, t, r1, r2);
   }
-
-  vertexTriangles[static_cast<std::size_t>(quad.q1)] = quad.t1;
-  vertexTriangles[static_cast<std::size_t>(quad.q2)] = quad.t2;
-}
-
-void ConstrainedTriangulator::UpdateEdgeAfterSwap(EdgeConstraint& e, const Quad& q) {
-  // The first matching rule applies.
-  if (e.t1 == q.t1 && e.t2 == q.t1R) {
-    e.t1 = q.t2;
-    e.t1Edge = E31;
-  } else if (e.t1 == q.t1 && e.t2 == q.t1L) {
-    e.t1Edge = E12;
-  } else if (e.t1 == q.t1R && e.t2 == q.t1) {
-    e.t2 = q.t2;
-  } else if (e.t1 == q.t1L && e.t2 == q.t1) {
-    // unchanged
-  } else if (e.t1 == q.t2 && e.t2 == q.t2R) {
-    e.t1Edge = E23;
-  } else if (e.t1 == q.t2 && e.t2 == q.t2L) {
-    e.t1 = q.t1;
-    e.t1Edge = E23;
-  } else if (e.t1 == q.t2R && e.t2 == q.t2) {
-    // unchanged
-  } else if (e.t1 == q.t2L && e.t2 == q.t2) {
-    e.t2 = q.t1;
+  if (!freeRows_.empty()) {
+    gaveUp = true;
+    return;
+  }
+  // Link the open edges: the chain edges to the rows beyond them, the new edge a-b across.
+  struct Open {
+    std::int32_t lo, hi, row, column;
+    bool operator<(const Open& o) const { return lo != o.lo ? lo < o.lo : hi < o.hi; }
+  };
+  std::vector<Open> open;
+  for (const std::int32_t r : builtRows_) {
+    for (std::int32_t col = E12; col <= E31; ++col) {
+      if (T(r, col) != OUT_OF_BOUNDS) continue;
+      const std::int32_t x = T(r, edgeVertex1[col]), y = T(r, edgeVertex2[col]);
+      open.push_back({std::min(x, y), std::max(x, y), r, col});
+    }
+  }
+  std::sort(open.begin(), open.end());
+  auto find = [&](std::int32_t x, std::int32_t y) {
+    return std::lower_bound(open.begin(), open.end(), Open{std::min(x, y), std::max(x, y), 0, 0});
+  };
+  for (const auto& [chain, outside] : {std::pair{&leftChain_, &leftOutside_}, std::pair{&rightChain_, &rightOutside_}}) {
+    for (std::size_t i = 0; i + 1 < chain->size(); ++i) {
+      const std::int32_t s = (*chain)[i], e = (*chain)[i + 1], o = (*outside)[i];
+      const auto it = find(s, e);
+      if (it == open.end() || it->lo != std::min(s, e) || it->hi != std::max(s, e)) {
+        gaveUp = true;
+        return;
+      }
+      if (o == OUT_OF_BOUNDS) continue;
+      T(it->row, it->column) = o;
+      const std::int32_t col = EdgeColumn(o, s, e);
+      if (col >= 0) T(o, col) = it->row;
+    }
+  }
+  const auto ab = find(a, b);
+  if (ab == open.end() || ab + 1 == open.end() || (ab + 1)->lo != ab->lo || (ab + 1)->hi != ab->hi) {
+    gaveUp = true;
+    return;
+  }
+  T(ab->row, ab->column) = (ab + 1)->row;
+  T((ab + 1)->row, (ab + 1)->column) = ab->row;
+  for (const std::int32_t r : builtRows_) {
+    for (std::int32_t k = V1; k <= V3; ++k) vertexTriangles[static_cast<std::size_t>(T(r, k))] = r;
   }
 }
 
-void ConstrainedTriangulator::RemoveIntersectingEdges(const EdgeConstraint& constraint, IdQueue& intersectingEdges) {
-  newEdges_.clear();
-  const Vec2 c1 = P(constraint.v1), c2 = P(constraint.v2);
-  // The counter ends the loop after a full pass over the queue without a swap. Every swap counts
-  // as progress, also one whose new diagonal still crosses the constraint: such swaps are how a
-  // run of crossed edges gets through thin spikes, and stopping on them leaves the constraint
-  // out. The budget only guards against rounding that swaps in circles.
-  std::size_t counter = 0;
-  const std::size_t crossed = intersectingEdges.size();
-  std::size_t budget = 16 * crossed * crossed + 1024;
-  while (!intersectingEdges.empty() && counter <= intersectingEdges.size() && budget-- > 0 &&
-         constraintBudget_-- > 0) {
-    const std::int32_t id = intersectingEdges.pop();
-    const EdgeConstraint e = pool_.Get(id);
-    Quad quad;
-    // A record out of the queue is left alone by later swaps. One going straight back (its quad
-    // not convex) sees no swap in between, so it simply stays live.
-    if (!FindQuadFromSharedEdge(e.t1, e.t1Edge, quad)) {
-      pool_.SetAlive(id, false);
+std::int32_t ConstrainedTriangulator::TriangulatePseudoPolygon(const std::vector<std::int32_t>& chain,
+                                                               const std::vector<std::int32_t>& outside, Links links) {
+  using ExactPredicates::InCircle;
+  using ExactPredicates::Orient;
+  std::int32_t top = OUT_OF_BOUNDS;
+  tasks_.clear();
+  tasks_.push_back({0, static_cast<std::int32_t>(chain.size()) - 1, OUT_OF_BOUNDS, 0});
+  while (!tasks_.empty()) {
+    const Task task = tasks_.back();
+    tasks_.pop_back();
+    const std::int32_t s = chain[static_cast<std::size_t>(task.lo)], e = chain[static_cast<std::size_t>(task.hi)];
+    if (task.hi - task.lo == 1) {
+      // A chain edge: link the row above it with the row beyond it.
+      const std::int32_t o = links == Links::Now ? outside[static_cast<std::size_t>(task.lo)] : OUT_OF_BOUNDS;
+      T(task.parent, task.column) = o;
+      if (o != OUT_OF_BOUNDS) {
+        const std::int32_t col = EdgeColumn(o, s, e);
+        if (col >= 0) T(o, col) = task.parent;
+      }
+      continue;
+    }
+    // The point whose circle with the base holds no other point of the polygon: the circles
+    // through s and e on one side of them are nested, so one pass finds it.
+    const Vec2 ps = P(s), pe = P(e);
+    std::int32_t c = task.lo + 1;
+    int orient = Orient(ps, pe, P(chain[static_cast<std::size_t>(c)]));
+    for (std::int32_t j = task.lo + 2; j < task.hi; ++j) {
+      const Vec2 pc = P(chain[static_cast<std::size_t>(c)]), pj = P(chain[static_cast<std::size_t>(j)]);
+      if (orient * InCircle(ps, pe, pc, pj) > 0) {
+        c = j;
+        orient = Orient(ps, pe, pj);
+      }
+    }
+    constraintBudget_ -= task.hi - task.lo;
+    const std::int32_t m = chain[static_cast<std::size_t>(c)];
+    const std::int32_t r = freeRows_.back();
+    freeRows_.pop_back();
+    if (links == Links::Later) builtRows_.push_back(r);
+    // Clockwise corners with the base edge at E12; the two other edges face the sub-polygons.
+    std::int32_t* row = &T(r, 0);
+    std::int32_t loColumn = E31, hiColumn = E23;
+    if (orient < 0) {
+      row[V1] = s, row[V2] = e, row[V3] = m;
     } else {
-      if (MathUtils::LinesIntersect(P(quad.q4), P(quad.q3), P(quad.q1), P(quad.q2))) {
-        pool_.SetAlive(id, false);
-        SwapQuadDiagonal(quad);
-        const EdgeConstraint newEdge(quad.q3, quad.q4, quad.t1, quad.t2, E31);
-        if (MathUtils::LinesIntersect(c1, c2, P(quad.q3), P(quad.q4))) {
-          intersectingEdges.push(pool_.Add(newEdge));
-        } else {
-          newEdges_.push_back(pool_.Add(newEdge));
-        }
-        counter = 0;
-      } else {
-        intersectingEdges.push(id);
-      }
+      row[V1] = e, row[V2] = s, row[V3] = m;
+      loColumn = E23, hiColumn = E31;
     }
-    ++counter;
-  }
-  if (!newEdges_.empty()) RestoreConstrainedDelauneyTriangulation(constraint, newEdges_);
-}
-
-void ConstrainedTriangulator::RestoreConstrainedDelauneyTriangulation(const EdgeConstraint& constraint,
-                                                                      std::vector<std::int32_t>& newEdges) {
-  // Edges still queued when the removal gave up are never read again, so updating them along with
-  // the new edges changes nothing.
-  // Passes normally settle after a few rounds; the limit only stops rounding from cycling.
-  const std::size_t maxPasses = 4 * newEdges.size() + 64;
-  bool swapped = true;
-  for (std::size_t pass = 0; swapped && pass < maxPasses; ++pass) {
-    swapped = false;
-    for (std::size_t i = 0; i < newEdges.size(); ++i) {
-      const EdgeConstraint e = pool_.Get(newEdges[i]);
-      if (e == constraint) continue;
-      Quad quad;
-      if (!FindQuadFromSharedEdge(e.t1, e.t1Edge, quad)) continue;
-      if (SwapTest(P(quad.q1), P(quad.q2), P(quad.q3), P(quad.q4))) {
-        pool_.SetAlive(newEdges[i], false);  // replaced below: no need to keep it up to date
-        SwapQuadDiagonal(quad);
-        newEdges[i] = pool_.Add(EdgeConstraint(quad.q3, quad.q4, quad.t1, quad.t2, E31));
-        swapped = true;
-      }
+    row[E12] = task.parent;
+    if (task.parent == OUT_OF_BOUNDS) {
+      top = r;
+    } else {
+      T(task.parent, task.column) = r;
     }
+    vertexTriangles[static_cast<std::size_t>(s)] = r;
+    vertexTriangles[static_cast<std::size_t>(e)] = r;
+    vertexTriangles[static_cast<std::size_t>(m)] = r;
+    tasks_.push_back({task.lo, c, r, loColumn});
+    tasks_.push_back({c, task.hi, r, hiColumn});
   }
+  return top;
 }
 
 void ConstrainedTriangulator::DiscardTrianglesViolatingConstraints() {

@@ -1,12 +1,11 @@
 #pragma once
 // Triangulation of a cut face with its outline: the Delaunay triangulation of the points, with
-// every outline edge forced in by diagonal swaps, keeping only the triangles inside the outline.
+// every outline edge forced in, keeping only the triangles inside the outline.
 #include <cstdint>
 #include <span>
 #include <vector>
 
 #include "fracture/edge_constraint.h"
-#include "fracture/quad.h"
 #include "fracture/triangulator.h"
 
 namespace rubble::fracture {
@@ -21,11 +20,8 @@ class ConstrainedTriangulator : public Triangulator {
 
   std::vector<std::int32_t> Triangulate() override;
 
-  std::vector<EdgeConstraint> constraints;     ///< outline edges
-  /// Visit every edge record on each swap instead of only those naming the swapped rows: the
-  /// plain form, kept so tests can show both give the same triangles.
-  bool referenceUpdates = false;
-  std::vector<std::int32_t> vertexTriangles;   ///< per point, one row that contains it
+  std::vector<EdgeConstraint> constraints;    ///< outline edges
+  std::vector<std::int32_t> vertexTriangles;  ///< per point, one row that contains it
 
   // Per edge column (index 3, 4, 5): the edge's corners, the opposite corner and the edges after
   // and before it.
@@ -39,84 +35,48 @@ class ConstrainedTriangulator : public Triangulator {
   void ApplyConstraints();
   void DiscardTrianglesViolatingConstraints();
 
-  bool FindStartingEdge(const EdgeConstraint& constraint, EdgeConstraint& startingEdge);
-  bool FindQuadFromSharedEdge(std::int32_t t1, std::int32_t t1SharedEdge, Quad& quad) const;
-  bool EdgeConstraintIntersectsTriangle(std::int32_t t, const EdgeConstraint& constraint, std::int32_t& edgeIndex) const;
-
  private:
-  /// Edge records of the constraint being inserted (the crossed-edge queue and the new edges),
-  /// indexed by the rows they name: a swap of rows t1, t2 can only change records that name t1
-  /// or t2, so only those are visited instead of every record.
-  class EdgePool {
-   public:
-    void Reset(std::int32_t rowCount);
-    /// Starts over for the next constraint; cost proportional to what the last one used.
-    void Clear();
-    std::int32_t Add(const EdgeConstraint& e);
-    const EdgeConstraint& Get(std::int32_t id) const { return records_[static_cast<std::size_t>(id)]; }
-    /// A record out of every collection is left alone by later swaps.
-    void SetAlive(std::int32_t id, bool alive);
-    /// Applies the swap's edge-record rules to every live record that names quad.t1 or quad.t2
-    /// (or, with everyRecord, to every live record); returns the records visited.
-    std::size_t UpdateAfterSwap(const Quad& quad, bool everyRecord);
-
-   private:
-    // Node 2 * id + k links record id into the list of the row in its t1 (k = 0) or t2 (k = 1).
-    void Link(std::int32_t node, std::int32_t row);
-    void Unlink(std::int32_t node);
-    struct Node {
-      std::int32_t row, prev, next;  // row -1: not linked
-    };
-    struct Meta {
-      std::uint32_t stamp;
-      std::uint32_t alive;
-    };
-    std::vector<EdgeConstraint> records_;
-    std::vector<Meta> meta_;
-    std::uint32_t epoch_ = 0;
-    std::vector<std::int32_t> head_;  // per row, first node or -1
-    std::vector<Node> nodes_;
-    std::vector<std::int32_t> candidates_;
+  /// Forces the edge a-b into the triangulation: the triangles it crosses are removed and the
+  /// two polygons left on either side of it are triangulated again, each the constrained
+  /// Delaunay way. Ends early, leaving the edge out, when it runs through another point.
+  void InsertConstraint(std::int32_t a, std::int32_t b);
+  /// Triangulates the polygon chain[lo..hi] on one side of its base chain[lo]-chain[hi] into
+  /// rows taken from freeRows_; outside[i] is the row beyond the chain edge i, i + 1. The row
+  /// holding the base edge (at E12) is returned; its E12 link is the caller's to set.
+  enum class Links {
+    Now,    ///< chain edges are linked to the rows beyond them as they are made
+    Later,  ///< chain edges stay unlinked (-1) and every new row is listed in builtRows_
   };
-
-  /// Queue of record ids with a moving head.
-  struct IdQueue {
-    std::vector<std::int32_t> items;
-    std::size_t head = 0;
-    bool empty() const { return head == items.size(); }
-    std::size_t size() const { return items.size() - head; }
-    void push(std::int32_t id) { items.push_back(id); }
-    std::int32_t pop() { return items[head++]; }
-    void clear() { items.clear(), head = 0; }
-  };
-
-  /// Fills queue with the edges crossed by the constraint (records in pool), in walk order.
-  void FindIntersectingEdges(const EdgeConstraint& constraint, EdgePool& pool, IdQueue& queue);
+  std::int32_t TriangulatePseudoPolygon(const std::vector<std::int32_t>& chain,
+                                        const std::vector<std::int32_t>& outside, Links links);
+  /// A chain point between two visits of the same point: the tip of an edge that lies inside
+  /// the removed rows (a point whose rows the new edge all crosses).
+  static bool HasSpike(const std::vector<std::int32_t>& chain);
+  /// Cuts the spikes out of a chain, listing their tips in interior_.
+  void RemoveSpikes(std::vector<std::int32_t>& chain, std::vector<std::int32_t>& outside);
+  /// InsertConstraint's ending for chains with spikes.
+  void RetriangulateAroundSpikes(std::int32_t a, std::int32_t b);
+  /// In row r, the column of the edge between points u and v, or -1.
+  std::int32_t EdgeColumn(std::int32_t r, std::int32_t u, std::int32_t v) const;
+  /// Sets the rows of a constraint record that names rows to those of its edge now.
+  void LocateEdge(EdgeConstraint& e) const;
 
   bool IsVisited(std::int32_t t) const { return visitStamp_[static_cast<std::size_t>(t)] == visitEpoch_; }
   void MarkVisited(std::int32_t t) { visitStamp_[static_cast<std::size_t>(t)] = visitEpoch_; }
   /// Clears every visited mark in constant time.
   void ClearVisited();
-  bool TriangleContainsConstraint(std::int32_t t, const EdgeConstraint& c) const {
-    return TriangleContainsPoint(t, c.v1) && TriangleContainsPoint(t, c.v2);
-  }
-  void RemoveIntersectingEdges(const EdgeConstraint& constraint, IdQueue& intersectingEdges);
-  void RestoreConstrainedDelauneyTriangulation(const EdgeConstraint& constraint, std::vector<std::int32_t>& newEdges);
-  /// Swaps the quad's diagonal and keeps the edge records (pool and constraints) valid.
-  void SwapQuadDiagonal(const Quad& quad);
-  static void UpdateEdgeAfterSwap(EdgeConstraint& edge, const Quad& quad);
 
-  // visited[t] is visitStamp_[t] == visitEpoch_; a new epoch clears every mark at once, which
-  // keeps the per-constraint start search local instead of proportional to the whole table.
+  // visited[t] is visitStamp_[t] == visitEpoch_; a new epoch clears every mark at once.
   std::vector<std::uint32_t> visitStamp_;
   std::uint32_t visitEpoch_ = 1;
-  // Constraints whose rows are set: only these can change when a swap updates edge records.
-  std::vector<std::size_t> constraintsWithRows_;
-  // Walk steps and removal rounds left for all constraints together (see ApplyConstraints).
+  // Walk steps and polygon scans left for all constraints together (see ApplyConstraints).
   std::int64_t constraintBudget_ = 0;
-  EdgePool pool_;
-  IdQueue queue_;
-  std::vector<std::int32_t> newEdges_;
+  // Scratch of InsertConstraint, kept between constraints.
+  std::vector<std::int32_t> leftChain_, rightChain_, leftOutside_, rightOutside_, freeRows_, builtRows_, interior_;
+  struct Task {
+    std::int32_t lo, hi, parent, column;
+  };
+  std::vector<Task> tasks_;
 };
 
 }  // namespace rubble::fracture

@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "fracture/bin_sort.h"
+#include "fracture/exact_predicates.h"
+#include "fracture/insertion_order.h"
 #include "fracture/math_utils.h"
 
 namespace rubble::fracture {
@@ -19,6 +21,9 @@ std::int32_t BinCoordinate(float v, std::int32_t n) {
   if (v >= static_cast<float>(n - 1)) return n - 1;
   return static_cast<std::int32_t>(v);
 }
+
+// Exactly the same coordinates (Vec2's == allows a tolerance).
+bool SameSpot(Vec2 a, Vec2 b) { return a.x == b.x && a.y == b.y; }
 
 }  // namespace
 
@@ -118,12 +123,19 @@ std::vector<TriangulationPoint> Triangulator::SortPointsIntoBins() {
     const std::int32_t j = BinCoordinate(scale * p.coords.x, n);
     p.bin = BinSort::GetBinNumber(i, j, n);
   }
-  return BinSort::Sort(points, N, n * n);
+  std::vector<TriangulationPoint> sorted = BinSort::Sort(points, N, n * n);
+  // A single bin (five points or fewer) keeps the input order.
+  if (n > 1) OrderWithinBins(std::span<TriangulationPoint>(sorted.data(), static_cast<std::size_t>(N)));
+  return sorted;
 }
 
 void Triangulator::PackCoordinates() {
   coords_.resize(points.size());
-  for (std::size_t i = 0; i < points.size(); ++i) coords_[i] = points[i].coords;
+  // Coordinates below 2^-30 in magnitude are taken as 0 (a shift of under 1e-9 of the cap's size):
+  // every other single-precision coordinate lies on the grid on which the exact predicates
+  // compute, so every sign the triangulator tests is exact.
+  auto flush = [](float v) { return std::fabs(v) < 9.31322575e-10f ? 0.0f : v; };
+  for (std::size_t i = 0; i < points.size(); ++i) coords_[i] = Vec2(flush(points[i].coords.x), flush(points[i].coords.y));
 }
 
 bool Triangulator::ComputeTriangulation() {
@@ -144,21 +156,19 @@ bool Triangulator::ComputeTriangulation() {
   swapBudget_ = 256 * n64 + (std::int64_t{1} << 27);
   for (std::int32_t k = 0; k < N; ++k) {
     const TriangulationPoint& tp = sorted[static_cast<std::size_t>(k)];
-    const Vec2 p = tp.coords;
+    const Vec2 p = P(tp.index);
     bool found = false;
     std::int32_t steps = 1;
     std::int32_t previous = -2;  // no row yet
     for (;;) {
       const Vec2 p1 = P(T(t, V1)), p2 = P(T(t, V2)), p3 = P(T(t, V3));
-      // A point (almost) on an edge can test as outside from both of its triangles; stepping
-      // back would then bounce between the two until the step limit drops the point. An edge
-      // back to the row just left is therefore not taken: the point goes into this row.
+      // The edge back to the row just left needs no test: p lies on this row's side of it.
       std::int32_t next;
-      if (T(t, E12) != previous && MathUtils::Cross(p2 - p1, p - p1) > 0.0f) {
+      if (T(t, E12) != previous && ExactPredicates::Orient(p1, p2, p) > 0) {
         next = T(t, E12);
-      } else if (T(t, E23) != previous && MathUtils::Cross(p3 - p2, p - p2) > 0.0f) {
+      } else if (T(t, E23) != previous && ExactPredicates::Orient(p2, p3, p) > 0) {
         next = T(t, E23);
-      } else if (T(t, E31) != previous && MathUtils::Cross(p1 - p3, p - p3) > 0.0f) {
+      } else if (T(t, E31) != previous && ExactPredicates::Orient(p3, p1, p) > 0) {
         next = T(t, E31);
       } else {
         found = true;
@@ -181,6 +191,17 @@ bool Triangulator::ComputeTriangulation() {
       gaveUp = true;
       return false;
     }
+    if (SameSpot(P(T(t, V1)), p) || SameSpot(P(T(t, V2)), p) || SameSpot(P(T(t, V3)), p)) {
+      // A second point at the same spot: inserting it would leave flat triangles. It is left
+      // out; its two reserved rows hold super-triangle corners only, so they are dropped.
+      for (std::int32_t r = last + 1; r <= last + 2; ++r) {
+        std::int32_t* row = &T(r, 0);
+        row[V1] = row[V2] = row[V3] = N;
+        row[E12] = row[E23] = row[E31] = OUT_OF_BOUNDS;
+      }
+      last += 2;
+      continue;
+    }
     InsertPointIntoTriangle(tp.index, t, last);
     last += 2;
     t = last;
@@ -198,20 +219,28 @@ std::int32_t Triangulator::FindContainingRow(Vec2 p, std::int32_t last) const {
   std::int32_t best = 0;
   float bestExcess = std::numeric_limits<float>::infinity();
   for (std::int32_t r = 0; r <= last; ++r) {
+    if (T(r, V1) == T(r, V2)) continue;  // rows of a point left out
     const Vec2 p1 = P(T(r, V1)), p2 = P(T(r, V2)), p3 = P(T(r, V3));
+    if (ExactPredicates::Orient(p1, p2, p) <= 0 && ExactPredicates::Orient(p2, p3, p) <= 0 &&
+        ExactPredicates::Orient(p3, p1, p) <= 0) {
+      return r;
+    }
     const float a = MathUtils::Cross(p2 - p1, p - p1), b = MathUtils::Cross(p3 - p2, p - p2),
                 c = MathUtils::Cross(p1 - p3, p - p3);
     const float excess = std::max(a, std::max(b, c));
-    if (excess <= 0.0f) return r;
     if (excess < bestExcess) bestExcess = excess, best = r;
   }
   return best;
 }
 
 void Triangulator::InsertPointIntoTriangle(std::int32_t p, std::int32_t t, std::int32_t last) {
+  SplitRow(p, t, last + 1, last + 2);
+  RestoreDelauneyTriangulation(p, t, last + 1, last + 2);
+}
+
+void Triangulator::SplitRow(std::int32_t p, std::int32_t t, std::int32_t r1, std::int32_t r2) {
   const std::int32_t a = T(t, V1), b = T(t, V2), c = T(t, V3);
   const std::int32_t n12 = T(t, E12), n23 = T(t, E23), n31 = T(t, E31);
-  const std::int32_t r1 = last + 1, r2 = last + 2;
 
   std::int32_t* row1 = &T(r1, 0);
   row1[V1] = p, row1[V2] = b, row1[V3] = c, row1[E12] = r2, row1[E23] = n23, row1[E31] = t;
@@ -223,8 +252,6 @@ void Triangulator::InsertPointIntoTriangle(std::int32_t p, std::int32_t t, std::
 
   std::int32_t* row0 = &T(t, 0);
   row0[V1] = p, row0[V2] = c, row0[V3] = a, row0[E12] = r1, row0[E23] = n31, row0[E31] = r2;
-
-  RestoreDelauneyTriangulation(p, t, r1, r2);
 }
 
 namespace {
@@ -252,7 +279,9 @@ inline void ReplaceNeighbour(std::int32_t* tri, std::int32_t t, std::int32_t tOl
   const std::int32_t k1 = kNext[k], k2 = kNext[k + 1];
   const std::int32_t a = row[k], b = row[k1], c = row[k2];
   t3 = row[T::E12 + k1], t4 = row[T::E12 + k2];
-  if (!T::SwapTest(xy[b], xy[a], xy[c], pp)) return false;
+  // t2 is a row from before p's insertion, clockwise and not flat, so (b, a, c) runs
+  // counter-clockwise: the swap is due when p lies strictly inside its circle.
+  if (ExactPredicates::InCircle(xy[b], xy[a], xy[c], pp) <= 0) return false;
 
   std::int32_t* r1 = tri + static_cast<std::size_t>(t1) * 6;
   std::int32_t* r2 = tri + static_cast<std::size_t>(t2) * 6;

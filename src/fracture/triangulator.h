@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "fracture/exact_predicates.h"
 #include "fracture/mesh_vertex.h"
 #include "fracture/triangulation_point.h"
 #include "platform/math/vec2.h"
@@ -47,7 +48,8 @@ class Triangulator {
   // Steps of Triangulate, public so that tests can check each one.
   void AddSuperTriangle();
   void NormalizeCoordinates();
-  /// Assigns every input point its bin and returns the points in bin order (a new array).
+  /// Assigns every input point its bin and returns the points in bin order (a new array), in
+  /// the order OrderWithinBins gives inside each bin.
   std::vector<TriangulationPoint> SortPointsIntoBins();
   bool ComputeTriangulation();
   void DiscardTrianglesWithSuperTriangleVertices();
@@ -58,19 +60,9 @@ class Triangulator {
     return triangulation[static_cast<std::size_t>(t) * 6 + c];
   }
 
-  /// Should the diagonal v1-v2 of the quad with opposite corners v3 and v4 be swapped.
-  static bool SwapTest(Vec2 v1, Vec2 v2, Vec2 v3, Vec2 v4) {
-    const float cosA = (v1.x - v3.x) * (v2.x - v3.x) + (v1.y - v3.y) * (v2.y - v3.y);
-    const float cosB = (v2.x - v4.x) * (v1.x - v4.x) + (v2.y - v4.y) * (v1.y - v4.y);
-    const float sinA = (v1.x - v3.x) * (v2.y - v3.y) - (v2.x - v3.x) * (v1.y - v3.y);
-    const float sinB = (v2.x - v4.x) * (v1.y - v4.y) - (v1.x - v4.x) * (v2.y - v4.y);
-    // Both angles acute: keep; both obtuse: swap; else the sign of sin(A + B) decides. Written
-    // with non-short-circuit operators: the outcome is hard to predict and the insertion runs
-    // this test for every candidate edge.
-    const bool bothAcute = (cosA >= 0.0f) & (cosB >= 0.0f);
-    const bool bothObtuse = (cosA < 0.0f) & (cosB < 0.0f);
-    return (!bothAcute) & (bothObtuse | (sinA * cosB + cosA * sinB < 0.0f));
-  }
+  /// Should the diagonal v1-v2 of the quad with opposite corners v3 and v4 be swapped: v4 lies
+  /// inside the circle through v1, v2, v3 (exact; see ExactPredicates::SwapTest).
+  static bool SwapTest(Vec2 v1, Vec2 v2, Vec2 v3, Vec2 v4) { return ExactPredicates::SwapTest(v1, v2, v3, v4); }
 
  protected:
   Vec2 P(std::int32_t pointIndex) const { return coords_[static_cast<std::size_t>(pointIndex)]; }
@@ -82,6 +74,9 @@ class Triangulator {
   }
   std::vector<std::int32_t> CollectTriangles() const;
   void InsertPointIntoTriangle(std::int32_t p, std::int32_t t, std::int32_t last);
+  /// Splits row t at point p into t and the rows r1, r2, every one with p at V1 and the edge
+  /// opposite p at E23.
+  void SplitRow(std::int32_t p, std::int32_t t, std::int32_t r1, std::int32_t r2);
   /// Row among 0 .. last that contains p, by exhaustive search (used when the walk fails).
   std::int32_t FindContainingRow(Vec2 p, std::int32_t last) const;
   void RestoreDelauneyTriangulation(std::int32_t p, std::int32_t t1, std::int32_t t2, std::int32_t t3);

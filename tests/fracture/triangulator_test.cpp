@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fracture/bin_sort.h"
+#include "fracture/cdt_checks.h"
 #include "fracture/constrained_triangulator.h"
 #include "fracture/edge_constraint.h"
 #include "fracture/log.h"
@@ -169,6 +170,43 @@ TEST(BinSort, BinCountsFollowTheFourthRootOfThePointCount) {
   EXPECT_EQ(BinSort::GetBinNumber(1, 1, 2), 2);
 }
 
+// Inside a bin the points are reordered (outline order costs hundreds of swaps per point), but
+// only inside it, and the same way every time: the caps must not depend on the run.
+TEST(BinSort, OrderInsideABinIsAFixedPermutationOfItsPoints) {
+  std::vector<Vec2> xy;
+  for (int i = 0; i < 5000; ++i) {
+    const float a = 6.2831853f * static_cast<float>(i) / 5000.0f;
+    xy.push_back({std::cos(a), std::sin(a)});
+  }
+  auto sortedOnce = [&] {
+    Triangulator t(Points(xy), Vec3(0, 0, 1));
+    t.AddSuperTriangle();
+    t.NormalizeCoordinates();
+    return t.SortPointsIntoBins();
+  };
+  const std::vector<TriangulationPoint> a = sortedOnce(), b = sortedOnce();
+  ASSERT_EQ(a.size(), b.size());
+  Triangulator reference(Points(xy), Vec3(0, 0, 1));
+  reference.AddSuperTriangle();
+  reference.NormalizeCoordinates();
+  reference.SortPointsIntoBins();  // assigns the bins
+  const std::vector<TriangulationPoint> stable = BinSort::Sort(reference.points, reference.N, 8 * 8);
+  bool reordered = false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    EXPECT_EQ(a[i].index, b[i].index) << i;
+    EXPECT_EQ(a[i].bin, stable[i].bin) << i;  // the same bins in the same places
+    reordered |= a[i].index != stable[i].index;
+  }
+  EXPECT_TRUE(reordered);
+  auto indices = [](const std::vector<TriangulationPoint>& v) {
+    std::vector<std::int32_t> r;
+    for (const TriangulationPoint& p : v) r.push_back(p.index);
+    std::sort(r.begin(), r.end());
+    return r;
+  };
+  EXPECT_EQ(indices(a), indices(stable));
+}
+
 TEST(BinSort, CoordinateOneOnAnOddRowLandsInTheLastColumn) {
   const int n = 3;
   const int column = static_cast<int>(0.99f * static_cast<float>(n) * 1.0f);
@@ -222,6 +260,20 @@ TEST(Triangulator, WithoutConstraintsEveryRowAwayFromTheSuperTriangleIsReturned)
   EXPECT_NEAR(Area2D(t, tris), 1.0f, 1e-5f);
 }
 
+// Empty when every neighbour link of the table is returned by the neighbour exactly once.
+std::string FirstOneWayLink(const Triangulator& t) {
+  for (std::int32_t r = 0; r < t.triangleCount; ++r) {
+    for (std::int32_t e = Triangulator::E12; e <= Triangulator::E31; ++e) {
+      const std::int32_t n = t.T(r, e);
+      if (n == Triangulator::OUT_OF_BOUNDS) continue;
+      int backLinks = 0;
+      for (std::int32_t f = Triangulator::E12; f <= Triangulator::E31; ++f) backLinks += t.T(n, f) == r;
+      if (backLinks != 1) return "row " + std::to_string(r) + " edge " + std::to_string(e);
+    }
+  }
+  return {};
+}
+
 TEST(Triangulator, DelaunayTableKeepsNeighbourLinksSymmetric) {
   std::vector<Vec2> xy;
   for (int i = 0; i < 200; ++i) {
@@ -231,15 +283,7 @@ TEST(Triangulator, DelaunayTableKeepsNeighbourLinksSymmetric) {
   }
   Triangulator t(Points(xy), Vec3(0, 0, 1));
   t.Triangulate();
-  for (std::int32_t r = 0; r < t.triangleCount; ++r) {
-    for (std::int32_t e = Triangulator::E12; e <= Triangulator::E31; ++e) {
-      const std::int32_t n = t.T(r, e);
-      if (n == Triangulator::OUT_OF_BOUNDS) continue;
-      int backLinks = 0;
-      for (std::int32_t f = Triangulator::E12; f <= Triangulator::E31; ++f) backLinks += t.T(n, f) == r;
-      EXPECT_EQ(backLinks, 1) << "row " << r << " edge " << e;
-    }
-  }
+  EXPECT_EQ(FirstOneWayLink(t), "");
 }
 
 // A concave outline (comb) forces constraints through Delaunay edges; the cap keeps exactly the
@@ -308,51 +352,20 @@ TEST(ConstrainedTriangulator, SpikyOutlinesAreFullyEnforced) {
   }
 }
 
-// Only edge records that name a swapped row can change; visiting just those must give exactly
-// what visiting every record gives.
-TEST(ConstrainedTriangulator, IndexedEdgeUpdatesMatchVisitingEveryRecord) {
-  std::mt19937 rng(17);
-  for (int round = 0; round < 12; ++round) {
-    std::vector<Vec2> outline = SpikyStar(100 + static_cast<std::size_t>(round) * 60, static_cast<std::uint32_t>(round));
-    const std::size_t outer = outline.size();
-    // A few holes (reversed loops) for some rounds.
-    std::uniform_real_distribution<float> jitter(-0.05f, 0.05f);
-    std::vector<std::pair<std::size_t, std::size_t>> loops{{0, outer}};
-    if (round % 2 == 1) {
-      for (int h = 0; h < 3; ++h) {
-        const std::size_t start = outline.size();
-        const Vec2 c(-0.2f + 0.2f * static_cast<float>(h), jitter(rng));
-        for (int k = 0; k < 12; ++k) {
-          const float a = -6.2831853f * static_cast<float>(k) / 12.0f;
-          outline.push_back(c + Vec2(std::cos(a), std::sin(a)) * 0.06f);
-        }
-        loops.emplace_back(start, outline.size());
-      }
-    }
-    const auto pts = Points(outline);
-    const Vec3 normal(0, 0, 1);
-    const Triangulator probe(pts, normal);
-    std::vector<EdgeConstraint> constraints;
-    for (std::size_t l = 0; l < loops.size(); ++l) {
-      const auto [b, e] = loops[l];
-      float a = 0;
-      for (std::size_t i = b; i < e; ++i) {
-        const Vec2 p = probe.points[i].coords, q = probe.points[i + 1 < e ? i + 1 : b].coords;
-        a += p.x * q.y - q.x * p.y;
-      }
-      const bool reverse = (l == 0) ? a > 0 : a < 0;
-      for (std::size_t i = b; i < e; ++i) {
-        const auto u = static_cast<std::int32_t>(i), v = static_cast<std::int32_t>(i + 1 < e ? i + 1 : b);
-        constraints.push_back(reverse ? EdgeConstraint(v, u) : EdgeConstraint(u, v));
-      }
-    }
-    ConstrainedTriangulator fast(pts, constraints, normal), plain(pts, constraints, normal);
-    plain.referenceUpdates = true;
-    const std::vector<std::int32_t> a = fast.Triangulate(), b = plain.Triangulate();
-    EXPECT_EQ(a, b) << round;
-    EXPECT_EQ(fast.triangulation, plain.triangulation) << round;
-    EXPECT_EQ(fast.vertexTriangles, plain.vertexTriangles) << round;
-  }
+// Regression: an outline edge can cross every row around a point beside it (the point and one
+// edge of it lie inside the removed rows); the polygon either side then visits the point twice,
+// and triangulating it as it stood broke the neighbour links. The 3000-point star has such edges.
+TEST(ConstrainedTriangulator, OutlineEdgeCrossingAllRowsAroundAPointKeepsTheTableValid) {
+  const std::vector<Vec2> star = SpikyStar(3000, 12345);
+  const auto pts = Points(star);
+  const Vec3 normal(0, 0, 1);
+  ConstrainedTriangulator t(pts, ClockwiseLoop(pts, normal), normal);
+  const std::vector<std::int32_t> tris = t.Triangulate();
+  EXPECT_FALSE(t.gaveUp);
+  std::vector<Vec2> coords;
+  for (std::int32_t i = 0; i < t.N; ++i) coords.push_back(t.points[static_cast<std::size_t>(i)].coords);
+  EXPECT_EQ(testing::CheckConstrainedDelaunay(coords, tris, {t.constraints, star.size() - 2}), "");
+  EXPECT_EQ(FirstOneWayLink(t), "");
 }
 
 TEST(ConstrainedTriangulator, DegenerateAndForeignConstraintsAreSkipped) {
