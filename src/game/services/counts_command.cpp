@@ -6,6 +6,10 @@
 #include "platform/automation/automation.h"
 #include "platform/core/engine.h"
 #include "platform/physics/physics_world.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/renderer.h"
+#include "platform/ui/ui_system.h"
 
 namespace rubble {
 
@@ -32,11 +36,23 @@ void RegisterCountsCommand() {
     Json tagCounts = Json::object();
     for (const auto& [tag, n] : tags) tagCounts[tag] = n;
     const PhysicsWorld* physics = engine.GetSystem<PhysicsWorld>();
+    // What the renderer and the UI hold besides the scene objects: a soak compares these after
+    // every load, since a leaked texture or mesh leaves the object counts unchanged.
+    Json assets = {{"meshes", Mesh::LiveCount()}, {"materials", Material::LiveCount()}};
+    if (const Renderer* r = engine.GetSystem<Renderer>()) {
+      assets["textures"] = r->TextureCount();
+      assets["texture_bytes"] = r->TextureBytes();
+    }
+    if (UiSystem* ui = UiSystem::Find()) {
+      assets["ui_textures"] = ui->Textures().Count();
+      assets["ui_texture_bytes"] = ui->Textures().Bytes();
+    }
     return Json{{"objects", objects},
                 {"active", active},
                 {"components", components},
                 {"physics", physics ? physics->ObjectCount() : 0},
                 {"tags", std::move(tagCounts)},
+                {"assets", std::move(assets)},
                 {"kept", {{"objects", keptObjects}, {"components", keptComponents}}}};
   });
 }
