@@ -11,7 +11,37 @@
 #include "platform/render/renderer.h"
 #include "platform/ui/ui_system.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define RUBBLE_HEAP_FROM_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define RUBBLE_HEAP_FROM_ASAN 1
+#endif
+#endif
+#if defined(RUBBLE_HEAP_FROM_ASAN)
+#include <sanitizer/allocator_interface.h>
+#elif defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace rubble {
+namespace {
+
+// Bytes the program has allocated and not freed: unlike the resident size, it does not move
+// with the allocator's caches or, under the address sanitizer, its quarantine and shadow memory.
+// -1 where the C library cannot say.
+long long HeapBytes() {
+#if defined(RUBBLE_HEAP_FROM_ASAN)
+  return static_cast<long long>(__sanitizer_get_current_allocated_bytes());
+#elif defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
+  const struct mallinfo2 m = mallinfo2();
+  return static_cast<long long>(m.uordblks + m.hblkhd);
+#else
+  return -1;
+#endif
+}
+
+}  // namespace
 
 void RegisterCountsCommand() {
   Automation::Register("counts", [](const Json&) -> Json {
@@ -38,7 +68,7 @@ void RegisterCountsCommand() {
     const PhysicsWorld* physics = engine.GetSystem<PhysicsWorld>();
     // What the renderer and the UI hold besides the scene objects: a soak compares these after
     // every load, since a leaked texture or mesh leaves the object counts unchanged.
-    Json assets = {{"meshes", Mesh::LiveCount()}, {"materials", Material::LiveCount()}};
+    Json assets = {{"meshes", Mesh::LiveCount()}, {"materials", Material::LiveCount()}, {"heap_bytes", HeapBytes()}};
     if (const Renderer* r = engine.GetSystem<Renderer>()) {
       assets["textures"] = r->TextureCount();
       assets["texture_bytes"] = r->TextureBytes();

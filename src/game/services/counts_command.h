@@ -10,7 +10,8 @@ namespace rubble {
 /// "objects" counts every scene object (active or not), "physics" the simulation's objects,
 /// "kept" the objects (and their components) that live across scenes, such as the menu's music.
 /// "assets" what lives outside the objects: {"meshes", "materials"} alive, the renderer's
-/// {"textures", "texture_bytes"} and the UI's {"ui_textures", "ui_texture_bytes"}.
+/// {"textures", "texture_bytes"}, the UI's {"ui_textures", "ui_texture_bytes"}, and
+/// "heap_bytes", what the program has allocated and not freed (-1 where unknown).
 void RegisterCountsCommand();
 
 }  // namespace rubble
