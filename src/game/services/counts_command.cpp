@@ -1,5 +1,6 @@
 #include "game/services/counts_command.h"
 
+#include <cstddef>
 #include <map>
 #include <string>
 
@@ -19,7 +20,8 @@
 #endif
 #endif
 #if defined(RUBBLE_HEAP_FROM_ASAN)
-#include <sanitizer/allocator_interface.h>
+// From the sanitizer runtime (declared here: not every compiler ships its interface headers).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #elif defined(__GLIBC__)
 #include <malloc.h>
 #endif
