@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "fracture/finite_check.h"
 #include "fracture/fracture_job.h"
 #include "fracture/fragmenter.h"
 #include "fracture/log.h"
@@ -18,6 +19,7 @@
 #include "fracture/obj_writer.h"
 #include "fracture/random_source.h"
 #include "platform/core/json_text.h"
+#include "mesh_input_check.h"
 
 namespace rubble::tool {
 namespace {
@@ -92,6 +94,10 @@ int RunChecked(const ToolOptions& o, std::ostream& out, std::ostream& err) {
     err << "rubble-fracture: error: '" << o.input << "': " << why << "\n";
     return kBadInput;
   }
+  if (const std::string why = CheckFractureInput(mesh, o); !why.empty()) {
+    err << "rubble-fracture: error: '" << o.input << "': " << why << "\n";
+    return kBadInput;
+  }
   const fracture::ClosedReport closed = fracture::CheckClosed(mesh);
   if (!closed.Closed() && !o.allowOpen) {
     err << "rubble-fracture: error: '" << o.input << "' is not a closed manifold mesh (" << closed.openEdges
@@ -134,6 +140,14 @@ int RunChecked(const ToolOptions& o, std::ostream& out, std::ostream& err) {
   // A cut that misses a piece leaves an empty one (a plane outside it, parts detection): it is
   // neither written nor counted.
   std::erase_if(fragments, [](const MeshData& m) { return m.TriangleCount() == 0; });
+  // The input check keeps the numbers in range; should a cut still go wrong, no file is written.
+  for (const MeshData& m : fragments) {
+    if (const std::string bad = fracture::FindNonFinite(m); !bad.empty()) {
+      err << "rubble-fracture: error: fragment '" << m.name << "' came out with a number that is not finite (" << bad
+          << "); nothing written\n";
+      return kInternal;
+    }
+  }
   const auto t2 = Clock::now();
 
   nlohmann::json files = nlohmann::json::array();

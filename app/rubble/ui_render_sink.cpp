@@ -10,6 +10,8 @@ void UiRenderSink::UpdateTexture(UiTextureId texture, int x, int y, int width, i
   renderer->UpdateTexture(texture, x, y, width, height, rgba);
 }
 
+void UiRenderSink::DestroyTexture(UiTextureId texture) { renderer->DestroyTexture(texture); }
+
 void UiRenderSink::Submit(const UiDrawList& list) {
   std::vector<OverlayBatch> batches(list.count);
   for (std::size_t i = 0; i < list.count; ++i) {

@@ -10,6 +10,7 @@ class UiRenderSink final : public UiDrawSink {
   explicit UiRenderSink(Renderer& target) : renderer(&target) {}
   UiTextureId CreateTexture(int width, int height, const std::uint8_t* rgba) override;
   void UpdateTexture(UiTextureId texture, int x, int y, int width, int height, const std::uint8_t* rgba) override;
+  void DestroyTexture(UiTextureId texture) override;
   void Submit(const UiDrawList& list) override;
 
  private:

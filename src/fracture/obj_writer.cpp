@@ -2,11 +2,15 @@
 
 #include <cstdio>
 
+#include "fracture/finite_check.h"
+
 namespace rubble::fracture {
 
 bool WriteObj(std::ostream& out, const std::vector<const MeshData*>& meshes, const ObjWriteOptions& options) {
   char buf[160];
   std::size_t base = 1;
+  for (const MeshData* m : meshes)
+    if (!FindNonFinite(*m).empty()) return false;  // no reader would take the file: write nothing
   for (const MeshData* m : meshes) {
     const std::size_t n = m->positions.size();
     out << "g " << (m->name.empty() ? std::string("mesh") : m->name) << '\n';

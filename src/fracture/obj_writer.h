@@ -14,7 +14,8 @@ struct ObjWriteOptions {
 };
 
 /// Writes every mesh as a group named after the mesh, with positions, uvs and normals; faces keep
-/// their winding. Returns false when the stream fails.
+/// their winding. Returns false when the stream fails, or, writing nothing, when a mesh holds a
+/// number that is not finite (see FindNonFinite).
 bool WriteObj(std::ostream& out, const std::vector<const MeshData*>& meshes, const ObjWriteOptions& options = {});
 
 }  // namespace rubble::fracture

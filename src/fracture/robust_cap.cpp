@@ -94,6 +94,15 @@ class Builder {
   RobustCap Run() {
     RobustCap cap;
     if (raw_.empty()) return cap;
+    if (!Measurable()) {
+      // A NaN or infinite cut point, or a plane without a direction, has no place on the cap's
+      // grids (their cell numbers would come from NaN): every point stays its own, uncapped.
+      cap.positions.assign(raw_.begin(), raw_.end());
+      cap.rawToPoint.resize(raw_.size());
+      for (std::size_t i = 0; i < raw_.size(); ++i) cap.rawToPoint[i] = static_cast<std::int32_t>(i);
+      cap.planeCoords.assign(raw_.size(), Vec2{});
+      return cap;
+    }
     Project();
     Weld(cap);
     const std::vector<EdgeConstraint> outline = CleanEdges();
@@ -105,6 +114,13 @@ class Builder {
   }
 
  private:
+  bool Measurable() const {
+    if (!std::isfinite(normal_.x) || !std::isfinite(normal_.y) || !std::isfinite(normal_.z)) return false;
+    for (const Vec3 p : raw_)
+      if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return false;
+    return true;
+  }
+
   void Project() {
     // Any unit basis (u, v) with u x v = normal; centred on the points, in double precision, so
     // points a few float steps apart stay apart.
@@ -174,8 +190,12 @@ class Builder {
     double umin = std::numeric_limits<double>::max(), vmin = umin;
     for (const D2 p : xy_) umin = std::min(umin, p.x), vmin = std::min(vmin, p.y);
     cap.planeCoords.resize(xy_.size());
+    // A cap wider than a float holds (points near the float limit on both sides) would get
+    // infinite texture coordinates: they stop at the largest float instead.
+    constexpr double kLargest = std::numeric_limits<float>::max();
     for (std::size_t i = 0; i < xy_.size(); ++i) {
-      cap.planeCoords[i] = Vec2(static_cast<float>(xy_[i].x - umin), static_cast<float>(xy_[i].y - vmin));
+      cap.planeCoords[i] = Vec2(static_cast<float>(std::min(xy_[i].x - umin, kLargest)),
+                                static_cast<float>(std::min(xy_[i].y - vmin, kLargest)));
     }
   }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,27 @@ TEST(RobustCap, LongCollinearRunsGiveACapOfTheRightArea) {
   outline.emplace_back(n, n + 1), outline.emplace_back(n + 1, n + 2), outline.emplace_back(n + 2, 0);
   const RobustCap cap = BuildRobustCap(raw, outline, kUp);
   EXPECT_NEAR(SignedArea(cap.positions, cap.triangles), 1e-3, 1e-9);
+}
+
+// A soup with NaN vertices, cut by a plane (the slice fuzzer's find), gave NaN cut points whose
+// weld cell was a NaN cast to an integer. Such points now keep their own places and get no cap;
+// finite points far out still weld and cap without overflow.
+TEST(RobustCap, NanOrInfiniteCutPointsStayUnweldedAndUncapped) {
+  const float nan = std::nanf(""), inf = std::numeric_limits<float>::infinity();
+  const Vec3 bad[] = {{nan, 1, 0}, {1, -inf, 0}, {inf, inf, inf}};
+  for (const Vec3 b : bad) {
+    std::vector<Vec3> raw{{0, 0, 0}, {1, 0, 0}, b, {0, 1, 0}};
+    const RobustCap cap = BuildRobustCap(raw, Loop({0, 1, 2, 3}), kUp);
+    ASSERT_EQ(cap.rawToPoint.size(), raw.size());
+    for (std::size_t i = 0; i < raw.size(); ++i) EXPECT_EQ(cap.rawToPoint[i], static_cast<std::int32_t>(i));
+    EXPECT_EQ(cap.positions.size(), raw.size());
+    EXPECT_EQ(cap.planeCoords.size(), raw.size());
+    EXPECT_TRUE(cap.triangles.empty());
+  }
+  const std::vector<Vec3> far{{-3e38f, -3e38f, 0}, {3e38f, -3e38f, 0}, {3e38f, 3e38f, 0}, {-3e38f, 3e38f, 0}};
+  const RobustCap cap = BuildRobustCap(far, Loop({0, 1, 2, 3}), kUp);
+  EXPECT_EQ(cap.triangles.size(), 6u);
+  for (const Vec2 c : cap.planeCoords) EXPECT_TRUE(std::isfinite(c.x) && std::isfinite(c.y));
 }
 
 }  // namespace

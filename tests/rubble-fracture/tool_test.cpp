@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <limits>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -8,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "fracture/finite_check.h"
 #include "fracture/mesh_invariants.h"
 #include "fracture/obj_reader.h"
+#include "fracture/obj_writer.h"
 #include "tool_options.h"
 #include "tool_run.h"
 
@@ -271,6 +275,85 @@ TEST_F(ToolTest, UnwritableOutputIsReported) {
   const std::string blocker = File("blocker", "a file where a folder should be");
   EXPECT_EQ(RunWith({in, "-n", "2", "-o", blocker + "/sub"}), kCannotWrite);
   EXPECT_NE(err_.str().find("cannot write"), std::string::npos);
+}
+
+// The unit cube scaled by s about its corner: coordinates up to s.
+std::string ScaledCube(double s) {
+  std::ostringstream t;
+  t.precision(9);
+  for (int i = 0; i < 8; ++i) t << "v " << (i == 1 || i == 2 || i == 5 || i == 6 ? s : 0) << ' ' << (i % 4 >= 2 ? s : 0) << ' ' << (i >= 4 ? s : 0) << '\n';
+  t << "f 1 2 6 5\nf 2 3 7 6\nf 3 4 8 7\nf 4 1 5 8\nf 5 6 7 8\nf 1 4 3 2\n";
+  return t.str();
+}
+
+// A cube at 1e38 once fractured into files of NaN normals and infinite texture coordinates, and
+// four faces on one repeated point into a fragment of mass 0. Such inputs are refused up front,
+// and nothing is written.
+TEST_F(ToolTest, InputsWhoseFragmentsCannotBeRepresentedAreRefused) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<std::string> extra;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"cube_1e38.obj", ScaledCube(1e38), {}, "too far out"},
+      {"cube_1e17.obj", ScaledCube(1e17), {}, "too far out"},
+      {"point.obj", "v 1 2 3\nv 1 2 3\nv 1 2 3\nv 1 2 3\nf 1 2 3\nf 1 3 4\nf 1 4 2\nf 2 4 3\n", {}, "no triangle has any area"},
+      {"line.obj", "v 0 0 0\nv 1 0 0\nv 2 0 0\nv 3 0 0\nf 1 2 3\nf 1 3 4\nf 1 4 2\nf 2 4 3\n", {}, "no triangle has any area"},
+      {"flat.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\nf 1 3 2\n", {}, "encloses no volume"},
+      {"scaled_uv.obj", kCube, {"--texture-scale", "1e20,1"}, "texture coordinates beyond 1e15"},
+      {"far_slice.obj", kCube, {"--slice", "0,1,0,0,1e30,0"}, "--slice origin"},
+  };
+  for (const Case& c : cases) {
+    const fs::path out = dir_ / (std::string(c.name) + ".out");
+    std::vector<std::string> args = {File(c.name, c.text), "-o", out.string()};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    EXPECT_EQ(RunWith(args), kBadInput) << c.name;
+    EXPECT_NE(err_.str().find(c.message), std::string::npos) << c.name << ": " << err_.str();
+    EXPECT_TRUE(out_.str().empty()) << c.name;
+    EXPECT_FALSE(fs::exists(out)) << c.name << ": nothing is written";
+  }
+}
+
+// Up to the largest accepted coordinate, every fragment file reads back with finite numbers only.
+TEST_F(ToolTest, LargeButAcceptedCoordinatesGiveFiniteFragments) {
+  for (double scale : {1e-3, 1.0, 1e9, 1e15 * 0.999}) {
+    const fs::path out = dir_ / ("out_" + std::to_string(static_cast<int>(std::log10(scale))));
+    ASSERT_EQ(RunWith({File("cube.obj", ScaledCube(scale)), "-n", "8", "--overwrite", "-o", out.string()}), kOk)
+        << scale << ": " << err_.str();
+    for (const auto& e : fs::directory_iterator(out)) {
+      if (e.path().extension() != ".obj") continue;
+      std::ifstream file(e.path());
+      std::stringstream text;
+      text << file.rdbuf();
+      EXPECT_EQ(text.str().find("nan"), std::string::npos) << e.path();
+      EXPECT_EQ(text.str().find("inf"), std::string::npos) << e.path();
+      const fracture::ObjReadResult read = fracture::ReadObjFile(e.path().string());
+      ASSERT_TRUE(read.ok) << e.path() << ": " << read.error;
+      EXPECT_EQ(fracture::FindNonFinite(read.mesh), "") << e.path();
+    }
+  }
+}
+
+TEST(ObjWriter, AMeshHoldingANonFiniteNumberIsRefusedAndNothingIsWritten) {
+  MeshData good;
+  good.positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+  good.submeshes = {{0, 1, 2}};
+  for (int which = 0; which < 3; ++which) {
+    MeshData bad = good;
+    bad.normals = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+    bad.uvs = {{0, 0}, {1, 0}, {0, 1}};
+    if (which == 0) bad.positions[1].y = std::numeric_limits<float>::infinity();
+    if (which == 1) bad.normals[2] = {std::nanf(""), std::nanf(""), std::nanf("")};
+    if (which == 2) bad.uvs[0].x = -std::numeric_limits<float>::infinity();
+    EXPECT_NE(fracture::FindNonFinite(bad), "") << which;
+    std::ostringstream out;
+    EXPECT_FALSE(fracture::WriteObj(out, {&good, &bad})) << which;
+    EXPECT_TRUE(out.str().empty()) << which;
+  }
+  std::ostringstream out;
+  EXPECT_TRUE(fracture::WriteObj(out, {&good}));
 }
 
 }  // namespace

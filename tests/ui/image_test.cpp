@@ -88,12 +88,14 @@ namespace {
 // Records what reaches the draw sink.
 struct CountingSink : UiDrawSink {
   int created = 0, updated = 0;
+  std::vector<UiTextureId> destroyed;
   UiTextureId next = 100;
   UiTextureId CreateTexture(int, int, const std::uint8_t*) override {
     ++created;
     return next++;
   }
   void UpdateTexture(UiTextureId, int, int, int, int, const std::uint8_t*) override { ++updated; }
+  void DestroyTexture(UiTextureId id) override { destroyed.push_back(id); }
   void Submit(const UiDrawList&) override {}
 };
 
@@ -116,6 +118,39 @@ TEST(UiTextureStoreExternal, ATextureThatLivesInTheSinkIsNeverUploadedAndKeepsIt
   store.Sync(sink);
   EXPECT_EQ(sink.created, 2);
   EXPECT_EQ(store.SinkId(camera), 42u);
+}
+
+TEST(UiTextureStoreSweep, PicturesNoImageShowsAreFreedHereAndInTheSinkAndPagesStay) {
+  UiTextureStore store;
+  const UiTextureId page = store.Create(8, 8, nullptr);  // a glyph page: kept for good
+  const UiTextureId shown = store.Create(4, 4, nullptr, UiTextureUse::Picture);
+  const UiTextureId unused = store.Create(4, 4, nullptr, UiTextureUse::Picture);
+  const UiTextureId camera = store.AddExternal(42, 16, 16);
+  CountingSink sink;
+  store.Sync(sink);
+  const UiTextureId unusedInSink = store.SinkId(unused);
+  EXPECT_EQ(store.Bytes(), (8u * 8 + 4 * 4 * 2) * 4);
+
+  EXPECT_EQ(store.ReleasePicturesExcept({shown, page}), 2u) << "the unused picture and the camera's entry";
+  EXPECT_TRUE(store.Valid(page));
+  EXPECT_TRUE(store.Valid(shown));
+  EXPECT_FALSE(store.Valid(unused));
+  EXPECT_FALSE(store.Valid(camera));
+  EXPECT_EQ(store.Count(), 2u);
+  EXPECT_EQ(store.Bytes(), (8u * 8 + 4 * 4) * 4);
+  store.Sync(sink);
+  EXPECT_EQ(sink.destroyed, std::vector<UiTextureId>{unusedInSink}) << "the camera's texture is its owner's";
+
+  // A freed id serves the next texture, which reaches the sink afresh.
+  const UiTextureId next = store.Create(2, 2, nullptr, UiTextureUse::Picture);
+  EXPECT_TRUE(next == unused || next == camera);
+  EXPECT_EQ(store.Width(next), 2);
+  const int created = sink.created;
+  store.Sync(sink);
+  EXPECT_EQ(sink.created, created + 1);
+  EXPECT_NE(store.SinkId(next), 0u);
+  EXPECT_EQ(store.ReleasePicturesExcept({}), 2u) << "glyph pages are never swept";
+  EXPECT_TRUE(store.Valid(page));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 namespace rubble {
 namespace {
 std::atomic<std::uint64_t> gNextMaterialId{1};
+std::atomic<std::int64_t> gLiveMaterials{0};
 }
 
 std::string_view ShaderName(ShaderKind kind) {
@@ -30,11 +31,19 @@ bool FindShader(std::string_view n, ShaderKind& out) {
   return false;
 }
 
-Material::Material(ShaderKind s, std::string n) : name(std::move(n)), shader(s), id(gNextMaterialId++) {}
+Material::Material(ShaderKind s, std::string n) : name(std::move(n)), shader(s), id(gNextMaterialId++) {
+  ++gLiveMaterials;
+}
 
 Material::Material(const Material& o)
     : name(o.name), shader(o.shader), id(gNextMaterialId++), floats(o.floats), vectors(o.vectors),
-      colors(o.colors), textures(o.textures), keywords(o.keywords) {}
+      colors(o.colors), textures(o.textures), keywords(o.keywords) {
+  ++gLiveMaterials;
+}
+
+Material::~Material() { --gLiveMaterials; }
+
+std::int64_t Material::LiveCount() { return gLiveMaterials; }
 
 std::shared_ptr<Material> Material::Create(ShaderKind s, std::string n) {
   return std::make_shared<Material>(s, std::move(n));

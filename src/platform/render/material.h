@@ -29,6 +29,9 @@ class Material {
   /// Copies carry every property and get a new identity.
   Material(const Material& other);
   Material& operator=(const Material&) = delete;
+  ~Material();
+  /// Materials alive now (a soak watches it for leaks).
+  static std::int64_t LiveCount();
 
   static std::shared_ptr<Material> Create(ShaderKind shader = ShaderKind::Lit, std::string name = "Material");
   /// Independent copy named "<name> (Instance)".

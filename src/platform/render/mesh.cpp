@@ -5,6 +5,7 @@
 namespace rubble {
 namespace {
 std::atomic<std::uint64_t> gNextMeshId{1};
+std::atomic<std::int64_t> gLiveMeshes{0};
 std::vector<std::uint64_t>& Released() {
   // Never destroyed: meshes held by static caches are released during exit.
   static auto* ids = new std::vector<std::uint64_t>;
@@ -21,10 +22,15 @@ std::vector<std::uint64_t> TakeReleasedMeshIds() {
 }
 }  // namespace detail
 
-Mesh::Mesh() : id(gNextMeshId++) {}
-Mesh::Mesh(MeshData d) : data(std::move(d)), id(gNextMeshId++) {}
-Mesh::Mesh(const Mesh& other) : data(other.data), id(gNextMeshId++) {}
-Mesh::~Mesh() { Released().push_back(id); }
+Mesh::Mesh() : id(gNextMeshId++) { ++gLiveMeshes; }
+Mesh::Mesh(MeshData d) : data(std::move(d)), id(gNextMeshId++) { ++gLiveMeshes; }
+Mesh::Mesh(const Mesh& other) : data(other.data), id(gNextMeshId++) { ++gLiveMeshes; }
+Mesh::~Mesh() {
+  Released().push_back(id);
+  --gLiveMeshes;
+}
+
+std::int64_t Mesh::LiveCount() { return gLiveMeshes; }
 
 std::shared_ptr<Mesh> Mesh::Create(MeshData d) { return std::make_shared<Mesh>(std::move(d)); }
 

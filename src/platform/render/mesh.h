@@ -30,6 +30,8 @@ class Mesh {
   Mesh& operator=(const Mesh&) = delete;
 
   static std::shared_ptr<Mesh> Create(MeshData data = {});
+  /// Meshes alive now (a soak watches it for leaks).
+  static std::int64_t LiveCount();
   /// An independent copy, used as a per-object instance.
   std::shared_ptr<Mesh> Clone() const;
 

@@ -201,6 +201,15 @@ TextureHandle Renderer::CreateRenderTexture(int w, int h) {
   return handle;
 }
 
+std::size_t Renderer::TextureBytes() const {
+  std::size_t bytes = 0;
+  for (const auto& [handle, t] : textures) {
+    const std::size_t texels = static_cast<std::size_t>(t.w) * static_cast<std::size_t>(t.h);
+    bytes += texels * (t.renderTarget ? 8 : t.format == TextureFormat::Rgba8 ? 4 : 1);
+  }
+  return bytes;
+}
+
 void Renderer::DestroyTexture(TextureHandle handle) {
   if (textures.erase(handle)) backend->DestroyTexture(handle);
 }

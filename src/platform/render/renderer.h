@@ -80,6 +80,9 @@ class Renderer : public EngineSystem {
   /// for an Alpha8 glyph atlas). False (logged) when the rectangle is outside the texture.
   bool UpdateTexture(TextureHandle handle, int x, int y, int w, int h, const std::uint8_t* pixels);
   void DestroyTexture(TextureHandle handle);
+  /// Textures alive now and their pixel bytes (render targets with their depth).
+  std::size_t TextureCount() const { return textures.size(); }
+  std::size_t TextureBytes() const;
   /// A texture that a camera draws into (Camera::targetTexture) and that the UI can show;
   /// 0 when refused (logged). Its rows run from the bottom, as a camera image does.
   TextureHandle CreateRenderTexture(int w, int h);

@@ -53,6 +53,8 @@ class UiDrawSink {
   virtual UiTextureId CreateTexture(int width, int height, const std::uint8_t* rgba) = 0;
   /// Replaces a sub-rectangle; rgba holds width*height packed pixels.
   virtual void UpdateTexture(UiTextureId texture, int x, int y, int width, int height, const std::uint8_t* rgba) = 0;
+  /// Frees a texture the UI no longer shows.
+  virtual void DestroyTexture(UiTextureId texture) = 0;
   /// The frame's batches (transient: valid during the call).
   virtual void Submit(const UiDrawList& list) = 0;
 };

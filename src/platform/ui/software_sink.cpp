@@ -21,6 +21,11 @@ UiTextureId SoftwareSink::CreateTexture(int w, int h, const std::uint8_t* rgba) 
   return static_cast<UiTextureId>(textures.size() - 1);
 }
 
+void SoftwareSink::DestroyTexture(UiTextureId id) {
+  if (id == 0 || id >= textures.size()) return;
+  textures[id] = Texture{};
+}
+
 void SoftwareSink::UpdateTexture(UiTextureId id, int x, int y, int w, int h, const std::uint8_t* rgba) {
   if (id == 0 || id >= textures.size()) return;
   Texture& t = textures[id];

@@ -16,6 +16,8 @@ class SoftwareSink : public UiDrawSink {
 
   UiTextureId CreateTexture(int width, int height, const std::uint8_t* rgba) override;
   void UpdateTexture(UiTextureId texture, int x, int y, int width, int height, const std::uint8_t* rgba) override;
+  /// Drops the pixels; the slot reads as plain white.
+  void DestroyTexture(UiTextureId texture) override;
   /// Clears the image and draws the batches.
   void Submit(const UiDrawList& list) override;
 

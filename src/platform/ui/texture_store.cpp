@@ -5,14 +5,25 @@
 
 namespace rubble {
 
-UiTextureId UiTextureStore::Create(int width, int height, const std::uint8_t* rgba) {
+UiTextureId UiTextureStore::Place(Entry e) {
+  if (!freeIds.empty()) {
+    const UiTextureId id = freeIds.back();
+    freeIds.pop_back();
+    entries[id - 1] = std::move(e);
+    return id;
+  }
+  entries.push_back(std::move(e));
+  return static_cast<UiTextureId>(entries.size());
+}
+
+UiTextureId UiTextureStore::Create(int width, int height, const std::uint8_t* rgba, UiTextureUse use) {
   Entry e;
   e.width = std::max(1, width);
   e.height = std::max(1, height);
+  e.use = use;
   e.pixels.assign(static_cast<std::size_t>(e.width) * static_cast<std::size_t>(e.height) * 4, 0);
   if (rgba) std::memcpy(e.pixels.data(), rgba, e.pixels.size());
-  entries.push_back(std::move(e));
-  return static_cast<UiTextureId>(entries.size());
+  return Place(std::move(e));
 }
 
 UiTextureId UiTextureStore::AddExternal(UiTextureId sinkId, int width, int height) {
@@ -21,8 +32,37 @@ UiTextureId UiTextureStore::AddExternal(UiTextureId sinkId, int width, int heigh
   e.height = std::max(1, height);
   e.sinkId = sinkId;
   e.external = true;
-  entries.push_back(std::move(e));
-  return static_cast<UiTextureId>(entries.size());
+  e.use = UiTextureUse::Picture;
+  return Place(std::move(e));
+}
+
+void UiTextureStore::Release(UiTextureId id) {
+  if (!Valid(id)) return;
+  Entry& e = entries[id - 1];
+  if (!e.external && e.sinkId != 0) sinkDoomed.push_back(e.sinkId);
+  e = Entry{};
+  e.live = false;
+  freeIds.push_back(id);
+}
+
+std::size_t UiTextureStore::ReleasePicturesExcept(const std::vector<UiTextureId>& used) {
+  std::vector<bool> keep(entries.size() + 1, false);
+  for (UiTextureId id : used)
+    if (Valid(id)) keep[id] = true;
+  std::size_t released = 0;
+  for (UiTextureId id = 1; id <= entries.size(); ++id) {
+    const Entry& e = entries[id - 1];
+    if (!e.live || e.use != UiTextureUse::Picture || keep[id]) continue;
+    Release(id);
+    ++released;
+  }
+  return released;
+}
+
+std::size_t UiTextureStore::Bytes() const {
+  std::size_t bytes = 0;
+  for (const Entry& e : entries) bytes += e.pixels.size();
+  return bytes;
 }
 
 void UiTextureStore::MarkDirty(UiTextureId id, int x, int y, int w, int h) {
@@ -49,8 +89,10 @@ void UiTextureStore::MarkDirty(UiTextureId id, int x, int y, int w, int h) {
 }
 
 void UiTextureStore::Sync(UiDrawSink& sink) {
+  for (UiTextureId doomed : sinkDoomed) sink.DestroyTexture(doomed);
+  sinkDoomed.clear();
   for (Entry& e : entries) {
-    if (e.external) continue;
+    if (!e.live || e.external) continue;
     if (e.sinkId == 0) {
       e.sinkId = sink.CreateTexture(e.width, e.height, e.pixels.data());
       e.dirty = false;
@@ -70,6 +112,7 @@ void UiTextureStore::Sync(UiDrawSink& sink) {
 }
 
 void UiTextureStore::ResetSink() {
+  sinkDoomed.clear();  // a new sink never had them
   for (Entry& e : entries) {
     if (e.external) continue;
     e.sinkId = 0;

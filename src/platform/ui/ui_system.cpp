@@ -7,6 +7,7 @@
 #include "platform/input/input_system.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/ui_painter.h"
@@ -48,7 +49,18 @@ void UiSystem::SetSink(UiDrawSink* s) {
   textures.ResetSink();
 }
 
-UiTextureId UiSystem::AddTexture(int w, int h, const std::uint8_t* rgba) { return textures.Create(w, h, rgba); }
+UiTextureId UiSystem::AddTexture(int w, int h, const std::uint8_t* rgba) {
+  return textures.Create(w, h, rgba, UiTextureUse::Picture);
+}
+
+void UiSystem::OnSceneUnloaded() {
+  // Scene set-up makes its pictures afresh on every load; once the old scene's objects are gone,
+  // a picture that no remaining image shows (those of objects kept across scenes) is waste.
+  if (!Engine::HasCurrent()) return;
+  std::vector<UiTextureId> used;
+  for (const Image* img : Engine::Current().FindAll<Image>(Inactive::Include)) used.push_back(img->picture.texture);
+  textures.ReleasePicturesExcept(used);
+}
 
 void UiSystem::ConnectInput() {
   if (inputConnected) return;

@@ -54,6 +54,8 @@ class UiSystem : public EngineSystem {
   void SetSink(UiDrawSink* sink);
 
   void BeginFrame() override;
+  /// Releases the pictures that only the unloaded scene showed.
+  void OnSceneUnloaded() override;
   void Render() override;
 
   /// Lays out and draws every canvas; batches carry the sink's texture ids once a sink is set.
@@ -72,7 +74,8 @@ class UiSystem : public EngineSystem {
   PointerRouter& Router() { return router; }
   FontLibrary& Fonts();
   UiTextureStore& Textures() { return textures; }
-  /// A picture texture from RGBA8 pixels (rows top to bottom).
+  /// A picture texture from RGBA8 pixels (rows top to bottom). A scene load releases it once no
+  /// image shows it any more.
   UiTextureId AddTexture(int width, int height, const std::uint8_t* rgba);
 
  private:

@@ -41,6 +41,17 @@ void MiniMap::CollectBuildings() {
   }
 }
 
+void MiniMap::OnDestroy() {
+  if (mapTexture == 0) return;
+  if (Camera* cam = mapCamera.Get()) {
+    // A camera outliving its map must not draw into a texture that is gone, nor to the screen.
+    cam->SetEnabled(false);
+    cam->targetTexture = 0;
+  }
+  if (Renderer* r = Renderer::Current()) r->DestroyTexture(mapTexture);
+  mapTexture = 0;
+}
+
 void MiniMap::OnFrame() {
   // A switched-off map (the level was lost) stops its camera too.
   if (Camera* cam = mapCamera.Get()) {
@@ -105,6 +116,7 @@ MiniMap& BuildMiniMap(Engine& engine, SceneObject& frame, Vec3 center, float hal
     m.halfExtent = halfExtent;
     m.mapCamera = cam;
     m.markerRoot = markers;
+    m.mapTexture = cam.targetTexture;
   });
 }
 

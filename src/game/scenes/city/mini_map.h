@@ -3,6 +3,7 @@
 // whole city and draws into a texture that the map shows live; every standing building carries a
 // marker that goes out when the building falls. The map is turned like the player's view (the
 // top of the map is the direction the free camera looks).
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -26,11 +27,15 @@ struct MiniMap : ComponentOf<MiniMap> {
   Color markerColor{1.0f, 0.35f, 0.2f, 1};
   float markerSize = 18;    ///< reference units
   int standing = 0;         ///< buildings marked on the last frame
+  /// The renderer's texture the map camera draws into (0: none); the map owns it, since the
+  /// scene makes a new one on every load.
+  std::uint32_t mapTexture = 0;
 
   /// Where a world point lies on the map: (0,0) top-left .. (1,1) bottom-right.
   Vec2 MapPoint(Vec3 world) const;
 
   void OnFrame() override;
+  void OnDestroy() override;
 
  private:
   void CollectBuildings();

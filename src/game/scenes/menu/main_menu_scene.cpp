@@ -150,12 +150,13 @@ void BuildMainMenu(Engine& engine) {
   kit.ButtonAt("NoButton", exitCard, {0.5f, 0.75f}, {320, 110}, {200, 0}, "NO", session, kMenu, "dontExit", ui_kit::kAccept);
 
   // The coin counter comes first: the daily rewards pay through it.
-  const auto [coinsOffer, coinsNoInternet] = kit.CoinsOffer(canvas, session, {1, 0}, {-430, 30});
+  // Kept as a whole: clang 14 lets no lambda capture a structured binding.
+  const auto coinsPanels = kit.CoinsOffer(canvas, session, {1, 0}, {-430, 30});
   session.AddConfigured<ManageCoins>([&](ManageCoins& m) {
     m.coinsText = coinsText;
     m.normalButtonSound = click;
-    m.watchAd = coinsOffer;
-    m.noInternet = coinsNoInternet;
+    m.watchAd = coinsPanels.first;
+    m.noInternet = coinsPanels.second;
   });
   BuildDailyRewards(engine, canvas, session);
   SceneObject& dailyPopup = *canvas.FindChild("DailyRewards");
@@ -181,7 +182,7 @@ void BuildMainMenu(Engine& engine) {
     m.vibOff = vib.off;
     m.NormalSounds = click;
     m.playBtn = playSound;
-    m.otherPanels = {playLoad.Object(), planeLoad.Object(), sandboxLoad.Object(), dailyPopup, coinsOffer, coinsNoInternet};
+    m.otherPanels = {playLoad.Object(), planeLoad.Object(), sandboxLoad.Object(), dailyPopup, coinsPanels.first, coinsPanels.second};
     m.privacyPolicyUrl = PrivacyUrl(m.privacyPolicyUrl);
   });
 }
