@@ -7,6 +7,7 @@
 
 #include "content/city_kit.h"
 #include "game/camera/camera_controller.h"
+#include "game/camera/pan_bounds.h"
 #include "game/camera/camera_shaker.h"
 #include "game/core/player_store.h"
 #include "game/scenes/city/city_attacks.h"
@@ -196,6 +197,15 @@ void BuildCity(Engine& engine, const CityStyle& style) {
     c.maxX = limitX;
     c.minZ = -limitZ;
     c.maxZ = limitZ;
+  });
+  // The pan stops where the screen's edges reach the city's: the empty land beyond never
+  // fills the view, whatever the window's shape or the zoom.
+  rig.AddConfigured<PanBounds>([&](PanBounds& b) {
+    b.halfX = cityLayout.ExtentX() * 0.5f;
+    b.halfZ = cityLayout.ExtentZ() * 0.5f;
+    b.view = *cameraObject.GetComponent<Camera>();
+    b.viewOffset = cameraObject.GetTransform().LocalPosition();
+    b.viewEuler = cameraObject.GetTransform().LocalEulerAngles();
   });
 
   // The full-screen touch surface, under every widget. Its axes feed the camera's pan.
