@@ -15,6 +15,8 @@
 #include "game/scenes/city/city_data.h"
 #include "game/scenes/city/city_demo.h"
 #include "game/scenes/city/city_fly_over.h"
+#include "game/scenes/city/type_choice_hint.h"
+#include "game/frontend/ui_kit.h"
 #include "game/scenes/city/mini_map.h"
 #include "game/scenes/city/night_lights.h"
 #include "game/scenes/city/city_pieces.h"
@@ -178,6 +180,24 @@ void BuildCity(Engine& engine, const CityStyle& style) {
     }
   }
 
+  // What a tap with an attack but no type of it chosen is told.
+  if (SceneObject* canvas = hud.canvas.Get(); canvas && hud.session) {
+    ui_kit::Kit kit(engine);
+    SceneObject& box = kit.Element("TypeHint", *canvas, {0.5f, 0.36f}, {1500, 96});
+    kit.Fill(box, Color{0.08f, 0.09f, 0.12f, 0.85f}).raycastTarget = false;
+    Text& text = kit.Label(kit.Stretched("Text", box), "", 44);
+    text.color = ui_kit::kGold;
+    text.raycastTarget = false;
+    box.SetActive(false);
+    box.SetSiblingIndex(1);  // over the city, under every panel
+    hud.session->AddConfigured<TypeChoiceHint>([&](TypeChoiceHint& h) {
+      h.hintBox = box;
+      h.hintText = text;
+      h.attackButtons = hud.attackButtons;
+      h.selector = hud.attackType;
+    });
+  }
+
   // Frame-rate readout of the free camera.
   Handle<Text> fps;
   if (SceneObject* canvas = hud.canvas.Get()) {
@@ -259,6 +279,9 @@ void RegisterCityTypes() {
       .Field("windowNight", &NightLights::windowNight)
       .Field("lampPoolAlpha", &NightLights::lampPoolAlpha)
       .Field("night", &NightLights::night);
+  Reflection::Register<TypeChoiceHint>("TypeChoiceHint")
+      .Field("showSeconds", &TypeChoiceHint::showSeconds)
+      .Value("hint", [](const TypeChoiceHint& h) { return Json(h.HintForSelection()); });
   Reflection::Register<CityFlyOver>("CityFlyOver")
       .Field("duration", &CityFlyOver::duration)
       .Field("radius", &CityFlyOver::radius)
