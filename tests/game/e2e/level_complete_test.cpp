@@ -43,6 +43,7 @@ TEST_F(LevelCompleteRun, FreshStoreEightDemolitionsWinTheFirstLevel) {
 
   EXPECT_EQ(a["scale"]["value"], 0.0);
   EXPECT_EQ(a["coins"]["value"], 5000);
+  EXPECT_EQ(a["coins_label"]["value"], "5000") << "the label shows the win at once";
   EXPECT_EQ(a["open"]["value"], 2);
   EXPECT_EQ(a["completed"]["value"], true);
   ASSERT_FALSE(a["panel"]["objects"].empty());
