@@ -183,7 +183,7 @@ void BuildCity(Engine& engine, const CityStyle& style) {
   // What a tap with an attack but no type of it chosen is told.
   if (SceneObject* canvas = hud.canvas.Get(); canvas && hud.session) {
     ui_kit::Kit kit(engine);
-    SceneObject& box = kit.Element("TypeHint", *canvas, {0.5f, 0.36f}, {1500, 96});
+    SceneObject& box = kit.Element("TypeHint", *canvas, {0.5f, 0.45f}, {1500, 96});
     kit.Fill(box, Color{0.08f, 0.09f, 0.12f, 0.85f}).raycastTarget = false;
     Text& text = kit.Label(kit.Stretched("Text", box), "", 44);
     text.color = ui_kit::kGold;

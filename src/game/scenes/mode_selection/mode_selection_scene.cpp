@@ -199,7 +199,8 @@ void BuildModeSelection(Engine& engine) {
       SceneObject& lock = kit.Stretched("Lock", b);
       kit.Fill(lock, Color{0, 0, 0, 0.6f}).raycastTarget = false;
       kit.Label(kit.Element("Text", lock, {0.5f, 0.4f}, {460, 80}), GameText::Get("cities.locked"), 64).color = ui_kit::kGold;
-      kit.Label(kit.Element("Hint", lock, {0.5f, 0.6f}, {460, 60}), GameText::Get(env.lockText), 30);
+      // Two lines at most: the level and the city that opens it.
+      kit.Label(kit.Element("Hint", lock, {0.5f, 0.62f}, {420, 100}), GameText::Get(env.lockText), 32).wrap = true;
       locks.emplace_back(lock);
     }
   }
