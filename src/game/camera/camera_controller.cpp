@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "game/camera/camera_shake.h"
+#include "game/core/attack_type.h"
 #include "game/touch/touchpad.h"
 #include "platform/core/random.h"
 #include "platform/core/scene_object.h"
@@ -44,7 +45,9 @@ void CameraController::OnDisable() {
 }
 
 void CameraController::OnTap(Vec2 screen) {
-  if (!OnEmptyGround(screen)) {
+  // With an attack chosen, taps are shots: a player tapping fast at the ground must not have
+  // the view jump away.
+  if (AttackType::selectedAttackType != -1 || !OnEmptyGround(screen)) {
     lastGroundTap = -1;
     return;
   }

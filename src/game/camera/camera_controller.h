@@ -1,8 +1,8 @@
 #pragma once
 // The free camera of the gameplay scene: pans by drag within x/z limits, zooms by pinch or the
 // mouse wheel (field of view 20..60 degrees), shows a frame-rate readout and offers a simple random shake
-// that attacks reach through CameraShake::ShakeCamera. Home, or a double tap on empty ground,
-// brings it back to where it started (position and zoom).
+// that attacks reach through CameraShake::ShakeCamera. Home, or a double tap on empty ground
+// while no attack is chosen, brings it back to where it started (position and zoom).
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/core/routine.h"

@@ -111,6 +111,13 @@ TEST_F(CityControls, HomeAndADoubleTapOnEmptyGroundBringTheCameraBack) {
   Advance(1.0);
   const Vec3 moved = Rig();
   ASSERT_GT(Vec3::Distance(moved, at), 2.0f);
+  Press("Canvas/AttackBar/Attack0");
+  Tap(1260, 30);
+  Advance(0.1);
+  Tap(1260, 30);
+  EXPECT_GT(Vec3::Distance(Rig(), home), 2.0f) << "with an attack chosen, taps are shots";
+  Press("Canvas/AttackBar/Attack0");
+  Advance(0.5);
   Tap(1260, 30);
   Advance(0.1);
   Tap(1260, 30);
