@@ -221,12 +221,20 @@ TEST_F(Screens, CityLocksNameTheCityAndTheLevelListShowsBestResults) {
 TEST_F(Screens, RateAsksInTheGameAndTheStorePageOpensOnce) {
   std::vector<std::string> opened;
   RatePrompt prompt(RatePromptConfig{}, store, [] { return 0.0; });
-  Open("MainMenu");
+  // From the first scene, so that the advertising facade (which opens the store page) is there.
+  Install();
+  ASSERT_TRUE(engine.Scenes().Load(0));
+  Advance(8);
+  if (Shown("ServiceScreens/FullScreenAd")) Press("ServiceScreens/FullScreenAd/CloseButton");
+  Advance(0.5);
+  ASSERT_EQ(Scene(), "MainMenu");
+  if (Shown("Canvas/DailyRewards")) Press("Canvas/DailyRewards/Card/CloseButton");
   Device::SetOpenHook([&](const std::string& url) { opened.push_back(url); });
   Press("Canvas/RateButton");
   Advance(kDt);
   EXPECT_TRUE(Shown("ServiceScreens/RateDialog")) << "RATE shows the rating dialog";
   const std::size_t pages = opened.size();
+  ASSERT_EQ(pages, 1u) << "the menu's RATE opens the store page";
   Press("ServiceScreens/RateDialog/Card/RateButton");
   Advance(kDt);
   EXPECT_FALSE(Shown("ServiceScreens/RateDialog"));
