@@ -100,7 +100,11 @@ void ServiceScreens::ConsentAgree() { AdConsent::AnswerForm(true); }
 void ServiceScreens::ConsentDecline() { AdConsent::AnswerForm(false); }
 
 void ServiceScreens::RateNow() {
-  if (RatePrompt* r = RatePrompt::Current(); r && r->IsShowing()) r->Answer(RateAnswer::Rate);
+  RatePrompt* r = RatePrompt::Current();
+  // Asked for from the menu's rate button, the store page is open already.
+  const bool storeOpen = r && r->AskedByPlayer();
+  if (r && r->IsShowing()) r->Answer(RateAnswer::Rate);
+  if (storeOpen) return;
   if (MobAdsNetwork* ads = MobAdsNetwork::instance.Get()) ads->RateUs();
 }
 void ServiceScreens::RateLater() {

@@ -52,7 +52,7 @@ TEST_F(Hud, TappingALockOpensItsPurchasePrompt) {
   ASSERT_NE(hit, nullptr);
   ASSERT_TRUE(hit->GetComponent<Button>()->Press());
   EXPECT_EQ(hud.lockAttacks->selectedAttack, 2);
-  EXPECT_EQ(hud.purchaseText->text, "购买这个武器花费 800 金币？");
+  EXPECT_EQ(hud.purchaseText->text, "Buy this weapon for 800 coins?");
   EXPECT_EQ(HitAtCentreOf(*hud.purchasePopUp->FindChild("CancelButton")), hud.purchasePopUp->FindChild("CancelButton"))
       << "the pop-up lies over everything";
 }

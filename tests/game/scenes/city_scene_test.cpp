@@ -195,7 +195,7 @@ TEST_P(CityTest, OpeningFlightHoldsTheCountdownAndATapEndsItInTheStartingView) {
   EXPECT_FALSE(controller->Enabled()) << "the free camera waits";
   EXPECT_GT(camera.Position().y, 80.0f) << "high over the city";
 
-  Touchpad::fire.Invoke({640, 360});
+  Touchpad::tapCapture.Invoke({640, 360});
   EXPECT_FALSE(flight->flying);
   EXPECT_TRUE(flight->skipped);
   EXPECT_TRUE(Timer::timerIsRunning);

@@ -7,6 +7,7 @@
 
 #include "content/city_kit.h"
 #include "game/camera/camera_controller.h"
+#include "game/camera/pan_bounds.h"
 #include "game/camera/camera_shaker.h"
 #include "game/core/player_store.h"
 #include "game/scenes/city/city_attacks.h"
@@ -14,6 +15,8 @@
 #include "game/scenes/city/city_data.h"
 #include "game/scenes/city/city_demo.h"
 #include "game/scenes/city/city_fly_over.h"
+#include "game/scenes/city/type_choice_hint.h"
+#include "game/frontend/ui_kit.h"
 #include "game/scenes/city/mini_map.h"
 #include "game/scenes/city/night_lights.h"
 #include "game/scenes/city/city_pieces.h"
@@ -177,6 +180,24 @@ void BuildCity(Engine& engine, const CityStyle& style) {
     }
   }
 
+  // What a tap with an attack but no type of it chosen is told.
+  if (SceneObject* canvas = hud.canvas.Get(); canvas && hud.session) {
+    ui_kit::Kit kit(engine);
+    SceneObject& box = kit.Element("TypeHint", *canvas, {0.5f, 0.45f}, {1500, 96});
+    kit.Fill(box, Color{0.08f, 0.09f, 0.12f, 0.85f}).raycastTarget = false;
+    Text& text = kit.Label(kit.Stretched("Text", box), "", 44);
+    text.color = ui_kit::kGold;
+    text.raycastTarget = false;
+    box.SetActive(false);
+    box.SetSiblingIndex(1);  // over the city, under every panel
+    hud.session->AddConfigured<TypeChoiceHint>([&](TypeChoiceHint& h) {
+      h.hintBox = box;
+      h.hintText = text;
+      h.attackButtons = hud.attackButtons;
+      h.selector = hud.attackType;
+    });
+  }
+
   // Frame-rate readout of the free camera.
   Handle<Text> fps;
   if (SceneObject* canvas = hud.canvas.Get()) {
@@ -196,6 +217,15 @@ void BuildCity(Engine& engine, const CityStyle& style) {
     c.maxX = limitX;
     c.minZ = -limitZ;
     c.maxZ = limitZ;
+  });
+  // The pan stops where the screen's edges reach the city's: the empty land beyond never
+  // fills the view, whatever the window's shape or the zoom.
+  rig.AddConfigured<PanBounds>([&](PanBounds& b) {
+    b.halfX = cityLayout.ExtentX() * 0.5f;
+    b.halfZ = cityLayout.ExtentZ() * 0.5f;
+    b.view = *cameraObject.GetComponent<Camera>();
+    b.viewOffset = cameraObject.GetTransform().LocalPosition();
+    b.viewEuler = cameraObject.GetTransform().LocalEulerAngles();
   });
 
   // The full-screen touch surface, under every widget. Its axes feed the camera's pan.
@@ -249,6 +279,9 @@ void RegisterCityTypes() {
       .Field("windowNight", &NightLights::windowNight)
       .Field("lampPoolAlpha", &NightLights::lampPoolAlpha)
       .Field("night", &NightLights::night);
+  Reflection::Register<TypeChoiceHint>("TypeChoiceHint")
+      .Field("showSeconds", &TypeChoiceHint::showSeconds)
+      .Value("hint", [](const TypeChoiceHint& h) { return Json(h.HintForSelection()); });
   Reflection::Register<CityFlyOver>("CityFlyOver")
       .Field("duration", &CityFlyOver::duration)
       .Field("radius", &CityFlyOver::radius)

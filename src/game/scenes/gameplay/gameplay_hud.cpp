@@ -5,6 +5,7 @@
 #include "game/core/attack_type.h"
 #include "game/core/game_play_manager.h"
 #include "game/core/game_play_references.h"
+#include "game/core/game_text.h"
 #include "game/core/gameplay_settings.h"
 #include "game/core/lock_attacks.h"
 #include "game/core/manage_coins.h"
@@ -224,28 +225,28 @@ GameplayHud BuildGameplayHud(Engine& engine, const HudOptions& options) {
   SceneObject& buy = ui.Element("BuyButton", purchase, {0.3f, 0.8f}, {300, 110});
   ui.Fill(buy, kButton);
   ui.Press(buy, session, "LockAttacks", "AttackPurchaseClicked");
-  ui.LabelChild(buy, "Label", "BUY", 48);
+  ui.LabelChild(buy, "Label", GameText::Get("purchase.buy"), 48);
   SceneObject& cancel = ui.Element("CancelButton", purchase, {0.7f, 0.8f}, {300, 110});
   ui.Fill(cancel, kButton);
   ui.Press(cancel, session, "LockAttacks", "CancelPurchase");
-  ui.LabelChild(cancel, "Label", "CANCEL", 48);
+  ui.LabelChild(cancel, "Label", GameText::Get("purchase.cancel"), 48);
   purchase.SetActive(false);
   hud.purchasePopUp = purchase;
 
   // As large as the purchase pop-up, which stays open beneath them until OK: it never shows through.
-  auto resultPopUp = [&](const char* name, const char* message) -> SceneObject& {
+  auto resultPopUp = [&](const char* name, const std::string& message) -> SceneObject& {
     SceneObject& p = ui.Element(name, canvasRoot, {0.5f, 0.5f}, {1100, 520});
     ui.Fill(p, kPanel);
     ui.Label(ui.Element("Message", p, {0.5f, 0.35f}, {1000, 120}), message, 56);
     SceneObject& ok = ui.Element("OkButton", p, {0.5f, 0.8f}, {260, 110});
     ui.Fill(ok, kButton);
     ui.Press(ok, session, "LockAttacks", "Ok");
-    ui.LabelChild(ok, "Label", "OK", 48);
+    ui.LabelChild(ok, "Label", GameText::Get("ok"), 48);
     p.SetActive(false);
     return p;
   };
-  hud.congratsPopUp = resultPopUp("CongratsPopUp", "WEAPON UNLOCKED!");
-  hud.notEnoughCoins = resultPopUp("NotEnoughCoins", "NOT ENOUGH COINS");
+  hud.congratsPopUp = resultPopUp("CongratsPopUp", GameText::Get("purchase.unlocked"));
+  hud.notEnoughCoins = resultPopUp("NotEnoughCoins", GameText::Get("purchase.notEnoughCoins"));
 
   // ---- session components (fields set before their creation hooks run) ----
   hud.sound = sounds.AddConfigured<SoundController>([&](SoundController& s) {
