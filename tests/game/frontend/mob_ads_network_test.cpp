@@ -189,6 +189,7 @@ TEST_F(AdsTest, RewardedCallbacksFollowTheRules) {
     config.placementAds.placement.duration = 2;
     config.placementAds.placement.showFails = c.placementShowFails;
     config.ads.consent.initialStatus = ConsentStatus::Obtained;
+    config.ads.appOpen.fillRate = 0;  // the boot's app-open ad would follow the video at once
     Boot(config);
     RunReal(2);  // initialised, ads loaded
     int success = 0, fail = 0;
