@@ -5,7 +5,8 @@ headless run (driven clock), and counts what the player meets between the attack
   scripts/play_session.py BINARY [--minutes 20] [--data-dir DIR] [--log FILE]
 
 A cycle: menu -> Play -> environment screen -> city; skip the fly-over, follow the hints, look
-at a locked attack's price and cancel, attack the buildings, pause for a few seconds and resume,
+at a locked attack's price and cancel, attack the buildings, pause for a few seconds (pressing the
+back key if an ad comes up over the pause panel) and resume,
 and on the result panel go on to the next level (or, every third level and after a loss, back to
 the menu through the pause panel or the result panel). Full-screen ads are watched to the end by
 the stand-in viewer.
@@ -34,6 +35,7 @@ class Game:
                                   stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=log, text=True, bufsize=1)
         self.clock = 0.0
         self.ads = {}
+        self.ad_times = []  # game clock at each ad's start
         self.ad_up = False
         self.lost = {"ad": 0.0, "hint before the first shot": 0.0, "hint after it (drag to look)": 0.0,
                      "dialog": 0.0, "pause panel": 0.0, "loading screen": 0.0}
@@ -83,6 +85,7 @@ class Game:
             if ad_after.get("showing") and not self.ad_up:
                 kind = ad_after.get("kind")
                 self.ads[kind] = self.ads.get(kind, 0) + 1
+                self.ad_times.append(self.clock)
             self.ad_up = bool(ad_after.get("showing"))
             self.refresh_scene()
             if before is None or not self.in_city():
@@ -216,7 +219,11 @@ def play_level(g, leave_after):
         if not paused and level_time > 12:
             paused = True
             g.press("Canvas/PauseButton")
-            g.step(4.0)
+            g.step(1.0)
+            if g.ad_up:
+                # The player reaches for the back key to get the ad out of the way.
+                g.do(cmd="key", name="escape")
+            g.step(3.0)
             if leave_after and g.levels["won"] % 2 == 1:
                 g.press("Canvas/PausePanel/MenuButton")
                 return "menu"
@@ -248,6 +255,9 @@ def main():
             total = sum(g.ads.values())
             print(f"session: {g.clock / 60:.1f} min of game clock, levels won {g.levels['won']}, lost {g.levels['lost']}")
             print(f"full-screen ads: {total} " + json.dumps(g.ads, sort_keys=True))
+            gaps = [b - a for a, b in zip(g.ad_times, g.ad_times[1:])]
+            if gaps:
+                print(f"closest two full-screen ads: {min(gaps):.1f} s apart (start to start, on the session clock)")
             print("countdown seconds passed outside play: %.1f" % sum(g.lost.values()))
             for k, v in g.lost.items():
                 print(f"  {k}: {v:.1f}")
