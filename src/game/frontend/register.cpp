@@ -185,6 +185,7 @@ void RegisterFrontendTypes() {
       .Field("customBanner", &ServiceScreens::customBanner)
       .Field("consentForm", &ServiceScreens::consentForm)
       .Field("rateDialog", &ServiceScreens::rateDialog)
+      .Field("adCloseButton", &ServiceScreens::adCloseButton)
       .Op("CloseAd", &ServiceScreens::CloseAd)
       .Op("ClickAd", &ServiceScreens::ClickAd)
       .Op("ClickBanner", &ServiceScreens::ClickBanner)

@@ -63,6 +63,10 @@ class Component : public Tracked {
   /// Deep copy for template copies (the copy is not yet attached to an object).
   virtual std::unique_ptr<Component> Clone() const = 0;
 
+  /// Whether the per-frame and late hooks still run while the engine is suspended: only what
+  /// draws and answers the thing in front of the game (a full-screen ad and its close button).
+  virtual bool RunsWhileSuspended() const { return false; }
+
  protected:
   enum HookBits : unsigned { kFrame = 1, kFixed = 2, kLate = 4 };
   virtual unsigned Hooks() const { return 0; }

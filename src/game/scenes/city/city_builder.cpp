@@ -9,6 +9,7 @@
 #include "game/camera/camera_controller.h"
 #include "game/camera/pan_bounds.h"
 #include "game/camera/camera_shaker.h"
+#include "game/core/graphics_quality.h"
 #include "game/core/player_store.h"
 #include "game/scenes/city/city_attacks.h"
 #include "game/scenes/city/city_behaviours.h"
@@ -79,6 +80,8 @@ void SetCityDemo(bool on, std::filesystem::path outDir) {
 
 void BuildCity(Engine& engine, const CityStyle& style) {
   PhysicsWorld::Install(engine);
+  // The graphics quality chosen by itself is judged here, where the frames cost what play costs.
+  if (auto* quality = engine.GetSystem<GraphicsQualitySystem>()) quality->JudgeThisScene();
   // The main menu starts the analytics session; this scene may be the first one of a run.
   if (!AnalyticsSdk::IsInitialized()) Analytics::initialize(1);
 

@@ -5,6 +5,7 @@
 #include "game/core/game_play_btns.h"
 #include "game/core/game_play_references.h"
 #include "game/core/manage_coins.h"
+#include "game/core/timer.h"
 #include "game/frontend/loading_screen.h"
 #include "game/frontend/ui_kit.h"
 #include "game/scenes/gameplay/first_shot_hints.h"
@@ -132,6 +133,13 @@ void AddGameplayPanels(Engine& engine, GameplayHud& hud) {
   BlockBeneath(kit, hud.purchasePopUp.Get());
   BlockBeneath(kit, hud.congratsPopUp.Get());
   BlockBeneath(kit, hud.notEnoughCoins.Get());
+
+  // The countdown does not run while the game asks the player something over the city.
+  if (Timer* timer = hud.timer.Get())
+    if (ManageCoins* coins = hud.coins.Get())
+      for (const Handle<SceneObject>& p :
+           {hud.purchasePopUp, hud.congratsPopUp, hud.notEnoughCoins, coins->watchAd, coins->noInternet})
+        if (p.Get()) timer->holdWhileShown.push_back(p);
 
   const std::string here = engine.Scenes().ActiveName();
   if (SceneObject* s = refs->menuLoadScreen.Get()) kit.MakeLoading(*s, "MainMenu", true);
