@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <map>
 
 #include "fracture/fragmenter.h"
 #include "fracture/mesh_invariants.h"
@@ -122,9 +123,9 @@ int CollapsedCapTriangles(const FragmentData& piece) {
   return count;
 }
 
-// The piece's volume with its new cap replaced by a fan over the outline (reversed for the
-// bottom piece), against its volume as built.
-double CutVolumeDeviation(const FragmentData& piece, const FragmentData& top, bool reversed, Vec3 ref) {
+// The piece's volume with its new cap replaced by a fan over its outline, against its volume as
+// built.
+double CutVolumeDeviation(const FragmentData& piece, Vec3 ref) {
   const MeshData m = piece.ToMesh();
   const std::uint32_t firstCut = static_cast<std::uint32_t>(piece.Vertices.size());
   const double built = SignedVolume(m, ref, [](std::size_t, std::size_t) { return true; });
@@ -132,19 +133,110 @@ double CutVolumeDeviation(const FragmentData& piece, const FragmentData& top, bo
     const auto& sub = m.submeshes[s];
     return !(s == 1 && sub[i] >= firstCut && sub[i + 1] >= firstCut && sub[i + 2] >= firstCut);
   });
-  if (!piece.CutVertices.empty() && top.CutVertices.size() == piece.CutVertices.size()) {
+  if (!piece.CutVertices.empty()) {
     const Vec3 o = piece.CutVertices[0].position;
-    for (const EdgeConstraint& e : top.Constraints) {
+    for (const EdgeConstraint& e : piece.Constraints) {
       if (e.v1 == e.v2) continue;
       const Vec3 a = piece.CutVertices[static_cast<std::size_t>(e.v1)].position;
       const Vec3 b = piece.CutVertices[static_cast<std::size_t>(e.v2)].position;
-      exact += reversed ? Tetra(o, b, a, ref) : Tetra(o, a, b, ref);
+      exact += Tetra(o, a, b, ref);
     }
   }
   return std::fabs(built - exact);
 }
 
+// Triangles of the piece's newest cap: those with every corner among its cut vertices.
+std::int64_t NewCapTriangles(const FragmentData& piece) {
+  const auto& caps = piece.Triangles[1];
+  const std::int32_t firstCut = static_cast<std::int32_t>(piece.Vertices.size());
+  std::int64_t count = 0;
+  for (std::size_t i = 0; i + 2 < caps.size(); i += 3) {
+    count += caps[i] >= firstCut && caps[i + 1] >= firstCut && caps[i + 2] >= firstCut;
+  }
+  return count;
+}
+
+// n - 2k + 2h for the outline of the piece's newest cap: its edges with edges that run both ways
+// and zero-length ones removed, split into loops (a corner shared by two loops counts in each),
+// each loop an outline or a hole by its winding about the cap's outward normal.
+std::int64_t CapBudget(const FragmentData& piece, Vec3 outward) {
+  std::map<std::pair<std::int32_t, std::int32_t>, int> net;
+  for (const EdgeConstraint& e : piece.Constraints) {
+    if (e.v1 == e.v2) continue;
+    if (e.v1 < e.v2) {
+      ++net[{e.v1, e.v2}];
+    } else {
+      --net[{e.v2, e.v1}];
+    }
+  }
+  std::map<std::int32_t, std::vector<std::int32_t>> out;
+  for (const auto& [k, c] : net) {
+    for (int i = 0; i < std::abs(c); ++i) {
+      if (c > 0) out[k.first].push_back(k.second);
+      if (c < 0) out[k.second].push_back(k.first);
+    }
+  }
+  auto at = [&](std::int32_t i) { return piece.CutVertices[static_cast<std::size_t>(i)].position; };
+  std::int64_t budget = 0;
+  auto close = [&](const std::vector<std::int32_t>& loop) {
+    if (loop.size() < 3) return;
+    Vec3 area;
+    for (std::size_t i = 0; i < loop.size(); ++i) area += Vec3::Cross(at(loop[i]), at(loop[(i + 1) % loop.size()]));
+    budget += static_cast<std::int64_t>(loop.size()) + (Vec3::Dot(area, outward) >= 0 ? -2 : 2);
+  };
+  for (auto& [start, targets] : out) {
+    while (!targets.empty()) {
+      std::vector<std::int32_t> path{start};
+      std::int32_t v = start;
+      for (;;) {
+        auto it = out.find(v);
+        if (it == out.end() || it->second.empty()) break;  // a chain that does not close
+        const std::int32_t w = it->second.back();
+        it->second.pop_back();
+        const auto seen = std::find(path.begin(), path.end(), w);
+        if (seen != path.end()) {
+          close(std::vector<std::int32_t>(seen, path.end()));
+          path.erase(seen + 1, path.end());
+        } else {
+          path.push_back(w);
+        }
+        v = w;
+        if (path.size() == 1 && (out[v].empty())) break;
+      }
+    }
+  }
+  return budget;
+}
+
 }  // namespace
+
+CutTriangleBudget CountCutTriangles(const FragmentData& source, Vec3 normal, Vec3 origin, const SlicedPieces& cut) {
+  CutTriangleBudget b;
+  const double len = std::sqrt(static_cast<double>(normal.x) * normal.x + static_cast<double>(normal.y) * normal.y +
+                               static_cast<double>(normal.z) * normal.z);
+  auto side = [&](std::int32_t i) {
+    const std::size_t k = static_cast<std::size_t>(i);
+    const Vec3 p = k < source.Vertices.size() ? source.Vertices[k].position
+                                              : source.CutVertices[k - source.Vertices.size()].position;
+    if (len == 0) return 1;
+    const double d = (static_cast<double>(normal.x) * (static_cast<double>(p.x) - origin.x) +
+                      static_cast<double>(normal.y) * (static_cast<double>(p.y) - origin.y) +
+                      static_cast<double>(normal.z) * (static_cast<double>(p.z) - origin.z)) / len;
+    return d > 1e-5 ? 1 : (d < -1e-5 ? -1 : 0);
+  };
+  for (const auto& tris : source.Triangles) {
+    for (std::size_t i = 0; i + 2 < tris.size(); i += 3) {
+      const int a = side(tris[i]), c = side(tris[i + 1]), d = side(tris[i + 2]);
+      const bool above = a > 0 || c > 0 || d > 0, below = a < 0 || c < 0 || d < 0;
+      b.walls += above && below ? ((a == 0 || c == 0 || d == 0) ? 2 : 3) : 1;
+    }
+  }
+  b.caps = CapBudget(cut.topSlice, -normal) + CapBudget(cut.bottomSlice, normal);
+  b.actualCaps = NewCapTriangles(cut.topSlice) + NewCapTriangles(cut.bottomSlice);
+  b.actualWalls = static_cast<std::int64_t>(cut.topSlice.triangleCount() + cut.bottomSlice.triangleCount()) / 3 -
+                  b.actualCaps;
+  return b;
+}
 
 CapSweep SweepFracture(const MeshData& mesh, int pieces, std::uint32_t seed) {
   CapSweep out;
@@ -161,10 +253,13 @@ CapSweep SweepFracture(const MeshData& mesh, int pieces, std::uint32_t seed) {
     piece.CalculateBounds();
     const Vec3 normal = Fragmenter::RandomCutNormal(options, random);
     SlicedPieces cut = MeshSlicer::Slice(piece, normal, piece.Bounds.center, {1, 1}, {0, 0});
-    const double top = CutVolumeDeviation(cut.topSlice, cut.topSlice, false, ref);
-    const double bottom = CutVolumeDeviation(cut.bottomSlice, cut.topSlice, true, ref);
+    const double top = CutVolumeDeviation(cut.topSlice, ref);
+    const double bottom = CutVolumeDeviation(cut.bottomSlice, ref);
     out.worstCutVolumeError = std::max({out.worstCutVolumeError, top / whole, bottom / whole});
     out.collapsedCapTriangles += CollapsedCapTriangles(cut.topSlice) + CollapsedCapTriangles(cut.bottomSlice);
+    const CutTriangleBudget budget = CountCutTriangles(piece, normal, piece.Bounds.center, cut);
+    out.wallExcess += budget.actualWalls - budget.walls;
+    out.capExcess += budget.actualCaps - budget.caps;
     queue.push_back(std::move(cut.topSlice));
     queue.push_back(std::move(cut.bottomSlice));
   }
@@ -175,9 +270,14 @@ CapSweep SweepFracture(const MeshData& mesh, int pieces, std::uint32_t seed) {
     ++out.fragments;
     const ClosedReport r = CheckClosed(m);
     if (!r.Watertight()) ++out.openFragments;
+    if (!CheckClosed(m, PositionWeld::Exact).Closed()) ++out.nonManifoldFragments;
+    out.triangles += static_cast<std::int64_t>(m.TriangleCount());
     sum += SignedVolume(m, ref, [](std::size_t, std::size_t) { return true; });
   }
   out.totalVolumeError = std::fabs(sum - whole) / whole;
+  // Triangles each cut added beyond its budget stay in the fragments (later cuts split them
+  // again, counted as if they were needed).
+  out.minimumTriangles = out.triangles - out.wallExcess - out.capExcess;
   return out;
 }
 
