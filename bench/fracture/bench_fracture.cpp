@@ -399,11 +399,56 @@ void RegisterRealCaps() {
   })->Unit(benchmark::kMillisecond)->Iterations(1);
 }
 
+// ---------------------------------------------------------------------------------------------
+// (e) Triangles against the fewest the same cuts need: the spheres of (c) and the meshes of (d),
+// at 50 and 200 pieces. Within a cut, a crossed surface triangle may become three; a cut face
+// with n corners that matter and h holes needs n - 2 + 2h in every fragment it ends up in, however
+// many later cuts crossed it (testing::CapFaceBudget). The goal figure is the worst mesh.
+
+void RegisterTriangleRatio() {
+  benchmark::RegisterBenchmark("fracture/tri_ratio", [](benchmark::State& state) {
+    std::vector<testing::NamedMesh> meshes;
+#ifdef RUBBLE_SAMPLE_MESH_DIR
+    meshes = testing::SampleMeshes(RUBBLE_SAMPLE_MESH_DIR);
+#endif
+    Check(!meshes.empty(), "sample models missing (scripts/setup bench installs them)");
+    for (testing::NamedMesh& m : testing::HardGeneratedMeshes()) meshes.push_back(std::move(m));
+    meshes.push_back({"sphere 1e4", Sphere(10000)});
+    meshes.push_back({"sphere 1e5", Sphere(100000)});
+    double worst = 0, sum = 0;
+    std::int64_t triangles = 0, minimum = 0;
+    int runs = 0;
+    Measure(state, "tri_ratio", [&] {
+      worst = sum = 0;
+      triangles = minimum = runs = 0;
+      for (const testing::NamedMesh& m : meshes) {
+        for (const int pieces : {50, 200}) {
+          const testing::CapSweep r = testing::SweepFracture(m.mesh, pieces, 1234);
+          Check(r.openFragments == 0, m.name + ": open fragments");
+          const double ratio = r.TriangleRatio();
+          std::fprintf(stderr, "tri_ratio %-24s %3d pieces: %8lld triangles, %8lld needed, ratio %.4f\n", m.name.c_str(),
+                       pieces, static_cast<long long>(r.triangles), static_cast<long long>(r.minimumTriangles), ratio);
+          worst = std::max(worst, ratio);
+          sum += ratio;
+          triangles += r.triangles;
+          minimum += r.minimumTriangles;
+          ++runs;
+        }
+      }
+    });
+    state.counters["mean_ratio"] = sum / runs;
+    state.counters["triangles"] = static_cast<double>(triangles);
+    state.counters["needed"] = static_cast<double>(minimum);
+    Goal("fracture.tri_ratio", worst, "ratio");
+  })->Unit(benchmark::kMillisecond)->Iterations(1);
+}
+
 const bool kRegistered = [] {
   RegisterCdt();
   RegisterSlice();
   RegisterFracture();
   RegisterRealCaps();
+  RegisterTriangleRatio();
   return true;
 }();
 

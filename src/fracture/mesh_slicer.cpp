@@ -43,10 +43,20 @@ struct PieceBuild {
   /// Triangles this cut made or that lie in the plane, as (sub-mesh, first index in its list):
   /// the only ones that can meet a copy of themselves wound the other way.
   std::vector<std::pair<std::size_t, std::size_t>> fresh;
-  void Add(std::int32_t a, std::int32_t b, std::int32_t c, SlicedMeshSubmesh subMesh) {
+  void Add(std::int32_t a, std::int32_t b, std::int32_t c, SlicedMeshSubmesh subMesh, std::int32_t cutFace) {
     fresh.emplace_back(static_cast<std::size_t>(subMesh), piece.Triangles[static_cast<std::size_t>(subMesh)].size());
-    piece.AddTriangle(a, b, c, subMesh);
+    piece.AddTriangle(a, b, c, subMesh, cutFace);
   }
+  /// A crossed old cap's part in this piece, triangulated anew without the cut points inside the
+  /// cap; applied only when the new cap's outline can leave out the same points.
+  struct NewCapPart {
+    std::int32_t cutFace;
+    std::vector<std::size_t> oldTriangles;   ///< first indices in the CutFace list
+    std::vector<std::int32_t> triangles;     ///< piece vertex indices
+  };
+  std::vector<NewCapPart> newCapParts;
+  /// Cut points that the new cap parts leave out.
+  std::vector<std::int32_t> leftOut;
 };
 
 // One finished cap: its points, texture coordinates and triangles, and where each welded cut
@@ -233,8 +243,10 @@ class Cutter {
   void SplitTriangles(SlicedMeshSubmesh subMesh) {
     const std::vector<std::int32_t>& tris = source_.Triangles[static_cast<std::size_t>(subMesh)];
     const std::size_t combined = side_.size();
+    const bool caps = subMesh == SlicedMeshSubmesh::CutFace && source_.HasCutFaceIds();
     for (std::size_t i = 0; i + 2 < tris.size(); i += 3) {
       const std::int32_t v[3] = {tris[i], tris[i + 1], tris[i + 2]};
+      face_ = caps ? source_.CutFaceIds[i / 3] : -1;
       if (static_cast<std::size_t>(v[0]) >= combined || static_cast<std::size_t>(v[1]) >= combined ||
           static_cast<std::size_t>(v[2]) >= combined) {
         continue;  // index outside the piece: nothing to cut
@@ -267,33 +279,63 @@ class Cutter {
           }
         }
         SplitThroughTwoEdges(v[(lone + 1) % 3], v[(lone + 2) % 3], v[lone], subMesh);
+        NoteCrossedFace();
       } else {
         // One corner in the plane, the other two on either side: two triangles.
         std::size_t k = 0;
         while (side_[static_cast<std::size_t>(v[k])] != Side::On) ++k;
         SplitThroughCorner(v[k], v[(k + 1) % 3], v[(k + 2) % 3], subMesh);
+        NoteCrossedFace();
       }
     }
+    face_ = -1;
+  }
+
+  // A cut point on an edge inside one old cap (both its triangles in that cap) is needed only by
+  // the cap's split triangles and, along the line where the new cap meets the old one, by the new
+  // cap: triangulating the old cap's parts anew without it lets the new cap leave it out too.
+  void RetriangulateCrossedCaps() {
+    weld_ = WeldPoints(unique_);
+    if (crossedFaces_.empty()) return;
+    // A welded point can go only when every cut point welded into it lies inside one cap (where
+    // several caps meet, it is a corner of each).
+    std::vector<std::uint8_t> inside(unique_.size(), 1);
+    std::vector<std::int32_t> capOf(unique_.size(), -1);
+    for (std::size_t i = 0; i < points_.size(); ++i) {
+      const std::size_t u = static_cast<std::size_t>(weld_[i]);
+      if (!InsideCap(i) || (capOf[u] >= 0 && capOf[u] != uses_[i].cutFace)) inside[u] = 0;
+      capOf[u] = uses_[i].cutFace;
+    }
+    for (std::size_t i = 0; i < points_.size(); ++i) {
+      if (!inside[static_cast<std::size_t>(weld_[i])]) uses_[i].insideCap = false;
+    }
+    std::sort(crossedFaces_.begin(), crossedFaces_.end());
+    crossedFaces_.erase(std::unique(crossedFaces_.begin(), crossedFaces_.end()), crossedFaces_.end());
+    for (PieceBuild* b : {&top_, &bottom_}) RetriangulateCrossedCaps(*b);
   }
 
   void Cap(Vec3 sliceNormal, Vec2 textureScale, Vec2 textureOffset) {
     // Weld the cut points (first one wins) and move every side-wall vertex at a cut point onto
     // the welded point, so walls and caps agree to the bit.
-    std::vector<Vec3> unique;
-    const std::vector<std::int32_t> weld = WeldPoints(unique);
+    const std::vector<Vec3>& unique = unique_;
+    const std::vector<std::int32_t>& weld = weld_;
     for (PieceBuild* b : {&top_, &bottom_}) {
       for (std::size_t i = 0; i < points_.size(); ++i) MoveWall(*b, i, unique[static_cast<std::size_t>(weld[i])]);
     }
 
     // Each cap runs along the piece's plane edges the other way; edges that the piece's own
     // triangles run both ways (a fold of the surface touching the plane) need no cap.
-    auto outlineOf = [&](const PieceBuild& b) {
+    auto outlineOf = [&](PieceBuild& b) {
       std::vector<Edge> edges;
       edges.reserve(b.planeEdges.size());
       for (const auto& [x, y] : b.planeEdges) {
         edges.emplace_back(weld[static_cast<std::size_t>(y)], weld[static_cast<std::size_t>(x)]);
       }
-      return NetEdges(edges);
+      std::vector<EdgeConstraint> outline = NetEdges(edges);
+      if (!b.newCapParts.empty() && LeaveOut(b, weld, unique.size(), outline)) {
+        for (const PieceBuild::NewCapPart& part : b.newCapParts) ApplyNewCapPart(b, part);
+      }
+      return outline;
     };
     const std::vector<EdgeConstraint> topOutline = outlineOf(top_), bottomOutline = outlineOf(bottom_);
 
@@ -328,6 +370,7 @@ class Cutter {
     if (added) {
       points_.push_back(Vertex(v).position);
       inPlaneVertex_.push_back(1);
+      uses_.push_back({-1, 0, false});
       top_.wallOf.push_back(Mapped(top_, v));
       bottom_.wallOf.push_back(Mapped(bottom_, v));
     }
@@ -342,7 +385,12 @@ class Cutter {
                               static_cast<std::uint32_t>(std::max(a, b));
     bool added = false;
     const std::int32_t id = pointIds_.Find(key, static_cast<std::int32_t>(points_.size()), added);
-    if (!added) return id;
+    if (!added) {
+      // A second triangle at the edge: the point is inside a cap when both are of that cap.
+      PointUse& use = uses_[static_cast<std::size_t>(id)];
+      use.insideCap = use.insideCap && use.cutFace == face_ && face_ >= 0 && ++use.count == 2;
+      return id;
+    }
     if (PositionLess(Vertex(b).position, Vertex(a).position)) std::swap(a, b);
     const MeshVertex& p = Vertex(a);
     const MeshVertex& q = Vertex(b);
@@ -357,12 +405,154 @@ class Cutter {
     const Vec2 uv = p.uv + (q.uv - p.uv) * t;
     points_.push_back(x);
     inPlaneVertex_.push_back(0);
+    uses_.push_back({face_, 1, face_ >= 0});
     for (PieceBuild* piece : {&top_, &bottom_}) {
       piece->wallOf.push_back(static_cast<std::int32_t>(piece->piece.Vertices.size()));
       piece->piece.Vertices.emplace_back(x, normal, uv);
     }
     return id;
   }
+  void NoteCrossedFace() {
+    if (face_ >= 0) crossedFaces_.push_back(face_);
+  }
+  bool InsideCap(std::size_t point) const { return uses_[point].insideCap && uses_[point].count == 2; }
+
+  void RetriangulateCrossedCaps(PieceBuild& b) {
+    FragmentData& piece = b.piece;
+    if (!piece.HasCutFaceIds()) return;
+    // The piece's triangles of each crossed cap.
+    std::unordered_map<std::int32_t, std::vector<std::size_t>> trianglesOf;
+    for (const std::int32_t f : crossedFaces_) trianglesOf[f];
+    const auto& list = piece.Triangles[static_cast<std::size_t>(SlicedMeshSubmesh::CutFace)];
+    for (std::size_t t = 0; t < piece.CutFaceIds.size(); ++t) {
+      const auto it = trianglesOf.find(piece.CutFaceIds[t]);
+      if (it != trianglesOf.end()) it->second.push_back(3 * t);
+    }
+    // Side-wall vertices of the points inside caps.
+    std::unordered_map<std::int32_t, std::int32_t> insidePointAt;
+    for (std::size_t i = 0; i < points_.size(); ++i) {
+      if (InsideCap(i) && b.wallOf[i] >= 0) insidePointAt[b.wallOf[i]] = static_cast<std::int32_t>(i);
+    }
+    if (insidePointAt.empty()) return;
+    for (const std::int32_t f : crossedFaces_) {
+      const std::vector<std::size_t>& tris = trianglesOf[f];
+      if (tris.empty()) continue;
+      // The part's boundary: its edges not also run the other way by another of its triangles.
+      std::vector<Edge> edges;
+      edges.reserve(3 * tris.size());
+      double ax = 0, ay = 0, az = 0;
+      for (const std::size_t i : tris) {
+        for (std::size_t k = 0; k < 3; ++k) edges.emplace_back(list[i + k], list[i + (k + 1) % 3]);
+        const Vec3 p = piece.Vertices[static_cast<std::size_t>(list[i])].position;
+        const Vec3 c = Vec3::Cross(piece.Vertices[static_cast<std::size_t>(list[i + 1])].position - p,
+                                   piece.Vertices[static_cast<std::size_t>(list[i + 2])].position - p);
+        ax += c.x, ay += c.y, az += c.z;
+      }
+      const std::vector<EdgeConstraint> boundary = NetEdges(edges);
+      std::unordered_map<std::int32_t, std::int32_t> next;
+      bool simple = true, any = false;
+      for (const EdgeConstraint& e : boundary) {
+        simple = simple && next.emplace(e.v1, e.v2).second;
+        any = any || insidePointAt.contains(e.v1);
+      }
+      if (!simple || !any) continue;
+      // The boundary with the points inside the cap left out: the straight runs they split.
+      std::vector<std::int32_t> corners, local;
+      std::unordered_map<std::int32_t, std::int32_t> cornerOf;
+      std::vector<EdgeConstraint> outline;
+      std::vector<std::int32_t> skipped;
+      auto corner = [&](std::int32_t v) {
+        auto [it, added] = cornerOf.try_emplace(v, static_cast<std::int32_t>(corners.size()));
+        if (added) corners.push_back(v);
+        return it->second;
+      };
+      for (const EdgeConstraint& e : boundary) {
+        if (insidePointAt.contains(e.v1)) continue;
+        std::int32_t w = e.v2;
+        for (std::size_t guard = 0; insidePointAt.contains(w) && simple; ++guard) {
+          skipped.push_back(insidePointAt[w]);
+          const auto it = next.find(w);
+          simple = it != next.end() && guard < boundary.size();
+          if (simple) w = it->second;
+        }
+        outline.emplace_back(corner(e.v1), corner(w));
+      }
+      if (!simple || corners.size() < 3) continue;
+      const Vec3 normal(static_cast<float>(ax), static_cast<float>(ay), static_cast<float>(az));
+      if (!(normal.SqrLength() > 0)) continue;
+      std::vector<MeshVertex> points;
+      std::vector<Vec3> positions;
+      points.reserve(corners.size());
+      for (const std::int32_t v : corners) {
+        positions.push_back(piece.Vertices[static_cast<std::size_t>(v)].position);
+        points.emplace_back(positions.back());
+      }
+      ConstrainedTriangulator triangulator(points, outline, normal);
+      std::vector<std::int32_t> fresh = triangulator.Triangulate();
+      if (triangulator.gaveUp || !CapClosesOutline(positions, outline, fresh, normal)) continue;
+      for (std::int32_t& v : fresh) v = corners[static_cast<std::size_t>(v)];
+      b.newCapParts.push_back({f, tris, std::move(fresh)});
+      b.leftOut.insert(b.leftOut.end(), skipped.begin(), skipped.end());
+    }
+  }
+
+  // Takes the points the new cap parts leave out out of the piece's new cap outline, where each
+  // lies on a straight run between two others; false (outline unchanged) when one cannot be.
+  bool LeaveOut(const PieceBuild& b, const std::vector<std::int32_t>& weld, std::size_t uniqueCount,
+                std::vector<EdgeConstraint>& outline) const {
+    // A welded point goes only when every cut point welded into it goes.
+    std::vector<std::uint8_t> out(uniqueCount, 0), kept(uniqueCount, 0);
+    for (const std::int32_t p : b.leftOut) out[static_cast<std::size_t>(weld[static_cast<std::size_t>(p)])] = 1;
+    std::vector<std::uint8_t> leaving(points_.size(), 0);
+    for (const std::int32_t p : b.leftOut) leaving[static_cast<std::size_t>(p)] = 1;
+    for (std::size_t i = 0; i < points_.size(); ++i) {
+      if (!leaving[i]) kept[static_cast<std::size_t>(weld[i])] = 1;
+    }
+    for (std::size_t u = 0; u < uniqueCount; ++u) {
+      if (out[u] && kept[u]) return false;
+    }
+    std::unordered_map<std::int32_t, std::int32_t> next;
+    std::size_t through = 0;
+    for (const EdgeConstraint& e : outline) {
+      const std::size_t v = static_cast<std::size_t>(e.v1);
+      if (!out[v] || kept[v]) continue;
+      if (!next.emplace(e.v1, e.v2).second) return false;
+      ++through;
+    }
+    // Every point left out lies on the outline once, between two edges.
+    std::size_t expected = 0;
+    for (std::size_t u = 0; u < uniqueCount; ++u) expected += out[u] && !kept[u];
+    if (through != expected) return false;
+    std::vector<EdgeConstraint> shorter;
+    shorter.reserve(outline.size());
+    for (const EdgeConstraint& e : outline) {
+      const std::size_t v = static_cast<std::size_t>(e.v1);
+      if (out[v] && !kept[v]) continue;
+      std::int32_t w = e.v2;
+      for (std::size_t guard = 0; out[static_cast<std::size_t>(w)] && !kept[static_cast<std::size_t>(w)]; ++guard) {
+        const auto it = next.find(w);
+        if (it == next.end() || guard > outline.size()) return false;
+        w = it->second;
+      }
+      shorter.emplace_back(e.v1, w);
+    }
+    outline = std::move(shorter);
+    return true;
+  }
+
+  // Replaces a crossed cap's split triangles in the piece by its new triangulation. The old ones
+  // collapse onto a corner and go with the other empty triangles.
+  void ApplyNewCapPart(PieceBuild& b, const PieceBuild::NewCapPart& part) {
+    auto& list = b.piece.Triangles[static_cast<std::size_t>(SlicedMeshSubmesh::CutFace)];
+    for (const std::size_t i : part.oldTriangles) {
+      list[i + 1] = list[i + 2] = list[i];
+      b.fresh.emplace_back(static_cast<std::size_t>(SlicedMeshSubmesh::CutFace), i);
+    }
+    for (std::size_t i = 0; i + 2 < part.triangles.size(); i += 3) {
+      b.Add(part.triangles[i], part.triangles[i + 1], part.triangles[i + 2], SlicedMeshSubmesh::CutFace, part.cutFace);
+    }
+  }
+
   void MoveWall(PieceBuild& b, std::size_t point, Vec3 to) {
     const std::int32_t w = b.wallOf[point];
     if (w < 0) return;
@@ -374,7 +564,7 @@ class Cutter {
 
   // A triangle that stays whole; its edges in the plane (both ends in it) are plane edges.
   void Whole(PieceBuild& b, const std::int32_t (&v)[3], SlicedMeshSubmesh subMesh) {
-    b.piece.AddMappedTriangle(v[0], v[1], v[2], subMesh);
+    b.piece.AddMappedTriangle(v[0], v[1], v[2], subMesh, face_);
     for (std::size_t k = 0; k < 3; ++k) {
       const std::int32_t u = v[k], w = v[(k + 1) % 3];
       if (side_[static_cast<std::size_t>(u)] == Side::On && side_[static_cast<std::size_t>(w)] == Side::On) {
@@ -387,23 +577,25 @@ class Cutter {
   // triangles) on the other.
   void SplitThroughTwoEdges(std::int32_t v1, std::int32_t v2, std::int32_t v3, SlicedMeshSubmesh subMesh) {
     const std::int32_t x13 = PointOn(v1, v3), x23 = PointOn(v2, v3);
+    const std::int32_t f = face_;
     PieceBuild& pair = PieceOn(side_[static_cast<std::size_t>(v1)]);
     PieceBuild& lone = PieceOn(side_[static_cast<std::size_t>(v3)]);
-    pair.Add(Wall(pair, x23), Wall(pair, x13), Mapped(pair, v2), subMesh);
-    pair.Add(Wall(pair, x13), Mapped(pair, v1), Mapped(pair, v2), subMesh);
+    pair.Add(Wall(pair, x23), Wall(pair, x13), Mapped(pair, v2), subMesh, f);
+    pair.Add(Wall(pair, x13), Mapped(pair, v1), Mapped(pair, v2), subMesh, f);
     pair.planeEdges.emplace_back(x23, x13);
-    lone.Add(Mapped(lone, v3), Wall(lone, x13), Wall(lone, x23), subMesh);
+    lone.Add(Mapped(lone, v3), Wall(lone, x13), Wall(lone, x23), subMesh, f);
     lone.planeEdges.emplace_back(x13, x23);
   }
 
   // o in the plane, p and q on either side: the plane runs from o to the crossing of p-q.
   void SplitThroughCorner(std::int32_t o, std::int32_t p, std::int32_t q, SlicedMeshSubmesh subMesh) {
     const std::int32_t at = PointAt(o), x = PointOn(p, q);
+    const std::int32_t f = face_;
     PieceBuild& sideP = PieceOn(side_[static_cast<std::size_t>(p)]);
     PieceBuild& sideQ = PieceOn(side_[static_cast<std::size_t>(q)]);
-    sideP.Add(Mapped(sideP, o), Mapped(sideP, p), Wall(sideP, x), subMesh);
+    sideP.Add(Mapped(sideP, o), Mapped(sideP, p), Wall(sideP, x), subMesh, f);
     sideP.planeEdges.emplace_back(x, at);
-    sideQ.Add(Mapped(sideQ, o), Wall(sideQ, x), Mapped(sideQ, q), subMesh);
+    sideQ.Add(Mapped(sideQ, o), Wall(sideQ, x), Mapped(sideQ, q), subMesh, f);
     sideQ.planeEdges.emplace_back(at, x);
   }
 
@@ -441,9 +633,9 @@ class Cutter {
     for (std::size_t i = 0; i + 2 < cap.triangles.size(); i += 3) {
       const std::int32_t x = base + cap.triangles[i], y = base + cap.triangles[i + 1], z = base + cap.triangles[i + 2];
       if (reversed) {
-        b.Add(x, z, y, SlicedMeshSubmesh::CutFace);
+        b.Add(x, z, y, SlicedMeshSubmesh::CutFace, source_.CutFaceCount);
       } else {
-        b.Add(x, y, z, SlicedMeshSubmesh::CutFace);
+        b.Add(x, y, z, SlicedMeshSubmesh::CutFace, source_.CutFaceCount);
       }
     }
   }
@@ -538,13 +730,16 @@ class Cutter {
     for (std::size_t s = 0; s < 2; ++s) {
       if (gone[s].empty()) continue;
       auto& list = piece.Triangles[s];
+      const bool ids = s == static_cast<std::size_t>(SlicedMeshSubmesh::CutFace) && piece.HasCutFaceIds();
       std::size_t w = 0;
       for (std::size_t i = 0; i + 2 < list.size(); i += 3) {
         if (gone[s][i / 3]) continue;
+        if (ids) piece.CutFaceIds[w / 3] = piece.CutFaceIds[i / 3];
         list[w] = list[i], list[w + 1] = list[i + 1], list[w + 2] = list[i + 2];
         w += 3;
       }
       list.resize(w);
+      if (ids) piece.CutFaceIds.resize(w / 3);
     }
   }
 
@@ -617,6 +812,16 @@ class Cutter {
   std::vector<double> distance_;
   std::vector<Vec3> points_;  ///< cut points: vertices in the plane and edge crossings
   std::vector<std::uint8_t> inPlaneVertex_;  ///< per cut point: a source vertex in the plane
+  struct PointUse {
+    std::int32_t cutFace;  ///< the cap of the first triangle that asked for the point
+    std::int32_t count;    ///< triangles that asked for it
+    bool insideCap;        ///< so far only triangles of that one cap asked for it
+  };
+  std::vector<PointUse> uses_;
+  std::vector<Vec3> unique_;        ///< welded cut points
+  std::vector<std::int32_t> weld_;  ///< per cut point, its welded point
+  std::int32_t face_ = -1;  ///< cap of the triangle being split (-1: not a known cap)
+  std::vector<std::int32_t> crossedFaces_;
   PointIndex pointIds_;
   bool movedVertexInPlane_ = false;  ///< the weld moved a vertex that whole triangles use
 };
@@ -631,7 +836,9 @@ SlicedPieces MeshSlicer::Slice(const FragmentData& meshData, Vec3 sliceNormal, V
   cut.Classify();
   cut.SplitTriangles(SlicedMeshSubmesh::Default);
   cut.SplitTriangles(SlicedMeshSubmesh::CutFace);
+  cut.RetriangulateCrossedCaps();
   cut.Cap(sliceNormal, textureScale, textureOffset);
+  pieces.topSlice.CutFaceCount = pieces.bottomSlice.CutFaceCount = meshData.CutFaceCount + 1;
   return pieces;
 }
 

@@ -195,17 +195,17 @@ struct FractureCase {
 };
 
 const FractureCase kFractureCases[] = {
-    {"box", [] { return testing::Box({-1, -1, -1}, {1, 2, 3}); }, 20, 1, 0xcacb78587c423cd1ull},
-    {"l_prism", [] { return testing::Prism(testing::LOutline(), 0, 1); }, 15, 2, 0x35bfbad5cadd4b7full},
-    {"star_prism", [] { return testing::Prism(testing::StarOutline(), -1, 1); }, 25, 3, 0xe6cc77e771ca9884ull},
-    {"sphere", [] { return testing::UvSphere(1.0f, 100, 51); }, 40, 4, 0xad1ff14a67e2c74eull},
-    {"torus", [] { return testing::Torus(1.0f, 0.3f, 48, 24); }, 30, 5, 0x674f615fc98df47cull},
-    {"city_block", [] { return testing::CityBlock(); }, 30, 6, 0xfe2fb342cb4b6ef0ull},
+    {"box", [] { return testing::Box({-1, -1, -1}, {1, 2, 3}); }, 20, 1, 0x7a93a662e652d2dull},
+    {"l_prism", [] { return testing::Prism(testing::LOutline(), 0, 1); }, 15, 2, 0x39da65b131fafdddull},
+    {"star_prism", [] { return testing::Prism(testing::StarOutline(), -1, 1); }, 25, 3, 0xc97739aa61cd418full},
+    {"sphere", [] { return testing::UvSphere(1.0f, 100, 51); }, 40, 4, 0x3ccf2ac26f19270full},
+    {"torus", [] { return testing::Torus(1.0f, 0.3f, 48, 24); }, 30, 5, 0x845dd6e7246d943dull},
+    {"city_block", [] { return testing::CityBlock(); }, 30, 6, 0x2f7e858c89b76830ull},
 };
 
 // Whole fractures of the test meshes: every cap of every cut feeds these hashes. (Recorded again
-// when vertices within the weld distance of a plane came to lie in it, and each crossed edge got
-// one cut point shared by its two triangles.)
+// when vertices within the weld distance of a plane came to lie in it, each crossed edge got one
+// cut point shared by its two triangles, and crossed caps came to be triangulated anew.)
 TEST(CapGolden, FracturedTestMeshesMatchTheRecordedOutput) {
   for (const FractureCase& c : kFractureCases) {
     FractureOptions options;

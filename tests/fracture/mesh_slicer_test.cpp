@@ -9,6 +9,7 @@
 #include "fracture/mesh_invariants.h"
 #include "fracture/mesh_slicer.h"
 #include "fracture/mesh_volume.h"
+#include "fracture/real_meshes.h"
 #include "fracture/test_meshes.h"
 #include "fracture/tolerance.h"
 #include "fracture/vector3_extensions.h"
@@ -197,6 +198,9 @@ TEST(MeshSlicer, ReslicingKeepsOldCapsInTheCutFaceSubmesh) {
     }
     EXPECT_NEAR(oldCap, c.oldCapArea, 1e-4f);
     EXPECT_NEAR(Area(m, kCap), c.oldCapArea + 2.0f, 1e-4f);  // plus the new 1 x 2 cap
+    // The old cap's part is triangulated anew: no corner where the plane crossed the old cap's
+    // inner edges, in either cap.
+    EXPECT_EQ(static_cast<std::int64_t>(m.submeshes[kCap].size() / 3), testing::CapFaceBudget(m));
   }
 }
 

@@ -156,54 +156,60 @@ std::int64_t NewCapTriangles(const FragmentData& piece) {
   return count;
 }
 
-// n - 2k + 2h for the outline of the piece's newest cap: its edges with edges that run both ways
-// and zero-length ones removed, split into loops (a corner shared by two loops counts in each),
-// each loop an outline or a hole by its winding about the cap's outward normal.
-std::int64_t CapBudget(const FragmentData& piece, Vec3 outward) {
-  std::map<std::pair<std::int32_t, std::int32_t>, int> net;
-  for (const EdgeConstraint& e : piece.Constraints) {
-    if (e.v1 == e.v2) continue;
-    if (e.v1 < e.v2) {
-      ++net[{e.v1, e.v2}];
-    } else {
-      --net[{e.v2, e.v1}];
-    }
-  }
+// Closed loops of directed edges (a corner shared by two loops counts in each); chains that do
+// not close are left out.
+std::vector<std::vector<std::int32_t>> TraceLoops(const std::vector<std::pair<std::int32_t, std::int32_t>>& edges) {
   std::map<std::int32_t, std::vector<std::int32_t>> out;
-  for (const auto& [k, c] : net) {
-    for (int i = 0; i < std::abs(c); ++i) {
-      if (c > 0) out[k.first].push_back(k.second);
-      if (c < 0) out[k.second].push_back(k.first);
-    }
-  }
-  auto at = [&](std::int32_t i) { return piece.CutVertices[static_cast<std::size_t>(i)].position; };
-  std::int64_t budget = 0;
-  auto close = [&](const std::vector<std::int32_t>& loop) {
-    if (loop.size() < 3) return;
-    Vec3 area;
-    for (std::size_t i = 0; i < loop.size(); ++i) area += Vec3::Cross(at(loop[i]), at(loop[(i + 1) % loop.size()]));
-    budget += static_cast<std::int64_t>(loop.size()) + (Vec3::Dot(area, outward) >= 0 ? -2 : 2);
-  };
+  for (const auto& [a, b] : edges) out[a].push_back(b);
+  std::vector<std::vector<std::int32_t>> loops;
   for (auto& [start, targets] : out) {
     while (!targets.empty()) {
       std::vector<std::int32_t> path{start};
-      std::int32_t v = start;
       for (;;) {
-        auto it = out.find(v);
-        if (it == out.end() || it->second.empty()) break;  // a chain that does not close
+        auto it = out.find(path.back());
+        if (it == out.end() || it->second.empty()) break;
         const std::int32_t w = it->second.back();
         it->second.pop_back();
         const auto seen = std::find(path.begin(), path.end(), w);
-        if (seen != path.end()) {
-          close(std::vector<std::int32_t>(seen, path.end()));
-          path.erase(seen + 1, path.end());
-        } else {
+        if (seen == path.end()) {
           path.push_back(w);
+          continue;
         }
-        v = w;
-        if (path.size() == 1 && (out[v].empty())) break;
+        loops.emplace_back(seen, path.end());
+        path.erase(seen + 1, path.end());
+        if (path.size() == 1 && out[path[0]].empty()) break;
       }
     }
+  }
+  return loops;
+}
+
+// Edges with those that run both ways removed and zero-length ones dropped.
+std::vector<std::pair<std::int32_t, std::int32_t>> NetEdges(const std::vector<std::pair<std::int32_t, std::int32_t>>& edges) {
+  std::map<std::pair<std::int32_t, std::int32_t>, int> net;
+  for (const auto& [a, b] : edges) {
+    if (a == b) continue;
+    net[{std::min(a, b), std::max(a, b)}] += a < b ? 1 : -1;
+  }
+  std::vector<std::pair<std::int32_t, std::int32_t>> out;
+  for (const auto& [k, c] : net) {
+    for (int i = 0; i < std::abs(c); ++i) out.push_back(c > 0 ? k : std::pair{k.second, k.first});
+  }
+  return out;
+}
+
+// n - 2k + 2h for the outline of the piece's newest cap, each loop an outline or a hole by its
+// winding about the cap's outward normal.
+std::int64_t CapBudget(const FragmentData& piece, Vec3 outward) {
+  std::vector<std::pair<std::int32_t, std::int32_t>> edges;
+  for (const EdgeConstraint& e : piece.Constraints) edges.emplace_back(e.v1, e.v2);
+  auto at = [&](std::int32_t i) { return piece.CutVertices[static_cast<std::size_t>(i)].position; };
+  std::int64_t budget = 0;
+  for (const std::vector<std::int32_t>& loop : TraceLoops(NetEdges(edges))) {
+    if (loop.size() < 3) continue;
+    Vec3 area;
+    for (std::size_t i = 0; i < loop.size(); ++i) area += Vec3::Cross(at(loop[i]), at(loop[(i + 1) % loop.size()]));
+    budget += static_cast<std::int64_t>(loop.size()) + (Vec3::Dot(area, outward) >= 0 ? -2 : 2);
   }
   return budget;
 }
@@ -224,18 +230,81 @@ CutTriangleBudget CountCutTriangles(const FragmentData& source, Vec3 normal, Vec
                       static_cast<double>(normal.z) * (static_cast<double>(p.z) - origin.z)) / len;
     return d > 1e-5 ? 1 : (d < -1e-5 ? -1 : 0);
   };
-  for (const auto& tris : source.Triangles) {
-    for (std::size_t i = 0; i + 2 < tris.size(); i += 3) {
-      const int a = side(tris[i]), c = side(tris[i + 1]), d = side(tris[i + 2]);
-      const bool above = a > 0 || c > 0 || d > 0, below = a < 0 || c < 0 || d < 0;
-      b.walls += above && below ? ((a == 0 || c == 0 || d == 0) ? 2 : 3) : 1;
-    }
+  const auto& tris = source.Triangles[0];
+  for (std::size_t i = 0; i + 2 < tris.size(); i += 3) {
+    const int a = side(tris[i]), c = side(tris[i + 1]), d = side(tris[i + 2]);
+    const bool above = a > 0 || c > 0 || d > 0, below = a < 0 || c < 0 || d < 0;
+    b.walls += above && below ? ((a == 0 || c == 0 || d == 0) ? 2 : 3) : 1;
   }
   b.caps = CapBudget(cut.topSlice, -normal) + CapBudget(cut.bottomSlice, normal);
   b.actualCaps = NewCapTriangles(cut.topSlice) + NewCapTriangles(cut.bottomSlice);
-  b.actualWalls = static_cast<std::int64_t>(cut.topSlice.triangleCount() + cut.bottomSlice.triangleCount()) / 3 -
-                  b.actualCaps;
+  b.actualWalls = static_cast<std::int64_t>(cut.topSlice.Triangles[0].size() + cut.bottomSlice.Triangles[0].size()) / 3;
   return b;
+}
+
+std::int64_t CapFaceBudget(const MeshData& m) {
+  if (m.submeshes.size() < 2) return 0;
+  const std::vector<std::int32_t> id = WeldExactPositions(m.positions);
+  const auto& caps = m.submeshes[1];
+  const std::size_t n = caps.size() / 3;
+  auto dir = [&](std::size_t t) {
+    const std::size_t v = caps[3 * t];
+    return v < m.normals.size() ? m.normals[v].Normalized() : Vec3{};
+  };
+  // Faces: cut-face triangles joined across shared edges when they face the same way.
+  std::vector<std::size_t> parent(n);
+  for (std::size_t t = 0; t < n; ++t) parent[t] = t;
+  auto find = [&](std::size_t t) {
+    while (parent[t] != t) t = parent[t] = parent[parent[t]];
+    return t;
+  };
+  std::map<std::pair<std::int32_t, std::int32_t>, std::vector<std::size_t>> byEdge;
+  for (std::size_t t = 0; t < n; ++t) {
+    for (std::size_t k = 0; k < 3; ++k) {
+      const std::int32_t a = id[caps[3 * t + k]], b = id[caps[3 * t + (k + 1) % 3]];
+      byEdge[{std::min(a, b), std::max(a, b)}].push_back(t);
+    }
+  }
+  for (const auto& [e, ts] : byEdge) {
+    for (std::size_t i = 1; i < ts.size(); ++i) {
+      if (Vec3::Dot(dir(ts[0]), dir(ts[i])) > 1 - 1e-4f) parent[find(ts[i])] = find(ts[0]);
+    }
+  }
+  // Per welded vertex: does a wall use it, and how many faces meet there.
+  std::vector<std::uint8_t> onWall(m.positions.size(), 0);
+  for (const std::uint32_t v : m.submeshes[0]) onWall[static_cast<std::size_t>(id[v])] = 1;
+  std::map<std::int32_t, std::vector<std::size_t>> facesAt;
+  std::map<std::size_t, std::vector<std::pair<std::int32_t, std::int32_t>>> edgesOf;
+  for (std::size_t t = 0; t < n; ++t) {
+    const std::size_t f = find(t);
+    for (std::size_t k = 0; k < 3; ++k) {
+      const std::int32_t a = id[caps[3 * t + k]], b = id[caps[3 * t + (k + 1) % 3]];
+      edgesOf[f].emplace_back(a, b);
+      auto& at = facesAt[a];
+      if (std::find(at.begin(), at.end(), f) == at.end()) at.push_back(f);
+    }
+  }
+  std::int64_t budget = 0;
+  for (const auto& [f, edges] : edgesOf) {
+    const Vec3 normal = dir(f);
+    for (const std::vector<std::int32_t>& loop : TraceLoops(NetEdges(edges))) {
+      std::int64_t corners = 0;
+      Vec3 area;
+      for (std::size_t i = 0; i < loop.size(); ++i) {
+        const std::int32_t v = loop[i];
+        const Vec3 p = m.positions[static_cast<std::size_t>(loop[(i + loop.size() - 1) % loop.size()])];
+        const Vec3 q = m.positions[static_cast<std::size_t>(v)];
+        const Vec3 r = m.positions[static_cast<std::size_t>(loop[(i + 1) % loop.size()])];
+        area += Vec3::Cross(q, r);
+        const Vec3 d1 = q - p, d2 = r - q;
+        const bool turns = Vec3::Cross(d1, d2).Length() > 1e-4f * d1.Length() * d2.Length();
+        corners += turns || onWall[static_cast<std::size_t>(v)] || facesAt[v].size() >= 3;
+      }
+      if (corners < 3) continue;
+      budget += corners + (Vec3::Dot(area, normal) >= 0 ? -2 : 2);
+    }
+  }
+  return budget;
 }
 
 CapSweep SweepFracture(const MeshData& mesh, int pieces, std::uint32_t seed) {
@@ -272,12 +341,15 @@ CapSweep SweepFracture(const MeshData& mesh, int pieces, std::uint32_t seed) {
     if (!r.Watertight()) ++out.openFragments;
     if (!CheckClosed(m, PositionWeld::Exact).Closed()) ++out.nonManifoldFragments;
     out.triangles += static_cast<std::int64_t>(m.TriangleCount());
+    out.wallTriangles += static_cast<std::int64_t>(m.submeshes[0].size() / 3);
+    out.capTriangles += static_cast<std::int64_t>(m.submeshes.size() > 1 ? m.submeshes[1].size() / 3 : 0);
+    out.minimumCapTriangles += CapFaceBudget(m);
     sum += SignedVolume(m, ref, [](std::size_t, std::size_t) { return true; });
   }
   out.totalVolumeError = std::fabs(sum - whole) / whole;
-  // Triangles each cut added beyond its budget stay in the fragments (later cuts split them
+  // Wall triangles each cut added beyond its budget stay in the fragments (later cuts split them
   // again, counted as if they were needed).
-  out.minimumTriangles = out.triangles - out.wallExcess - out.capExcess;
+  out.minimumTriangles = out.wallTriangles - out.wallExcess + out.minimumCapTriangles;
   return out;
 }
 

@@ -45,10 +45,16 @@ struct CapSweep {
   /// Fragments with an edge used more than twice, or once, or twice the same way, with positions
   /// welded only where they are identical (as a tool reading the fragments would weld them).
   int nonManifoldFragments = 0;
-  /// Triangles of all fragments, and the fewest the same cuts need (see CutTriangleBudget).
+  /// Triangles of all fragments, of their walls (the source's surface) and of their cut faces.
   std::int64_t triangles = 0;
+  std::int64_t wallTriangles = 0;
+  std::int64_t capTriangles = 0;
+  /// The fewest the same cuts need: the walls within each cut's budget (CutTriangleBudget) and
+  /// every cut face of every fragment by CapFaceBudget.
   std::int64_t minimumTriangles = 0;
-  /// Triangles beyond the budget on the side walls (split triangles) and in the new caps.
+  std::int64_t minimumCapTriangles = 0;
+  /// Per cut, wall triangles beyond the budget, and cap triangles beyond n - 2 + 2h of the cap
+  /// as made (before later cuts split it).
   std::int64_t wallExcess = 0;
   std::int64_t capExcess = 0;
   double TriangleRatio() const {
@@ -67,6 +73,13 @@ struct CutTriangleBudget {
   std::int64_t actualCaps = 0;
 };
 CutTriangleBudget CountCutTriangles(const FragmentData& source, Vec3 normal, Vec3 origin, const SlicedPieces& cut);
+
+/// The fewest triangles for the cut faces of a finished fragment: each face (cut-face triangles
+/// joined across edges, facing the same way) whose outline has n corners that matter and h holes
+/// needs n - 2 + 2h. A corner matters where the outline turns, where a wall triangle meets it or
+/// where three faces meet; points along the straight line where two cut faces meet do not (they
+/// come from splitting a cap's triangles rather than the cap).
+std::int64_t CapFaceBudget(const MeshData& fragment);
 
 /// Fractures mesh into pieces the way the fracture loop does (oldest piece first, random normals
 /// from seed) and checks every cut and every fragment.
