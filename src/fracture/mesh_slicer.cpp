@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -53,8 +54,11 @@ struct PieceBuild {
     std::int32_t cutFace;
     std::vector<std::size_t> oldTriangles;   ///< first indices in the CutFace list
     std::vector<std::int32_t> triangles;     ///< piece vertex indices
+    std::vector<std::int32_t> skipped;       ///< cut points left out
   };
   std::vector<NewCapPart> newCapParts;
+  /// Index of the first side-wall vertex at a crossing (after those taken over from the source).
+  std::size_t firstWall = 0;
   /// Cut points that the new cap parts leave out.
   std::vector<std::int32_t> leftOut;
 };
@@ -113,6 +117,29 @@ class PointIndex {
   std::size_t count_ = 0;
 };
 
+// A small map from vertex or point index to index: sorted pairs, looked up by bisection.
+class IndexPairs {
+ public:
+  void Add(std::int32_t key, std::int32_t value) { items_.emplace_back(key, value); }
+  /// Sorts; false when a key came twice.
+  bool Seal() {
+    std::sort(items_.begin(), items_.end());
+    for (std::size_t i = 1; i < items_.size(); ++i) {
+      if (items_[i].first == items_[i - 1].first) return false;
+    }
+    return true;
+  }
+  bool Empty() const { return items_.empty(); }
+  /// The value under key, or -1.
+  std::int32_t Find(std::int32_t key) const {
+    const auto it = std::lower_bound(items_.begin(), items_.end(), std::pair<std::int32_t, std::int32_t>(key, INT32_MIN));
+    return it != items_.end() && it->first == key ? it->second : -1;
+  }
+
+ private:
+  std::vector<std::pair<std::int32_t, std::int32_t>> items_;
+};
+
 bool PositionLess(Vec3 a, Vec3 b) {
   if (a.x != b.x) return a.x < b.x;
   if (a.y != b.y) return a.y < b.y;
@@ -122,23 +149,39 @@ bool PositionLess(Vec3 a, Vec3 b) {
 // Edges with the ones that run both ways cancelled (in the order first seen): the boundary of a
 // set of plane edges. Zero-length edges are dropped.
 std::vector<EdgeConstraint> NetEdges(const std::vector<Edge>& edges) {
-  std::unordered_map<std::uint64_t, std::int32_t> net;
-  std::vector<std::uint64_t> order;
-  net.reserve(edges.size() * 2);
-  for (const auto& [a, b] : edges) {
+  // (undirected key, 2 * position + direction): sorted, each key's entries come together, its
+  // first position first.
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> keyed;
+  keyed.reserve(edges.size());
+  for (std::size_t k = 0; k < edges.size(); ++k) {
+    const auto [a, b] = edges[k];
     if (a == b) continue;
     const std::uint64_t lo = static_cast<std::uint32_t>(std::min(a, b)), hi = static_cast<std::uint32_t>(std::max(a, b));
-    const std::uint64_t key = lo << 32 | hi;
-    auto [it, added] = net.try_emplace(key, 0);
-    if (added) order.push_back(key);
-    it->second += a < b ? 1 : -1;
+    keyed.emplace_back(lo << 32 | hi, static_cast<std::uint32_t>(2 * k + (a < b ? 0 : 1)));
   }
+  std::sort(keyed.begin(), keyed.end());
+  struct Net {
+    std::uint32_t first;
+    std::int32_t lo, hi, count;
+  };
+  std::vector<Net> nets;
+  for (std::size_t i = 0; i < keyed.size();) {
+    std::size_t j = i;
+    std::int32_t count = 0;
+    for (; j < keyed.size() && keyed[j].first == keyed[i].first; ++j) count += (keyed[j].second & 1u) ? -1 : 1;
+    if (count != 0) {
+      nets.push_back({keyed[i].second >> 1, static_cast<std::int32_t>(keyed[i].first >> 32),
+                      static_cast<std::int32_t>(keyed[i].first & 0xFFFFFFFFu), count});
+    }
+    i = j;
+  }
+  std::sort(nets.begin(), nets.end(), [](const Net& x, const Net& y) { return x.first < y.first; });
   std::vector<EdgeConstraint> out;
-  out.reserve(order.size());
-  for (const std::uint64_t key : order) {
-    const std::int32_t lo = static_cast<std::int32_t>(key >> 32), hi = static_cast<std::int32_t>(key & 0xFFFFFFFFu);
-    const std::int32_t c = net[key];
-    for (std::int32_t k = 0; k < std::abs(c); ++k) out.push_back(c > 0 ? EdgeConstraint(lo, hi) : EdgeConstraint(hi, lo));
+  out.reserve(nets.size());
+  for (const Net& n : nets) {
+    for (std::int32_t k = 0; k < std::abs(n.count); ++k) {
+      out.push_back(n.count > 0 ? EdgeConstraint(n.lo, n.hi) : EdgeConstraint(n.hi, n.lo));
+    }
   }
   return out;
 }
@@ -238,6 +281,8 @@ class Cutter {
       if (s != Side::Bottom) top_.piece.AddMappedVertex(v, static_cast<std::int32_t>(i));
       if (s != Side::Top) bottom_.piece.AddMappedVertex(v, static_cast<std::int32_t>(i));
     }
+    top_.firstWall = top_.piece.Vertices.size();
+    bottom_.firstWall = bottom_.piece.Vertices.size();
   }
 
   void SplitTriangles(SlicedMeshSubmesh subMesh) {
@@ -420,22 +465,37 @@ class Cutter {
   void RetriangulateCrossedCaps(PieceBuild& b) {
     FragmentData& piece = b.piece;
     if (!piece.HasCutFaceIds()) return;
-    // The piece's triangles of each crossed cap.
-    std::unordered_map<std::int32_t, std::vector<std::size_t>> trianglesOf;
-    for (const std::int32_t f : crossedFaces_) trianglesOf[f];
+    // Side-wall vertices of the points inside caps: crossing points, whose walls come after the
+    // vertices the piece took over from the source.
+    const std::size_t firstWall = b.firstWall;
+    std::vector<std::int32_t> insideAt(piece.Vertices.size() - firstWall, -1);
+    bool anyInside = false;
+    for (std::size_t i = 0; i < points_.size(); ++i) {
+      const std::int32_t w = b.wallOf[i];
+      if (!InsideCap(i) || w < 0 || static_cast<std::size_t>(w) < firstWall) continue;
+      insideAt[static_cast<std::size_t>(w) - firstWall] = static_cast<std::int32_t>(i);
+      anyInside = true;
+    }
+    if (!anyInside) return;
+    auto insidePoint = [&](std::int32_t v) {
+      const std::size_t k = static_cast<std::size_t>(v);
+      return k >= firstWall && k - firstWall < insideAt.size() ? insideAt[k - firstWall] : -1;
+    };
+    // The piece's triangles of each crossed cap (caps are numbered below CutFaceCount): the part
+    // is triangulated anew as a whole, so no new triangle can overlap one of its old ones.
+    std::vector<std::vector<std::size_t>> trianglesOf(crossedFaces_.size());
+    std::vector<std::int32_t> slotOf(static_cast<std::size_t>(std::max(source_.CutFaceCount, 0)) + 1, -1);
+    for (std::size_t c = 0; c < crossedFaces_.size(); ++c) {
+      if (static_cast<std::size_t>(crossedFaces_[c]) < slotOf.size()) slotOf[static_cast<std::size_t>(crossedFaces_[c])] = static_cast<std::int32_t>(c);
+    }
     const auto& list = piece.Triangles[static_cast<std::size_t>(SlicedMeshSubmesh::CutFace)];
     for (std::size_t t = 0; t < piece.CutFaceIds.size(); ++t) {
-      const auto it = trianglesOf.find(piece.CutFaceIds[t]);
-      if (it != trianglesOf.end()) it->second.push_back(3 * t);
+      const std::int32_t f = piece.CutFaceIds[t];
+      if (f < 0 || static_cast<std::size_t>(f) >= slotOf.size() || slotOf[static_cast<std::size_t>(f)] < 0) continue;
+      trianglesOf[static_cast<std::size_t>(slotOf[static_cast<std::size_t>(f)])].push_back(3 * t);
     }
-    // Side-wall vertices of the points inside caps.
-    std::unordered_map<std::int32_t, std::int32_t> insidePointAt;
-    for (std::size_t i = 0; i < points_.size(); ++i) {
-      if (InsideCap(i) && b.wallOf[i] >= 0) insidePointAt[b.wallOf[i]] = static_cast<std::int32_t>(i);
-    }
-    if (insidePointAt.empty()) return;
-    for (const std::int32_t f : crossedFaces_) {
-      const std::vector<std::size_t>& tris = trianglesOf[f];
+    for (std::size_t c = 0; c < crossedFaces_.size(); ++c) {
+      const std::vector<std::size_t>& tris = trianglesOf[c];
       if (tris.empty()) continue;
       // The part's boundary: its edges not also run the other way by another of its triangles.
       std::vector<Edge> edges;
@@ -444,45 +504,51 @@ class Cutter {
       for (const std::size_t i : tris) {
         for (std::size_t k = 0; k < 3; ++k) edges.emplace_back(list[i + k], list[i + (k + 1) % 3]);
         const Vec3 p = piece.Vertices[static_cast<std::size_t>(list[i])].position;
-        const Vec3 c = Vec3::Cross(piece.Vertices[static_cast<std::size_t>(list[i + 1])].position - p,
+        const Vec3 n = Vec3::Cross(piece.Vertices[static_cast<std::size_t>(list[i + 1])].position - p,
                                    piece.Vertices[static_cast<std::size_t>(list[i + 2])].position - p);
-        ax += c.x, ay += c.y, az += c.z;
+        ax += n.x, ay += n.y, az += n.z;
       }
       const std::vector<EdgeConstraint> boundary = NetEdges(edges);
-      std::unordered_map<std::int32_t, std::int32_t> next;
-      bool simple = true, any = false;
+      IndexPairs next;
+      bool any = false;
       for (const EdgeConstraint& e : boundary) {
-        simple = simple && next.emplace(e.v1, e.v2).second;
-        any = any || insidePointAt.contains(e.v1);
+        next.Add(e.v1, e.v2);
+        any = any || insidePoint(e.v1) >= 0;
       }
-      if (!simple || !any) continue;
+      if (!any || !next.Seal()) continue;  // nothing to leave out, or the boundary touches itself
       // The boundary with the points inside the cap left out: the straight runs they split.
-      std::vector<std::int32_t> corners, local;
-      std::unordered_map<std::int32_t, std::int32_t> cornerOf;
-      std::vector<EdgeConstraint> outline;
+      std::vector<Edge> runs;
       std::vector<std::int32_t> skipped;
-      auto corner = [&](std::int32_t v) {
-        auto [it, added] = cornerOf.try_emplace(v, static_cast<std::int32_t>(corners.size()));
-        if (added) corners.push_back(v);
-        return it->second;
-      };
+      bool simple = true;
       for (const EdgeConstraint& e : boundary) {
-        if (insidePointAt.contains(e.v1)) continue;
+        if (insidePoint(e.v1) >= 0) continue;
         std::int32_t w = e.v2;
-        for (std::size_t guard = 0; insidePointAt.contains(w) && simple; ++guard) {
-          skipped.push_back(insidePointAt[w]);
-          const auto it = next.find(w);
-          simple = it != next.end() && guard < boundary.size();
-          if (simple) w = it->second;
+        for (std::size_t guard = 0; simple && insidePoint(w) >= 0; ++guard) {
+          skipped.push_back(insidePoint(w));
+          w = next.Find(w);
+          simple = w >= 0 && guard < boundary.size();
         }
-        outline.emplace_back(corner(e.v1), corner(w));
+        runs.emplace_back(e.v1, w);
       }
-      if (!simple || corners.size() < 3) continue;
+      if (!simple) continue;
+      std::vector<std::int32_t> corners;
+      corners.reserve(2 * runs.size());
+      for (const auto& [u, w] : runs) corners.push_back(u), corners.push_back(w);
+      std::sort(corners.begin(), corners.end());
+      corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
+      if (corners.size() < 3) continue;
+      auto cornerOf = [&](std::int32_t v) {
+        return static_cast<std::int32_t>(std::lower_bound(corners.begin(), corners.end(), v) - corners.begin());
+      };
+      std::vector<EdgeConstraint> outline;
+      outline.reserve(runs.size());
+      for (const auto& [u, w] : runs) outline.emplace_back(cornerOf(u), cornerOf(w));
       const Vec3 normal(static_cast<float>(ax), static_cast<float>(ay), static_cast<float>(az));
       if (!(normal.SqrLength() > 0)) continue;
       std::vector<MeshVertex> points;
       std::vector<Vec3> positions;
       points.reserve(corners.size());
+      positions.reserve(corners.size());
       for (const std::int32_t v : corners) {
         positions.push_back(piece.Vertices[static_cast<std::size_t>(v)].position);
         points.emplace_back(positions.back());
@@ -491,9 +557,9 @@ class Cutter {
       std::vector<std::int32_t> fresh = triangulator.Triangulate();
       if (triangulator.gaveUp || !CapClosesOutline(positions, outline, fresh, normal)) continue;
       for (std::int32_t& v : fresh) v = corners[static_cast<std::size_t>(v)];
-      b.newCapParts.push_back({f, tris, std::move(fresh)});
-      b.leftOut.insert(b.leftOut.end(), skipped.begin(), skipped.end());
+      b.newCapParts.push_back({crossedFaces_[c], tris, std::move(fresh), std::move(skipped)});
     }
+    for (const PieceBuild::NewCapPart& part : b.newCapParts) b.leftOut.insert(b.leftOut.end(), part.skipped.begin(), part.skipped.end());
   }
 
   // Takes the points the new cap parts leave out out of the piece's new cap outline, where each
@@ -511,14 +577,15 @@ class Cutter {
     for (std::size_t u = 0; u < uniqueCount; ++u) {
       if (out[u] && kept[u]) return false;
     }
-    std::unordered_map<std::int32_t, std::int32_t> next;
+    IndexPairs next;
     std::size_t through = 0;
     for (const EdgeConstraint& e : outline) {
       const std::size_t v = static_cast<std::size_t>(e.v1);
       if (!out[v] || kept[v]) continue;
-      if (!next.emplace(e.v1, e.v2).second) return false;
+      next.Add(e.v1, e.v2);
       ++through;
     }
+    if (!next.Seal()) return false;
     // Every point left out lies on the outline once, between two edges.
     std::size_t expected = 0;
     for (std::size_t u = 0; u < uniqueCount; ++u) expected += out[u] && !kept[u];
@@ -530,9 +597,8 @@ class Cutter {
       if (out[v] && !kept[v]) continue;
       std::int32_t w = e.v2;
       for (std::size_t guard = 0; out[static_cast<std::size_t>(w)] && !kept[static_cast<std::size_t>(w)]; ++guard) {
-        const auto it = next.find(w);
-        if (it == next.end() || guard > outline.size()) return false;
-        w = it->second;
+        w = next.Find(w);
+        if (w < 0 || guard > outline.size()) return false;
       }
       shorter.emplace_back(e.v1, w);
     }
@@ -664,7 +730,8 @@ class Cutter {
       auto mix = [](std::uint64_t x, std::uint64_t y) { return (x ^ (y + 0x9E3779B97F4A7C15ull + (x << 6) + (x >> 2))) * 0xFF51AFD7ED558CCDull; };
       return mix(mix(a, c), d) + mix(mix(c, d), a) + mix(mix(d, a), c);
     };
-    const std::size_t n = b.fresh.size();
+    const std::vector<std::pair<std::size_t, std::size_t>>& candidates = b.fresh;
+    const std::size_t n = candidates.size();
     std::vector<std::uint8_t> drop(n, 0);
     std::vector<std::uint64_t> reverse(n, 0);
     // Open-addressing table of the triangles' hashes (0 marks an empty slot).
@@ -674,8 +741,8 @@ class Cutter {
     auto slotOf = [&](std::uint64_t h) { return static_cast<std::size_t>(h ^ (h >> 29)) & (size - 1); };
     bool any = false;
     for (std::size_t f = 0; f < n; ++f) {
-      const auto& list = piece.Triangles[b.fresh[f].first];
-      const std::size_t i = b.fresh[f].second;
+      const auto& list = piece.Triangles[candidates[f].first];
+      const std::size_t i = candidates[f].second;
       const Vec3 p = at(list[i]), q = at(list[i + 1]), r = at(list[i + 2]);
       if (p.ExactlyEquals(q) || q.ExactlyEquals(r) || r.ExactlyEquals(p)) {
         drop[f] = 1, any = true;
@@ -689,9 +756,9 @@ class Cutter {
       slotHash[k] = h, slotTriangle[k] = static_cast<std::uint32_t>(f);
     }
     auto sameReversed = [&](std::size_t f, std::size_t g) {
-      const auto& lf = piece.Triangles[b.fresh[f].first];
-      const auto& lg = piece.Triangles[b.fresh[g].first];
-      const std::size_t i = b.fresh[f].second, j = b.fresh[g].second;
+      const auto& lf = piece.Triangles[candidates[f].first];
+      const auto& lg = piece.Triangles[candidates[g].first];
+      const std::size_t i = candidates[f].second, j = candidates[g].second;
       const Vec3 p[3] = {at(lf[i]), at(lf[i + 1]), at(lf[i + 2])};
       const Vec3 q[3] = {at(lg[j]), at(lg[j + 2]), at(lg[j + 1])};
       for (std::size_t k = 0; k < 3; ++k) {
@@ -725,7 +792,7 @@ class Cutter {
     }
     if (!any) return;
     for (std::size_t f = 0; f < n; ++f) {
-      if (drop[f]) markGone(b.fresh[f].first, b.fresh[f].second);
+      if (drop[f]) markGone(candidates[f].first, candidates[f].second);
     }
     for (std::size_t s = 0; s < 2; ++s) {
       if (gone[s].empty()) continue;

@@ -195,12 +195,12 @@ struct FractureCase {
 };
 
 const FractureCase kFractureCases[] = {
-    {"box", [] { return testing::Box({-1, -1, -1}, {1, 2, 3}); }, 20, 1, 0x7a93a662e652d2dull},
-    {"l_prism", [] { return testing::Prism(testing::LOutline(), 0, 1); }, 15, 2, 0x39da65b131fafdddull},
-    {"star_prism", [] { return testing::Prism(testing::StarOutline(), -1, 1); }, 25, 3, 0xc97739aa61cd418full},
-    {"sphere", [] { return testing::UvSphere(1.0f, 100, 51); }, 40, 4, 0x3ccf2ac26f19270full},
-    {"torus", [] { return testing::Torus(1.0f, 0.3f, 48, 24); }, 30, 5, 0x845dd6e7246d943dull},
-    {"city_block", [] { return testing::CityBlock(); }, 30, 6, 0x2f7e858c89b76830ull},
+    {"box", [] { return testing::Box({-1, -1, -1}, {1, 2, 3}); }, 20, 1, 0x3badba6a76a4853dull},
+    {"l_prism", [] { return testing::Prism(testing::LOutline(), 0, 1); }, 15, 2, 0xbe50fee9c9025373ull},
+    {"star_prism", [] { return testing::Prism(testing::StarOutline(), -1, 1); }, 25, 3, 0x6d123e44aa8cc687ull},
+    {"sphere", [] { return testing::UvSphere(1.0f, 100, 51); }, 40, 4, 0x72c9311be153c7deull},
+    {"torus", [] { return testing::Torus(1.0f, 0.3f, 48, 24); }, 30, 5, 0x49852449d930559dull},
+    {"city_block", [] { return testing::CityBlock(); }, 30, 6, 0xeac143b5e1c392bdull},
 };
 
 // Whole fractures of the test meshes: every cap of every cut feeds these hashes. (Recorded again
