@@ -40,6 +40,9 @@ class FragmentData {
   std::vector<std::int32_t> CutFaceIds;
   /// Number of caps made so far: the next cap's number.
   std::int32_t CutFaceCount = 0;
+  /// A cut in the piece's history had an edge of the surface in its plane: the surface may meet
+  /// itself along that edge, so the fragment is checked when it is built.
+  bool MayTouchItself = false;
 
   std::int32_t vertexCount() const { return static_cast<std::int32_t>(Vertices.size() + CutVertices.size()); }
   /// Number of indices (not triangles) in both lists.

@@ -285,6 +285,9 @@ class Cutter {
     bottom_.firstWall = bottom_.piece.Vertices.size();
   }
 
+  /// An edge of the surface lay in the plane: the piece on one side may meet itself along it.
+  bool EdgeInPlane() const { return edgeInPlane_; }
+
   void SplitTriangles(SlicedMeshSubmesh subMesh) {
     const std::vector<std::int32_t>& tris = source_.Triangles[static_cast<std::size_t>(subMesh)];
     const std::size_t combined = side_.size();
@@ -635,6 +638,7 @@ class Cutter {
       const std::int32_t u = v[k], w = v[(k + 1) % 3];
       if (side_[static_cast<std::size_t>(u)] == Side::On && side_[static_cast<std::size_t>(w)] == Side::On) {
         b.planeEdges.emplace_back(PointAt(u), PointAt(w));
+        edgeInPlane_ = true;
       }
     }
   }
@@ -891,6 +895,7 @@ class Cutter {
   std::vector<std::int32_t> crossedFaces_;
   PointIndex pointIds_;
   bool movedVertexInPlane_ = false;  ///< the weld moved a vertex that whole triangles use
+  bool edgeInPlane_ = false;  ///< an edge of the surface lay in the plane
 };
 
 }  // namespace
@@ -906,6 +911,8 @@ SlicedPieces MeshSlicer::Slice(const FragmentData& meshData, Vec3 sliceNormal, V
   cut.RetriangulateCrossedCaps();
   cut.Cap(sliceNormal, textureScale, textureOffset);
   pieces.topSlice.CutFaceCount = pieces.bottomSlice.CutFaceCount = meshData.CutFaceCount + 1;
+  const bool touching = meshData.MayTouchItself || cut.EdgeInPlane();
+  pieces.topSlice.MayTouchItself = pieces.bottomSlice.MayTouchItself = touching;
   return pieces;
 }
 
