@@ -305,9 +305,9 @@ class Cutter {
         top += s == Side::Top, bottom += s == Side::Bottom, on += s == Side::On;
       }
       if (bottom == 0 && top > 0) {
-        Whole(top_, v, subMesh);
+        Whole(top_, v, subMesh, on >= 2);
       } else if (top == 0 && bottom > 0) {
-        Whole(bottom_, v, subMesh);
+        Whole(bottom_, v, subMesh, on >= 2);
       } else if (on == 3) {
         // A triangle lying in the plane belongs to the piece it closes: the one its outward side
         // faces away from.
@@ -316,7 +316,7 @@ class Cutter {
         PieceBuild& owner = Vec3::Dot(face, n_) > 0 ? bottom_ : top_;
         owner.fresh.emplace_back(static_cast<std::size_t>(subMesh),
                                  owner.piece.Triangles[static_cast<std::size_t>(subMesh)].size());
-        Whole(owner, v, subMesh);
+        Whole(owner, v, subMesh, true);
       } else if (on == 0) {
         // Rotate (keeping the winding) so the vertex alone on its side comes last.
         std::size_t lone = 0;
@@ -632,8 +632,9 @@ class Cutter {
   std::int32_t Wall(const PieceBuild& b, std::int32_t point) const { return b.wallOf[static_cast<std::size_t>(point)]; }
 
   // A triangle that stays whole; its edges in the plane (both ends in it) are plane edges.
-  void Whole(PieceBuild& b, const std::int32_t (&v)[3], SlicedMeshSubmesh subMesh) {
+  void Whole(PieceBuild& b, const std::int32_t (&v)[3], SlicedMeshSubmesh subMesh, bool edgeMayLieInPlane) {
     b.piece.AddMappedTriangle(v[0], v[1], v[2], subMesh, face_);
+    if (!edgeMayLieInPlane) return;
     for (std::size_t k = 0; k < 3; ++k) {
       const std::int32_t u = v[k], w = v[(k + 1) % 3];
       if (side_[static_cast<std::size_t>(u)] == Side::On && side_[static_cast<std::size_t>(w)] == Side::On) {
