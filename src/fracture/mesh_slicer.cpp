@@ -129,7 +129,6 @@ class IndexPairs {
     }
     return true;
   }
-  bool Empty() const { return items_.empty(); }
   /// The value under key, or -1.
   std::int32_t Find(std::int32_t key) const {
     const auto it = std::lower_bound(items_.begin(), items_.end(), std::pair<std::int32_t, std::int32_t>(key, INT32_MIN));
