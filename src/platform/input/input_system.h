@@ -81,6 +81,8 @@ class InputSystem : public EngineSystem {
   bool KeyHeld(Key k) const { return keys[Index(k)].held; }
   bool KeyDown(Key k) const { return keys[Index(k)].down; }
   bool KeyUp(Key k) const { return keys[Index(k)].up; }
+  /// Takes this frame's press of k for whoever handled it: later readers see no press.
+  void ConsumeKeyDown(Key k) { keys[Index(k)].down = false; }
 
   /// The engine's own axis by name; `known` tells whether the name is one of them.
   float Axis(std::string_view name, bool raw, bool* known = nullptr) const;

@@ -6,6 +6,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/modal.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/text.h"
@@ -47,6 +48,14 @@ ButtonPressResult PressButtonAt(std::string_view path) {
   if (!b->Interactable() || !b->Enabled()) {
     r.error = Say("", path, " is not usable");
     return r;
+  }
+  // A player cannot reach a button that a pop-up covers; neither can a script.
+  if (UiSystem* ui = UiSystem::Find()) {
+    ui->Layout();
+    if (ui->UnderModal(*o)) {
+      r.error = Say("", path, " is under a pop-up");
+      return r;
+    }
   }
   r.pressed = b->Press();
   if (!r.pressed) r.error = Say("", path, " did not take the press");
@@ -100,6 +109,14 @@ void RegisterUiTypes() {
       .Field("interactable", &Button::interactable)
       .Value("pressCount", [](const Button& b) { return Json(b.PressCount()); })
       .Op("Press", std::function<void(Button&)>([](Button& b) { b.Press(); }));
+  Reflection::Register<Modal>("Modal")
+      .Field("dim", &Modal::dim)
+      .Value("openedAt", [](const Modal& m) { return Json(m.OpenedAt()); })
+      .Value("top", [](const Modal& m) {
+        const UiSystem* ui = UiSystem::Find();
+        return Json(ui && ui->TopModal() == &m);
+      })
+      .Op("Close", std::function<void(Modal&)>([](Modal& m) { m.Close(); }));
   Reflection::Register<ScrollView>("ScrollView")
       .Field("horizontal", &ScrollView::horizontal)
       .Field("vertical", &ScrollView::vertical)

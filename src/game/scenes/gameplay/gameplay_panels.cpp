@@ -77,7 +77,7 @@ void AddGameplayPanels(Engine& engine, GameplayHud& hud) {
 
   if (SceneObject* p = refs->pausePanel.Get()) {
     Row row{kit, *p, *session, 0.62f, 3};
-    row.Add("ResumeButton", "RESUME", "Resume", ui_kit::kAccept);
+    Kit::ClosesWith(*p, row.Add("ResumeButton", "RESUME", "Resume", ui_kit::kAccept));
     row.Add("RestartButton", "RESTART", "Restart");
     row.Add("MenuButton", "MENU", "Menu");
   }
@@ -105,12 +105,12 @@ void AddGameplayPanels(Engine& engine, GameplayHud& hud) {
     MakeOpaque(p);
     Row row{kit, *p, *session, 0.62f, 2};
     row.Add("YesButton", "YES", "ShowRewardedAd", ui_kit::kAccept);
-    row.Add("NoButton", "NO", "NoInternetOk");
+    Kit::ClosesWith(*p, row.Add("NoButton", "NO", "NoInternetOk"));
   }
   if (SceneObject* p = refs->noInternet.Get()) {
     MakeOpaque(p);
     Row row{kit, *p, *session, 0.62f, 1};
-    row.Add("OkButton", "OK", "NoInternetOk", ui_kit::kAccept);
+    Kit::ClosesWith(*p, row.Add("OkButton", "OK", "NoInternetOk", ui_kit::kAccept));
   }
 
   AddFirstShotHints(engine, hud);
@@ -118,7 +118,7 @@ void AddGameplayPanels(Engine& engine, GameplayHud& hud) {
   SceneObject& rate = kit.Dialog("RatePanel", *canvas, "ENJOYING THE GAME? RATE US!", {1100, 520});
   SceneObject& card = *rate.FindChild("Card");
   kit.ButtonAt("RateButton", card, {0.5f, 0.75f}, kWide, {-220, 0}, "RATE", *session, kBtns, "RateUs", ui_kit::kAccept);
-  kit.ButtonAt("LaterButton", card, {0.5f, 0.75f}, kWide, {220, 0}, "LATER", *session, kBtns, "RateLater");
+  Kit::ClosesWith(rate, kit.ButtonAt("LaterButton", card, {0.5f, 0.75f}, kWide, {220, 0}, "LATER", *session, kBtns, "RateLater"));
   btns.ratePanel = rate;
 
   // The coin counter's video offer has panels of its own (the double-reward ones belong to

@@ -209,9 +209,11 @@ void BuildGarage(Engine& engine) {
     SceneObject& card = *d.FindChild("Card");
     if (yesNo) {
       kit.ButtonAt("YesButton", card, {0.5f, 0.75f}, {320, 110}, {-200, 0}, "YES", session, kPicker, yesOp, ui_kit::kAccept);
-      kit.ButtonAt("NoButton", card, {0.5f, 0.75f}, {320, 110}, {200, 0}, "NO", session, kPicker, "ClosePanels");
+      Kit::ClosesWith(d, kit.ButtonAt("NoButton", card, {0.5f, 0.75f}, {320, 110}, {200, 0}, "NO", session, kPicker,
+                                      "ClosePanels"));
     } else {
-      kit.ButtonAt("OkButton", card, {0.5f, 0.75f}, {300, 110}, {}, "OK", session, kPicker, "ClosePanels", ui_kit::kAccept);
+      Kit::ClosesWith(d, kit.ButtonAt("OkButton", card, {0.5f, 0.75f}, {300, 110}, {}, "OK", session, kPicker, "ClosePanels",
+                                      ui_kit::kAccept));
     }
     return d;
   };

@@ -90,6 +90,7 @@ void BuildDailyRewards(Engine& engine, SceneObject& canvas, SceneObject& session
   kit.Fill(closeObject, ui_kit::kButton);
   Button& closeButton = closeObject.AddComponent<Button>();
   kit.Label(kit.Stretched("Label", closeObject), "CLOSE", 44);
+  Kit::ClosesWith(popup, closeObject);
 
   session.AddConfigured<Daily_Reward_Controller>([&](Daily_Reward_Controller& c) { c.RewardListButtons = days; });
   session.AddConfigured<Time_System>([&](Time_System& t) {

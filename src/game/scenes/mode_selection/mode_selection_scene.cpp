@@ -81,7 +81,7 @@ void BuildLevelList(Kit& kit, SceneObject& canvas, SoundSource& click, SoundSour
     levels.emplace_back(button);
   }
 
-  kit.ButtonAt("BackButton", panel, {0, 1}, {300, 110}, {480, -60}, "BACK", panel, kList, "BackBtn");
+  Kit::ClosesWith(panel, kit.ButtonAt("BackButton", panel, {0, 1}, {300, 110}, {480, -60}, "BACK", panel, kList, "BackBtn"));
   SceneObject& next = kit.ButtonAt("NextButton", panel, {1, 1}, {340, 120}, {-60, -60}, "PLAY", panel, kList, "NextBtn",
                                    ui_kit::kAccept);
   next.AddConfigured<Animator>([](Animator& a) {
@@ -93,10 +93,11 @@ void BuildLevelList(Kit& kit, SceneObject& canvas, SoundSource& click, SoundSour
   SceneObject& watchCard = *watch.FindChild("Card");
   kit.ButtonAt("YesButton", watchCard, {0.5f, 0.75f}, {320, 110}, {-200, 0}, "YES", panel, kList, "ShowRewardedAd",
                ui_kit::kAccept);
-  kit.ButtonAt("NoButton", watchCard, {0.5f, 0.75f}, {320, 110}, {200, 0}, "NO", panel, kList, "CloseOffer");
+  Kit::ClosesWith(watch, kit.ButtonAt("NoButton", watchCard, {0.5f, 0.75f}, {320, 110}, {200, 0}, "NO", panel, kList,
+                                      "CloseOffer"));
   SceneObject& noInternet = kit.Dialog("NoInternet", panel, "NO INTERNET CONNECTION", {1000, 420});
-  kit.ButtonAt("OkButton", *noInternet.FindChild("Card"), {0.5f, 0.75f}, {300, 110}, {}, "OK", panel, kList, "CloseOffer",
-               ui_kit::kAccept);
+  Kit::ClosesWith(noInternet, kit.ButtonAt("OkButton", *noInternet.FindChild("Card"), {0.5f, 0.75f}, {300, 110}, {}, "OK",
+                                           panel, kList, "CloseOffer", ui_kit::kAccept));
   const char* city = ModeSelection::SceneOf(PlayerStore::GetMode());
   LoadingScreen& load = kit.Loading("LoadingScreen", panel, city ? city : "ToonEnv", true);
 

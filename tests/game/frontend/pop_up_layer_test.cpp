@@ -1,0 +1,132 @@
+// One pop-up at a time, played through real taps and the back key: the menu's and the HUD's
+// buttons lie under every pop-up and take nothing while one is up, and the back key closes the
+// topmost thing (the full-screen ad, then a pop-up, then the pause).
+#include "frontend_fixture.h"
+
+#include "game/core/player_store.h"
+#include "platform/services/full_screen_ad_screen.h"
+#include "platform/ui/modal.h"
+
+namespace rubble {
+namespace {
+
+using test::FrontEndTest;
+
+class PopUpLayer : public FrontEndTest {
+ protected:
+  void Menu() {
+    ServicesConfig config;
+    config.ads.consent.initialStatus = ConsentStatus::Obtained;
+    Install(config);
+    engine.Scenes().Load("MainMenu");
+    engine.RunFrames(2, kDt);
+    if (Shown("Canvas/DailyRewards")) Key();  // a first start opens the daily rewards
+    ASSERT_FALSE(Shown("Canvas/DailyRewards"));
+  }
+  void Gameplay() {
+    ServicesConfig config;
+    config.ads.consent.initialStatus = ConsentStatus::Obtained;
+    config.placementAds.placement.duration = 2;
+    Install(config);
+    engine.Scenes().Load(0);
+    engine.RunSeconds(7, kDt);
+    PlayerStore::SetCurrentLevelNumber(1);
+    engine.Scenes().Load("GameplayTest");
+    engine.RunFrames(3, kDt);
+  }
+  void Tap(const std::string& path) { Do({{"cmd", "tap_element"}, {"path", path}}); }
+  void Key() { Do({{"cmd", "key"}, {"name", "escape"}}); }
+};
+
+TEST_F(PopUpLayer, MenuButtonsUnderSettingsTakeNoTapSoPanelsNeverStack) {
+  Menu();
+  Tap("Canvas/SettingsButton");
+  ASSERT_TRUE(Shown("Canvas/SettingsPanel"));
+  for (const char* covered : {"Canvas/FreeCoinsButton", "Canvas/DailyButton", "Canvas/PlayButton", "Canvas/ExitButton"}) {
+    SCOPED_TRACE(covered);
+    Tap(covered);
+    EXPECT_TRUE(Shown("Canvas/SettingsPanel"));
+    for (const char* other : {"Canvas/CoinsOffer", "Canvas/DailyRewards", "Canvas/ExitPanel", "Canvas/LoadScreen"})
+      EXPECT_FALSE(Shown(other)) << other;
+    const Json refused = Automation::Handle({{"cmd", "press_button"}, {"path", covered}});
+    EXPECT_FALSE(refused.value("ok", true)) << refused.dump();
+  }
+  // The back key closes it with the handler of its CLOSE button; the next one asks to quit.
+  Key();
+  EXPECT_FALSE(Shown("Canvas/SettingsPanel"));
+  EXPECT_FALSE(Shown("Canvas/ExitPanel"));
+  Key();
+  EXPECT_TRUE(Shown("Canvas/ExitPanel"));
+  Key();
+  EXPECT_FALSE(Shown("Canvas/ExitPanel"));
+  EXPECT_FALSE(engine.QuitRequested()) << "back answers NO, never YES";
+}
+
+TEST_F(PopUpLayer, CoinOfferAboveTheDailyRewardsIsTheOnlyLiveLayer) {
+  Menu();
+  Tap("Canvas/FreeCoinsButton");
+  ASSERT_TRUE(Shown("Canvas/CoinsOffer"));
+  Tap("Canvas/DailyButton");
+  EXPECT_FALSE(Shown("Canvas/DailyRewards"));
+  Tap("Canvas/CoinsOffer/Card/NoButton");
+  EXPECT_FALSE(Shown("Canvas/CoinsOffer"));
+  Tap("Canvas/DailyButton");
+  EXPECT_TRUE(Shown("Canvas/DailyRewards"));
+}
+
+TEST_F(PopUpLayer, HudButtonsUnderThePauseMenuTakeNoTap) {
+  Gameplay();
+  Tap("Canvas/PauseButton");
+  ASSERT_TRUE(Shown("Canvas/PausePanel"));
+  engine.RunSeconds(3, kDt);
+  if (FullScreenAdScreen::IsShowing()) FullScreenAdScreen::Close();
+  engine.RunFrames(2, kDt);
+  for (const char* covered : {"Canvas/FreeCoinsButton", "Canvas/PauseButton", "Canvas/AttackBar/Attack0"}) {
+    SCOPED_TRACE(covered);
+    Tap(covered);
+    EXPECT_FALSE(Shown("Canvas/CoinsOffer"));
+    EXPECT_FALSE(Shown("Canvas/CoinsNoInternet"));
+    EXPECT_TRUE(Shown("Canvas/PausePanel"));
+  }
+}
+
+TEST_F(PopUpLayer, BackKeyClosesTheAdThenThePopUpThenPauses) {
+  Gameplay();
+  // No pop-up: the back key pauses; the pause's interstitial comes a frame later, above it.
+  Key();
+  ASSERT_TRUE(Shown("Canvas/PausePanel"));
+  engine.RunFrames(2, kDt);
+  ASSERT_TRUE(FullScreenAdScreen::IsShowing());
+  // The ad is the topmost thing: the key is its (closing it or, before its close button may
+  // be used, nothing), never the pause menu's under it.
+  Key();
+  EXPECT_TRUE(Shown("Canvas/PausePanel"));
+  EXPECT_EQ(Time::Scale(), 0.0f);
+  for (int i = 0; i < 600 && FullScreenAdScreen::IsShowing(); ++i) engine.RunFrames(1, kDt);
+  ASSERT_FALSE(FullScreenAdScreen::IsShowing());
+  engine.RunFrames(2, kDt);
+  EXPECT_TRUE(Shown("Canvas/PausePanel"));
+  Key();
+  EXPECT_FALSE(Shown("Canvas/PausePanel")) << "then the pause closes as RESUME does";
+  EXPECT_EQ(Time::Scale(), 1.0f);
+  // A purchase prompt closes as CANCEL does and leaves the game running.
+  Tap("Canvas/AttackBar/Attack1/Lock");
+  ASSERT_TRUE(Shown("Canvas/PurchasePopUp"));
+  Key();
+  EXPECT_FALSE(Shown("Canvas/PurchasePopUp"));
+  EXPECT_FALSE(Shown("Canvas/PausePanel"));
+}
+
+TEST_F(PopUpLayer, BackKeyOverAResultPanelDoesNothing) {
+  Gameplay();
+  for (int i = 0; i < 8; ++i)
+    Do({{"cmd", "call"}, {"path", "BuildingSet/Building" + std::to_string(i)}, {"component", "StandInBuilding"}, {"op", "Demolish"}});
+  engine.RunFrames(3, kDt);
+  ASSERT_TRUE(Shown("Canvas/LevelComplete"));
+  Key();
+  EXPECT_TRUE(Shown("Canvas/LevelComplete"));
+  EXPECT_FALSE(Shown("Canvas/PausePanel"));
+}
+
+}  // namespace
+}  // namespace rubble
