@@ -93,13 +93,14 @@ SceneObject& Kit::Dialog(const std::string& name, SceneObject& parent, const std
 LoadingScreen& Kit::MakeLoading(SceneObject& screen, const std::string& scene, bool showAd) {
   SceneObject& plain = Stretched("Loading", screen);
   Fill(plain, Color{0.1f, 0.16f, 0.26f, 1});
-  Label(Element("Text", plain, {0.5f, 0.42f}, {1400, 160}), "LOADING...", 110);
+  Label(Element("Text", plain, {0.5f, 0.32f}, {1400, 160}), "LOADING...", 110);
   SceneObject& withAd = Stretched("LoadingAd", screen);
   Fill(withAd, Color{0.22f, 0.12f, 0.28f, 1});
-  Label(Element("Text", withAd, {0.5f, 0.38f}, {1400, 160}), "LOADING...", 110);
-  Label(Element("Notice", withAd, {0.5f, 0.52f}, {1400, 80}), "An advertisement follows", 52).color = kGold;
+  Label(Element("Text", withAd, {0.5f, 0.28f}, {1400, 160}), "LOADING...", 110);
+  Label(Element("Notice", withAd, {0.5f, 0.41f}, {1400, 80}), "An advertisement follows", 52).color = kGold;
   withAd.SetActive(false);
-  SceneObject& back = Element("Bar", screen, {0.5f, 0.72f}, {1200, 46});
+  // Above the bottom-left corner, where the loading screen's medium-rectangle ad shows.
+  SceneObject& back = Element("Bar", screen, {0.5f, 0.52f}, {1200, 46});
   Fill(back, Color{0, 0, 0, 0.6f});
   Image& fill = Fill(Stretched("Fill", back), Color{0.95f, 0.55f, 0.1f, 1});
   fill.type = ImageType::Filled;

@@ -104,7 +104,12 @@ void RegisterUiTypes() {
       .Field("text", &Text::text)
       // Glyphs are drawn at this size: a huge one would ask for a huge glyph picture.
       .Field("fontSize", &Text::fontSize, {0, 500})
-      .Field("color", static_cast<Color Text::*>(&Text::color));
+      .Field("color", static_cast<Color Text::*>(&Text::color))
+      .Field("shrinkToFit", &Text::shrinkToFit)
+      .Field("minPixelSize", &Text::minPixelSize, {0, 500})
+      // As last drawn: the pixel size used and whether the text lies inside its rectangle.
+      .Value("pixelSize", [](const Text& t) { return Json(t.Layout().pixelSize); })
+      .Value("fits", [](const Text& t) { return Json(t.Layout().fits); });
   Reflection::Register<Button>("Button")
       .Field("interactable", &Button::interactable)
       .Value("pressCount", [](const Button& b) { return Json(b.PressCount()); })

@@ -76,7 +76,8 @@ void AddGameplayPanels(Engine& engine, GameplayHud& hud) {
   pause.SetSiblingIndex(0);  // under every panel
 
   if (SceneObject* p = refs->pausePanel.Get()) {
-    Row row{kit, *p, *session, 0.62f, 3};
+    // Above the bottom-left corner, where the pause's medium-rectangle ad shows.
+    Row row{kit, *p, *session, 0.5f, 3};
     Kit::ClosesWith(*p, row.Add("ResumeButton", "RESUME", "Resume", ui_kit::kAccept));
     row.Add("RestartButton", "RESTART", "Restart");
     row.Add("MenuButton", "MENU", "Menu");
@@ -139,6 +140,8 @@ void AddGameplayPanels(Engine& engine, GameplayHud& hud) {
   if (SceneObject* s = refs->NextLevelLoadScreen.Get()) kit.MakeLoading(*s, here, true);
   for (SceneObject* s : {refs->menuLoadScreen.Get(), refs->restartLoadScreen.Get(), refs->NextLevelLoadScreen.Get()}) {
     MakeOpaque(s);
+    // The loading pictures say LOADING themselves; the panel's own title would sit on theirs.
+    if (SceneObject* title = s ? s->FindChild("Title") : nullptr) title->SetActive(false);
     // Loading screens draw over every panel that led to them.
     if (s) s->SetSiblingIndex(static_cast<int>(canvas->ChildCount()) - 1);
   }

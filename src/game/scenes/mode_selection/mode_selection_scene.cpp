@@ -69,7 +69,8 @@ void BuildLevelList(Kit& kit, SceneObject& canvas, SoundSource& click, SoundSour
     kit.Label(kit.Stretched("Label", b), std::to_string(n), 110);
     SceneObject& lock = kit.Stretched("Lock", b);
     kit.Fill(lock, Color{0, 0, 0, 0.65f}).raycastTarget = false;
-    kit.Label(kit.Element("Text", lock, {0.5f, 0.3f}, {250, 60}), "LOCKED", 40).color = ui_kit::kGold;
+    // Along the top edge, clear of the level number in the middle and the video offer below.
+    kit.Label(kit.Element("Text", lock, {0.5f, 0}, {250, 50}, {0, 12}), "LOCKED", 40).color = ui_kit::kGold;
     lock.SetActive(false);
     SceneObject& videoIcon = kit.Element("VideoIcon", b, {0.5f, 1}, {200, 60}, {0, -14});
     kit.Fill(videoIcon, Color{0.85f, 0.2f, 0.2f, 1}).raycastTarget = false;
