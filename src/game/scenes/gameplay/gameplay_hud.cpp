@@ -201,7 +201,9 @@ GameplayHud BuildGameplayHud(Engine& engine, const HudOptions& options) {
   timeUp.SetActive(false);
   hud.timeUp = timeUp;
 
-  SceneObject& okButton = ui.Element("OkButton", canvasRoot, {0.5f, 0.75f}, {240, 100});
+  // At the middle of the right edge: the bottom centre holds the attack types over the attack
+  // bar, the corners the vehicles' stick, fire and exit buttons, the top the clock and coins.
+  SceneObject& okButton = ui.Element("OkButton", canvasRoot, {1, 0.5f}, {200, 90}, {-40, -60});
   ui.Fill(okButton, kButton);
   okButton.AddComponent<PanelToggle>();
   ui.Press(okButton, okButton, "PanelToggle", "Hide");
