@@ -70,6 +70,8 @@ class InputSystem : public EngineSystem {
   void SetMultiTouchEnabled(bool on);
 
   Vec2 MousePosition() const { return mousePosition; }
+  /// A real mouse has moved or pressed (hover looks follow it; fingers never hover).
+  bool HasMouse() const { return mouseSeen; }
   bool MouseHeld(MouseButton b) const { return buttons[Index(b)].held; }
   bool MouseDown(MouseButton b) const { return buttons[Index(b)].down; }
   bool MouseUp(MouseButton b) const { return buttons[Index(b)].up; }
@@ -135,6 +137,7 @@ class InputSystem : public EngineSystem {
   bool multiTouch = true;
 
   Vec2 mousePosition;
+  bool mouseSeen = false;
   std::array<Edges, static_cast<std::size_t>(MouseButton::Count)> buttons{};
   std::array<bool, static_cast<std::size_t>(MouseButton::Count)> physicalButtons{};
   std::array<bool, static_cast<std::size_t>(MouseButton::Count)> buttonChanged{};

@@ -5,6 +5,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/input/input_system.h"
+#include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/modal.h"
@@ -65,7 +66,24 @@ void UiSystem::BeginFrame() {
   ConnectInput();
   // The back key closes the topmost pop-up before any scene code reads it; scenes see it only
   // when no pop-up is shown (to pause, or to ask about quitting).
-  if (InputSystem* in = InputSystem::Find(); in && in->KeyDown(Key::Escape) && Back()) in->ConsumeKeyDown(Key::Escape);
+  InputSystem* in = InputSystem::Find();
+  if (!in) return;
+  if (in->KeyDown(Key::Escape) && Back()) in->ConsumeKeyDown(Key::Escape);
+  if (in->HasMouse()) Pointer(in->MousePosition(), in->WheelDelta());
+}
+
+void UiSystem::Pointer(Vec2 mouse, Vec2 wheelNotches) {
+  SceneObject* under = Raycast(mouse);
+  auto* button = dynamic_cast<Button*>(PointerRouter::FindHandler(under, kPointerClick));
+  if (Button* before = hovered.Get(); before && before != button) before->SetHovered(false);
+  hovered = button;
+  if (button) button->SetHovered(true);
+  if (wheelNotches.x == 0 && wheelNotches.y == 0) return;
+  for (SceneObject* o = under; o; o = o->Parent())
+    if (ScrollView* sv = o->GetComponent<ScrollView>(); sv && sv->IsActiveAndEnabled()) {
+      sv->OnWheel(wheelNotches);
+      return;
+    }
 }
 
 void UiSystem::Render() {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/engine_system.h"
+#include "platform/core/handle.h"
 #include "platform/ui/affine2.h"
 #include "platform/ui/draw_list.h"
 #include "platform/ui/font_library.h"
@@ -23,6 +24,7 @@ namespace rubble {
 class SceneObject;
 class Canvas;
 class Graphic;
+struct Button;
 struct Modal;
 struct RectTransform;
 
@@ -76,6 +78,9 @@ class UiSystem : public EngineSystem {
   /// The back key: the topmost pop-up's close button, if any pop-up is shown. Returns whether a
   /// pop-up was there (it takes the key even when it has no close button).
   bool Back();
+  /// The mouse pointer at a screen point: the button under it (not under a pop-up) looks
+  /// hovered, and wheel notches scroll the scroll view under it.
+  void Pointer(Vec2 mouse, Vec2 wheelNotches);
   /// Screen-space bounding box of an element after the last layout (empty when not laid out).
   UiRect ScreenRect(const SceneObject& element) const;
   /// An element's rectangle in its own space (reference units) after the last layout.
@@ -106,6 +111,7 @@ class UiSystem : public EngineSystem {
   std::size_t topModal = 0;  ///< index in nodes + 1; 0: no pop-up shown
   UiDrawList drawList;
   bool inputConnected = false;
+  Handle<Button> hovered;
 };
 
 }  // namespace rubble

@@ -5,6 +5,7 @@
 
 #include "game/core/player_store.h"
 #include "platform/services/full_screen_ad_screen.h"
+#include "platform/ui/scroll_view.h"
 #include "platform/ui/modal.h"
 
 namespace rubble {
@@ -126,6 +127,24 @@ TEST_F(PopUpLayer, BackKeyOverAResultPanelDoesNothing) {
   Key();
   EXPECT_TRUE(Shown("Canvas/LevelComplete"));
   EXPECT_FALSE(Shown("Canvas/PausePanel"));
+}
+
+TEST_F(PopUpLayer, TheWheelScrollsTheLevelListAndNothingUnderIt) {
+  ServicesConfig config;
+  config.ads.consent.initialStatus = ConsentStatus::Obtained;
+  Install(config);
+  engine.Scenes().Load("ModeSelection");
+  engine.RunFrames(2, kDt);
+  Tap("Canvas/LevelsButton");
+  ASSERT_TRUE(Shown("Canvas/LevelList"));
+  engine.RunSeconds(3, kDt);  // the list's intro, which holds it still
+  const ScrollView& list = *engine.FindByPath("Canvas/LevelList/Scroll")->GetComponent<ScrollView>();
+  UiSystem& ui = UiSystem::Ensure();
+  ui.Layout();
+  const Vec2 centre = ui.ScreenRect(*engine.FindByPath("Canvas/LevelList/Scroll")).Center();
+  const float before = list.NormalizedPosition().x;
+  Do({{"cmd", "wheel"}, {"x", centre.x}, {"y", centre.y}, {"notches", -4}});
+  EXPECT_GT(list.NormalizedPosition().x, before);
 }
 
 }  // namespace
