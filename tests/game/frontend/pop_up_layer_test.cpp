@@ -4,6 +4,8 @@
 #include "frontend_fixture.h"
 
 #include "game/core/player_store.h"
+#include "game/core/timer.h"
+#include "platform/ui/image.h"
 #include "platform/services/full_screen_ad_screen.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/modal.h"
@@ -145,6 +147,71 @@ TEST_F(PopUpLayer, TheWheelScrollsTheLevelListAndNothingUnderIt) {
   const float before = list.NormalizedPosition().x;
   Do({{"cmd", "wheel"}, {"x", centre.x}, {"y", centre.y}, {"notches", -4}});
   EXPECT_GT(list.NormalizedPosition().x, before);
+}
+
+// Where an element is drawn among the frame's elements (the draw list follows this order).
+int DrawIndex(const std::string& path) {
+  const std::vector<UiNode>& nodes = UiSystem::Ensure().Layout();
+  for (std::size_t i = 0; i < nodes.size(); ++i)
+    if (nodes[i].object->Path() == path) return static_cast<int>(i);
+  return -1;
+}
+
+TEST_F(PopUpLayer, TimeUpLiesUnderTheDimmedFailurePanel) {
+  Gameplay();
+  Timer::timeRemaining = 0.05f;
+  engine.RunSeconds(3, kDt);
+  ASSERT_TRUE(Shown("Canvas/TimeUp"));
+  ASSERT_TRUE(Shown("Canvas/LevelFailed"));
+  UiSystem& ui = UiSystem::Ensure();
+  EXPECT_LT(DrawIndex("Canvas/TimeUp"), DrawIndex("Canvas/LevelFailed"));
+  EXPECT_TRUE(ui.UnderModal(*engine.FindByPath("Canvas/TimeUp")));
+  // The dim is drawn with the panel, over TIME UP.
+  const UiDrawList& list = ui.BuildDrawList();
+  bool dimmed = false;
+  for (std::size_t i = 0; i < list.count && !dimmed; ++i)
+    for (const UiVertex& v : list.batches[i].vertices)
+      if (v.color.a == 0.6f && v.color.r == 0 && v.position.x == 0 && v.position.y == 0) dimmed = true;
+  EXPECT_TRUE(dimmed);
+}
+
+TEST_F(PopUpLayer, TheUnlockedCardCoversThePurchasePromptItFollows) {
+  Gameplay();
+  PlayerStore::SetCoins(100000);
+  Tap("Canvas/AttackBar/Attack1/Lock");
+  ASSERT_TRUE(Shown("Canvas/PurchasePopUp"));
+  Tap("Canvas/PurchasePopUp/BuyButton");
+  ASSERT_TRUE(Shown("Canvas/CongratsPopUp"));
+  EXPECT_LT(DrawIndex("Canvas/PurchasePopUp/PurchaseText"), DrawIndex("Canvas/CongratsPopUp"));
+  EXPECT_EQ(engine.FindByPath("Canvas/CongratsPopUp")->GetComponent<Image>()->color.a, 1.0f) << "opaque";
+  Key();
+  EXPECT_FALSE(Shown("Canvas/CongratsPopUp"));
+}
+
+TEST_F(PopUpLayer, LoadingScreensCoverTheLevelsButtonAndKeepTheirBarClearOfTheirAd) {
+  ServicesConfig config;
+  config.ads.consent.initialStatus = ConsentStatus::Obtained;
+  Install(config);
+  engine.Scenes().Load(0);  // the boot scene starts the ad network
+  engine.RunSeconds(7, kDt);
+  engine.Scenes().Load("ModeSelection");
+  engine.RunFrames(2, kDt);
+  Tap("Canvas/NextButton");
+  ASSERT_TRUE(Shown("Canvas/LoadingScreen"));
+  engine.RunSeconds(1, kDt);  // its ad has loaded
+  UiSystem& ui = UiSystem::Ensure();
+  for (const auto& [w, h] : {std::pair{1280, 720}, {1024, 768}, {2560, 1080}, {720, 1280}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    ui.SetScreenSize(w, h);
+    ui.Layout();
+    EXPECT_TRUE(ui.UnderModal(*engine.FindByPath("Canvas/LevelsButton")));
+    EXPECT_LT(DrawIndex("Canvas/LevelsButton"), DrawIndex("Canvas/LoadingScreen"));
+    ASSERT_TRUE(Shown("ServiceScreens/CustomBanner")) << "the loading screen shows its ad";
+    const UiRect bar = ui.ScreenRect(*engine.FindByPath("Canvas/LoadingScreen/Bar"));
+    const UiRect ad = ui.ScreenRect(*engine.FindByPath("ServiceScreens/CustomBanner"));
+    const UiRect both = UiRect::Intersect(bar, ad);
+    EXPECT_FALSE(both.w > 0 && both.h > 0) << "bar " << bar.x << "," << bar.y << " ad " << ad.x << "," << ad.y;
+  }
 }
 
 }  // namespace
