@@ -29,12 +29,15 @@ inline const Color kButton{0.2f, 0.3f, 0.45f, 1};
 inline const Color kAccept{0.18f, 0.55f, 0.3f, 1};
 inline const Color kGold{1.0f, 0.82f, 0.2f, 1};
 inline const Color kText{0.95f, 0.95f, 0.97f, 1};
+/// The width (reference units) every front-end screen's layout fits in; see Canvas::narrowWidth.
+inline constexpr float kNarrowWidth = 1600;
 
 class Kit {
  public:
   explicit Kit(Engine& e) : engine(e) {}
 
-  /// A root object with a canvas that always shows the whole 1920x1080 reference area.
+  /// A root object with a canvas that always shows the whole 1920x1080 reference area (a
+  /// narrower screen at least the middle kNarrowWidth of its width).
   SceneObject& Canvas(const std::string& name, int sortOrder);
   SceneObject& Element(const std::string& name, SceneObject& parent, Vec2 anchor, Vec2 size, Vec2 offset = {});
   SceneObject& Stretched(const std::string& name, SceneObject& parent);

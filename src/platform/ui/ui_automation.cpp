@@ -78,6 +78,7 @@ void RegisterUiTypes() {
       .Field("referenceResolution", &Canvas::referenceResolution, {1, 1e5})  // pixels; the scale divides by it
       .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight, {0, 1})
       .Field("sortOrder", &Canvas::sortOrder)
+      .Field("narrowWidth", &Canvas::narrowWidth, {0, 1e5})
       .Value("scaleFactor", [](const Canvas& c) -> Json {
         const UiSystem* ui = UiSystem::Find();
         return ui ? Json(c.ScaleFactor(ui->ScreenSize())) : Json(nullptr);

@@ -1,5 +1,6 @@
-// Every text of every scene fits its box at the four screen shapes a player meets (16:9, 4:3,
-// 21:9 and portrait): each scene's screen as it opens, then each of its pop-ups in turn.
+// Every text of every scene fits its box, stays on screen and clear of the other texts at the
+// four screen shapes a player meets (16:9, 4:3, 21:9 and portrait): each scene's screen as it
+// opens, then each of its pop-ups in turn.
 #include "frontend_fixture.h"
 
 #include "platform/ui/modal.h"
@@ -42,6 +43,9 @@ class TextFit : public FrontEndTest {
         }
       }
       UiRect box{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+      const Vec2 screen = ui.ScreenSize();
+      if (!n.hasClip && (lo.x < -1 || lo.y < -1 || hi.x > screen.x + 1 || hi.y > screen.y + 1))
+        bad.push_back(n.object->Path() + " runs off the screen");
       if (n.hasClip) box = UiRect::Intersect(box, n.clip);  // scrolled content shows inside its view
       if (box.w <= 0 || box.h <= 0) continue;
       for (const auto& [other, otherBox] : live) {

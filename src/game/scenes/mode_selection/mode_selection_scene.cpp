@@ -43,7 +43,7 @@ constexpr const char* kList = "LevelSelection";
 // The level list: a second panel of the screen, opened by its "Levels" button.
 void BuildLevelList(Kit& kit, SceneObject& canvas, SoundSource& click, SoundSource& select) {
   SceneObject& panel = kit.Panel("LevelList", canvas, "CHOOSE A LEVEL");
-  SceneObject& view = kit.Element("Scroll", panel, {0.5f, 0.5f}, {1700, 320});
+  SceneObject& view = kit.Element("Scroll", panel, {0.5f, 0.5f}, {1560, 320});  // within ui_kit::kNarrowWidth
   kit.Fill(view, Color{0, 0, 0, 0.25f});
   SceneObject& content = kit.Element("Content", view, {0, 0.5f}, {10 * 300.0f + 40, 300}, {0, 0});
   ScrollView& scroll = view.AddConfigured<ScrollView>([&](ScrollView& sv) {
