@@ -16,8 +16,8 @@ SceneObject& Kit::Canvas(const std::string& name, int sortOrder) {
   rubble::Canvas& c = o.AddComponent<rubble::Canvas>();
   c.sortOrder = sortOrder;
   c.scaleMode = CanvasScaleMode::ShowWhole;
-  // The front-end screens hold nothing wider than 1600 units across: narrower screens show
-  // them larger.
+  // The front-end screens hold nothing wider than 1600 units across, and the top banner keeps
+  // clear of the coin counter's "+" at 1700: narrower screens show them larger.
   c.narrowWidth = kNarrowWidth;
   return o;
 }

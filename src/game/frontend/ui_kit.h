@@ -30,7 +30,7 @@ inline const Color kAccept{0.18f, 0.55f, 0.3f, 1};
 inline const Color kGold{1.0f, 0.82f, 0.2f, 1};
 inline const Color kText{0.95f, 0.95f, 0.97f, 1};
 /// The width (reference units) every front-end screen's layout fits in; see Canvas::narrowWidth.
-inline constexpr float kNarrowWidth = 1600;
+inline constexpr float kNarrowWidth = 1700;
 
 class Kit {
  public:

@@ -5,6 +5,7 @@
 
 #include "game/core/player_store.h"
 #include "game/core/timer.h"
+#include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/services/full_screen_ad_screen.h"
 #include "platform/ui/scroll_view.h"
@@ -211,6 +212,33 @@ TEST_F(PopUpLayer, LoadingScreensCoverTheLevelsButtonAndKeepTheirBarClearOfTheir
     const UiRect ad = ui.ScreenRect(*engine.FindByPath("ServiceScreens/CustomBanner"));
     const UiRect both = UiRect::Intersect(bar, ad);
     EXPECT_FALSE(both.w > 0 && both.h > 0) << "bar " << bar.x << "," << bar.y << " ad " << ad.x << "," << ad.y;
+  }
+}
+
+TEST_F(PopUpLayer, TheTopBannerCoversNoButtonOfTheMenuOrTheLevelAtAnyShape) {
+  ServicesConfig config;
+  config.ads.consent.initialStatus = ConsentStatus::Obtained;
+  Install(config);
+  engine.Scenes().Load(0);  // the boot scene starts the ad network and its banner
+  engine.RunSeconds(7, kDt);
+  UiSystem& ui = UiSystem::Ensure();
+  for (const char* scene : {"MainMenu", "GameplayTest"}) {
+    engine.Scenes().Load(scene);
+    engine.RunSeconds(1, kDt);
+    if (Shown("Canvas/DailyRewards")) Key();  // what lies under it counts too
+    for (const auto& [w, h] : {std::pair{1280, 720}, {1024, 768}, {2560, 1080}, {720, 1280}}) {
+      SCOPED_TRACE(std::string(scene) + " at " + std::to_string(w) + "x" + std::to_string(h));
+      ui.SetScreenSize(w, h);
+      ui.Layout();
+      ASSERT_TRUE(Shown("ServiceScreens/Banner"));
+      const UiRect banner = ui.ScreenRect(*engine.FindByPath("ServiceScreens/Banner"));
+      for (const Button* b : engine.FindAll<Button>()) {
+        if (b->Object().IsChildOf(*engine.FindByPath("ServiceScreens")) || ui.UnderModal(b->Object())) continue;
+        const UiRect r = ui.ScreenRect(b->Object());
+        const UiRect both = UiRect::Intersect(banner, r);
+        EXPECT_FALSE(both.w > 0 && both.h > 0) << b->Object().Path();
+      }
+    }
   }
 }
 
