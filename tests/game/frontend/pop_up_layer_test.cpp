@@ -215,7 +215,7 @@ TEST_F(PopUpLayer, LoadingScreensCoverTheLevelsButtonAndKeepTheirBarClearOfTheir
   }
 }
 
-TEST_F(PopUpLayer, TheTopBannerCoversNoButtonOfTheMenuOrTheLevelAtAnyShape) {
+TEST_F(PopUpLayer, TheTopBannerCoversNoButtonOfTheMenuOrTheLevelNorItsProgressBarAtAnyShape) {
   ServicesConfig config;
   config.ads.consent.initialStatus = ConsentStatus::Obtained;
   Install(config);
@@ -237,6 +237,11 @@ TEST_F(PopUpLayer, TheTopBannerCoversNoButtonOfTheMenuOrTheLevelAtAnyShape) {
         const UiRect r = ui.ScreenRect(b->Object());
         const UiRect both = UiRect::Intersect(banner, r);
         EXPECT_FALSE(both.w > 0 && both.h > 0) << b->Object().Path();
+      }
+      // Nor the level's progress bar with its percentage.
+      if (const SceneObject* bar = engine.FindByPath("Canvas/TopBar")) {
+        const UiRect both = UiRect::Intersect(banner, ui.ScreenRect(*bar));
+        EXPECT_FALSE(both.w > 0 && both.h > 0) << "the progress bar";
       }
     }
   }
