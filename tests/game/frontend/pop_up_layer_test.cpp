@@ -174,6 +174,7 @@ TEST_F(PopUpLayer, TimeUpLiesUnderTheDimmedFailurePanel) {
     for (const UiVertex& v : list.batches[i].vertices)
       if (v.color.a == 0.6f && v.color.r == 0 && v.position.x == 0 && v.position.y == 0) dimmed = true;
   EXPECT_TRUE(dimmed);
+  EXPECT_EQ(engine.FindByPath("Canvas/LevelFailed")->GetComponent<Image>()->color.a, 1.0f) << "no ghost of TIME UP";
 }
 
 TEST_F(PopUpLayer, TheUnlockedCardCoversThePurchasePromptItFollows) {

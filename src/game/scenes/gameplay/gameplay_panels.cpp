@@ -82,6 +82,9 @@ void AddGameplayPanels(Engine& engine, GameplayHud& hud) {
     row.Add("RestartButton", "RESTART", "Restart");
     row.Add("MenuButton", "MENU", "Menu");
   }
+  // The result panels end the level: nothing of the HUD shows through them (TIME UP would
+  // read as a ghost behind LEVEL FAILED's title).
+  for (SceneObject* p : {refs->levelComplete.Get(), refs->lastLevelComplete.Get(), refs->levelFailed.Get()}) MakeOpaque(p);
   if (SceneObject* p = refs->levelComplete.Get()) {
     SceneObject& doubleIt = kit.Element("DoubleReward", *p, {0.5f, 0.62f}, {640, 110});
     kit.Fill(doubleIt, ui_kit::kGold);
