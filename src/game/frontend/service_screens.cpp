@@ -148,7 +148,8 @@ void InstallServiceScreens(Engine& engine) {
   SceneObject& rate = kit.Dialog("RateDialog", root, "Enjoying the game? Rate it in the store!", {1300, 560});
   SceneObject& rateCard = *rate.FindChild("Card");
   kit.ButtonAt("RateButton", rateCard, {0.5f, 0.75f}, {360, 120}, {-400, 0}, "RATE", root, kSelf, "RateNow", ui_kit::kAccept);
-  kit.ButtonAt("LaterButton", rateCard, {0.5f, 0.75f}, {360, 120}, {0, 0}, "LATER", root, kSelf, "RateLater");
+  Kit::ClosesWith(rate, kit.ButtonAt("LaterButton", rateCard, {0.5f, 0.75f}, {360, 120}, {0, 0}, "LATER", root, kSelf,
+                                     "RateLater"));
   kit.ButtonAt("NeverButton", rateCard, {0.5f, 0.75f}, {360, 120}, {400, 0}, "NEVER", root, kSelf, "RateNever");
 
   // The full-screen ad: a tap on the card is a click on the ad; the close button closes it.
@@ -163,6 +164,10 @@ void InstallServiceScreens(Engine& engine) {
   countdown.color = dark;
   SceneObject& close =
       kit.ButtonAt("CloseButton", ad, {1, 0}, {140, 140}, {-30, 30}, "X", root, kSelf, "CloseAd", Color{0.3f, 0.3f, 0.3f, 1});
+  // The topmost thing on screen: the back key closes it once its close button shows, and
+  // reaches nothing under it before.
+  Kit::MakeModal(ad);
+  Kit::ClosesWith(ad, close);
   ad.SetActive(false);
 
   root.AddConfigured<ServiceScreens>([&](ServiceScreens& s) {

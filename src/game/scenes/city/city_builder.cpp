@@ -3,6 +3,7 @@
 #include "game/scenes/setup/landmark_setup.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "content/city_kit.h"
@@ -10,6 +11,7 @@
 #include "game/camera/pan_bounds.h"
 #include "game/camera/camera_shaker.h"
 #include "game/core/graphics_quality.h"
+#include "game/camera/framing.h"
 #include "game/core/player_store.h"
 #include "game/scenes/city/city_attacks.h"
 #include "game/scenes/city/city_behaviours.h"
@@ -38,6 +40,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_system.h"
 
 namespace rubble {
 namespace {
@@ -147,10 +150,21 @@ void BuildCity(Engine& engine, const CityStyle& style) {
   const float height = std::max(62.0f, static_cast<float>(floors) * cityLayout.floorHeight + 36.0f);
   // The free camera pans x with the vertical drag and z with the horizontal one, so it looks
   // along +x: then the city follows the finger.
-  cameraObject.GetTransform().SetLocalPosition({-height, height, 0});
+  // On a narrower screen than 16:9 (4:3, portrait) it stands back until the level's buildings
+  // are in view across the screen as far as a 16:9 screen shows them (the screen's horizontal
+  // runs along z).
+  constexpr float kFieldOfView = 55, kLotMargin = 18;
+  const float distance = height * 1.41421356f;
+  float halfWidth = 0;
+  for (const BuildingPlan& b : level.buildings)
+    halfWidth = std::max(halfWidth, std::fabs(cityLayout.LotCenter(b.blockX, b.blockZ, b.slot).z - middle.z) + kLotMargin);
+  const float wideHalfWidth = distance * std::tan(kFieldOfView * 0.5f * 3.14159265f / 180.0f) * (16.0f / 9.0f);
+  const Vec2 screen = UiSystem::Find() ? UiSystem::Find()->ScreenSize() : Vec2{16, 9};
+  const float back = FramingDistanceScale(screen.x / screen.y, kFieldOfView, distance, std::min(halfWidth, wideHalfWidth));
+  cameraObject.GetTransform().SetLocalPosition(Vec3{-height, height, 0} * back);
   cameraObject.GetTransform().SetLocalEulerAngles({44, 90, 0});
   cameraObject.AddConfigured<Camera>([](Camera& c) {
-    c.fieldOfView = 55;
+    c.fieldOfView = kFieldOfView;
     c.nearClipPlane = 0.5f;
     c.farClipPlane = 900;
   });

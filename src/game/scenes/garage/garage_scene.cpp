@@ -231,9 +231,11 @@ void BuildGarage(Engine& engine) {
     if (yesNo) {
       kit.ButtonAt("YesButton", card, {0.5f, 0.75f}, {320, 110}, {-200, 0}, GameText::Get("garage.yes"), session, kPicker, yesOp,
                    ui_kit::kAccept);
-      kit.ButtonAt("NoButton", card, {0.5f, 0.75f}, {320, 110}, {200, 0}, GameText::Get("garage.no"), session, kPicker, "ClosePanels");
+      Kit::ClosesWith(d, kit.ButtonAt("NoButton", card, {0.5f, 0.75f}, {320, 110}, {200, 0}, GameText::Get("garage.no"), session,
+                                      kPicker, "ClosePanels"));
     } else {
-      kit.ButtonAt("OkButton", card, {0.5f, 0.75f}, {300, 110}, {}, GameText::Get("ok"), session, kPicker, "ClosePanels", ui_kit::kAccept);
+      Kit::ClosesWith(d, kit.ButtonAt("OkButton", card, {0.5f, 0.75f}, {300, 110}, {}, GameText::Get("ok"), session, kPicker,
+                                      "ClosePanels", ui_kit::kAccept));
     }
     return d;
   };

@@ -176,7 +176,8 @@ void BuildMainMenu(Engine& engine) {
   qualityText.raycastTarget = false;
   quality.AddConfigured<QualitySetting>([&](QualitySetting& q) { q.label = qualityText; });
   quality.AddComponent<Button>().Bind(quality, "QualitySetting", "Cycle");
-  kit.ButtonAt("CloseButton", settingsCard, {0.5f, 1}, {320, 100}, {0, -40}, "CLOSE", session, kMenu, "closeSettings");
+  Kit::ClosesWith(settings, kit.ButtonAt("CloseButton", settingsCard, {0.5f, 1}, {320, 100}, {0, -40}, "CLOSE", session, kMenu,
+                                         "closeSettings"));
 
   SceneObject& priv = kit.Dialog("PrivPolicy", canvas, "PRIVACY", {1300, 640});
   SceneObject& privCard = *priv.FindChild("Card");
@@ -194,7 +195,8 @@ void BuildMainMenu(Engine& engine) {
   SceneObject& exit = kit.Dialog("ExitPanel", canvas, "QUIT THE GAME?", {1000, 480});
   SceneObject& exitCard = *exit.FindChild("Card");
   kit.ButtonAt("YesButton", exitCard, {0.5f, 0.75f}, {320, 110}, {-200, 0}, "YES", session, kMenu, "Exit");
-  kit.ButtonAt("NoButton", exitCard, {0.5f, 0.75f}, {320, 110}, {200, 0}, "NO", session, kMenu, "dontExit", ui_kit::kAccept);
+  Kit::ClosesWith(exit, kit.ButtonAt("NoButton", exitCard, {0.5f, 0.75f}, {320, 110}, {200, 0}, "NO", session, kMenu,
+                                     "dontExit", ui_kit::kAccept));
 
   // The coin counter comes first: the daily rewards pay through it.
   // Kept as a whole: clang 14 lets no lambda capture a structured binding.

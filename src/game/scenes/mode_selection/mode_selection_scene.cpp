@@ -79,7 +79,7 @@ namespace {
 // The level list: a second panel of the screen, opened by its "Levels" button.
 void BuildLevelList(Kit& kit, SceneObject& canvas, SoundSource& click, SoundSource& select) {
   SceneObject& panel = kit.Panel("LevelList", canvas, "");
-  SceneObject& view = kit.Element("Scroll", panel, {0.5f, 0.5f}, {1700, 320});
+  SceneObject& view = kit.Element("Scroll", panel, {0.5f, 0.5f}, {1560, 320});  // within ui_kit::kNarrowWidth
   kit.Fill(view, Color{0, 0, 0, 0.25f});
   SceneObject& content = kit.Element("Content", view, {0, 0.5f}, {10 * 300.0f + 40, 300}, {0, 0});
   ScrollView& scroll = view.AddConfigured<ScrollView>([&](ScrollView& sv) {
@@ -106,7 +106,8 @@ void BuildLevelList(Kit& kit, SceneObject& canvas, SoundSource& click, SoundSour
     kit.Label(kit.Stretched("Label", b), std::to_string(n), 110);
     SceneObject& lock = kit.Stretched("Lock", b);
     kit.Fill(lock, Color{0, 0, 0, 0.65f}).raycastTarget = false;
-    kit.Label(kit.Element("Text", lock, {0.5f, 0.3f}, {250, 60}), GameText::Get("levels.locked"), 40).color = ui_kit::kGold;
+    // Along the top edge, clear of the level number in the middle and the video offer below.
+    kit.Label(kit.Element("Text", lock, {0.5f, 0}, {250, 50}, {0, 12}), GameText::Get("levels.locked"), 40).color = ui_kit::kGold;
     lock.SetActive(false);
     SceneObject& videoIcon = kit.Element("VideoIcon", b, {0.5f, 1}, {200, 60}, {0, -14});
     kit.Fill(videoIcon, Color{0.85f, 0.2f, 0.2f, 1}).raycastTarget = false;
@@ -122,7 +123,8 @@ void BuildLevelList(Kit& kit, SceneObject& canvas, SoundSource& click, SoundSour
     bests.emplace_back(best);
   }
 
-  kit.ButtonAt("BackButton", panel, {0, 1}, {300, 110}, {480, -60}, GameText::Get("levels.back"), panel, kList, "BackBtn");
+  Kit::ClosesWith(panel, kit.ButtonAt("BackButton", panel, {0, 1}, {300, 110}, {480, -60}, GameText::Get("levels.back"), panel,
+                                      kList, "BackBtn"));
   SceneObject& next = kit.ButtonAt("NextButton", panel, {1, 1}, {340, 120}, {-60, -60}, GameText::Get("levels.play"), panel, kList, "NextBtn",
                                    ui_kit::kAccept);
   next.AddConfigured<Animator>([](Animator& a) {
@@ -134,10 +136,11 @@ void BuildLevelList(Kit& kit, SceneObject& canvas, SoundSource& click, SoundSour
   SceneObject& watchCard = *watch.FindChild("Card");
   kit.ButtonAt("YesButton", watchCard, {0.5f, 0.75f}, {320, 110}, {-200, 0}, GameText::Get("levels.yes"), panel, kList, "ShowRewardedAd",
                ui_kit::kAccept);
-  kit.ButtonAt("NoButton", watchCard, {0.5f, 0.75f}, {320, 110}, {200, 0}, GameText::Get("levels.no"), panel, kList, "CloseOffer");
+  Kit::ClosesWith(watch, kit.ButtonAt("NoButton", watchCard, {0.5f, 0.75f}, {320, 110}, {200, 0}, GameText::Get("levels.no"), panel,
+                                      kList, "CloseOffer"));
   SceneObject& noInternet = kit.Dialog("NoInternet", panel, GameText::Get("levels.noInternet"), {1000, 420});
-  kit.ButtonAt("OkButton", *noInternet.FindChild("Card"), {0.5f, 0.75f}, {300, 110}, {}, GameText::Get("ok"), panel, kList, "CloseOffer",
-               ui_kit::kAccept);
+  Kit::ClosesWith(noInternet, kit.ButtonAt("OkButton", *noInternet.FindChild("Card"), {0.5f, 0.75f}, {300, 110}, {}, GameText::Get("ok"),
+                                           panel, kList, "CloseOffer", ui_kit::kAccept));
   const char* city = ModeSelection::SceneOf(PlayerStore::GetMode());
   LoadingScreen& load = kit.Loading("LoadingScreen", panel, city ? city : "ToonEnv", true);
 
