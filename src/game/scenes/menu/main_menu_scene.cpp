@@ -155,7 +155,10 @@ void BuildMainMenu(Engine& engine) {
   kit.ButtonAt("NoButton", exitCard, {0.5f, 0.75f}, {320, 110}, {200, 0}, "NO", session, kMenu, "dontExit", ui_kit::kAccept);
 
   // The coin counter comes first: the daily rewards pay through it.
-  const auto [coinsOffer, coinsNoInternet] = kit.CoinsOffer(canvas, session, {1, 0}, {-430, 30});
+  // Named one by one: lambdas below capture them, which clang 14 refuses for structured bindings.
+  const auto coinsPanels = kit.CoinsOffer(canvas, session, {1, 0}, {-430, 30});
+  SceneObject* const coinsOffer = coinsPanels.first;
+  SceneObject* const coinsNoInternet = coinsPanels.second;
   session.AddConfigured<ManageCoins>([&](ManageCoins& m) {
     m.coinsText = coinsText;
     m.normalButtonSound = click;
