@@ -855,6 +855,7 @@ void GlBackend::PostAndOverlay(const FrameData& f, FrameStats& stats, bool direc
   }
   glBindVertexArray(0);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!gl_api::kCheapErrorQuery) return;
   if (const GLenum e = glGetError(); e != GL_NO_ERROR) {
     static int reported = 0;
     if (reported++ < 5) Log::Error("Renderer: GL error " + std::to_string(e) + " in a frame");

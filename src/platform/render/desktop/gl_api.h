@@ -7,6 +7,8 @@ namespace rubble::gl_api {
 
 /// GL version of the current context as major * 10 + minor (33 for 3.3).
 inline int Version() { return epoxy_gl_version(); }
+/// Asking for the GL error is cheap enough to do once a frame.
+inline constexpr bool kCheapErrorQuery = true;
 /// Desktop GL reads a one-channel texture as (1, 1, 1, red) through its swizzle.
 inline constexpr bool kTextureSwizzle = true;
 /// Makes the bound one-channel texture read as (1, 1, 1, red).

@@ -9,6 +9,9 @@ namespace rubble::gl_api {
 /// WebGL 2 is OpenGL ES 3.0, which has everything the backend takes from GL 3.3; the context
 /// either exists with it or not at all.
 inline int Version() { return 33; }
+/// Asking WebGL for its error waits for all the GPU work queued so far (the browser runs the GL
+/// in another process), which would stall every frame: the backend asks only while setting up.
+inline constexpr bool kCheapErrorQuery = false;
 /// WebGL has no texture swizzle: one-channel textures go up as white with the channel in alpha.
 inline constexpr bool kTextureSwizzle = false;
 /// Not reached without swizzle (one-channel textures are expanded before they go up).
