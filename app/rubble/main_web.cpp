@@ -74,8 +74,23 @@ EMSCRIPTEN_KEEPALIVE const char* rubble_command(const char* line) {
   return answer.c_str();
 }
 
-/// Whether a change of the settings has yet to reach the browser's storage.
-EMSCRIPTEN_KEEPALIVE int rubble_storage_pending() { return run && run->storage->Pending() ? 1 : 0; }
+/// Where the latest change of the settings is: 0 in the browser's storage (or nothing changed),
+/// 1 only in the game's memory (the store flushes within a second), 2 in the store's file and on
+/// its way to IndexedDB.
+EMSCRIPTEN_KEEPALIVE int rubble_storage_pending() {
+  if (!run) return 0;
+  if (auto* store = run->engine.GetSystem<SettingsStoreSystem>(); store && store->Store().IsDirty()) return 1;
+  return run->storage->Pending() ? 2 : 0;
+}
+
+/// The page was hidden (another tab, the phone's home screen, the tab closing) or shown again:
+/// the game pauses as an app sent to the background does, and the store's flush on pausing goes
+/// straight to IndexedDB, since a hidden page may never run again.
+EMSCRIPTEN_KEEPALIVE void rubble_page_visible(int visible) {
+  if (!run) return;
+  run->engine.SetApplicationPaused(visible == 0);
+  run->storage->AfterChanges();
+}
 
 }  // extern "C"
 

@@ -77,7 +77,7 @@ def main():
         game(cmd="store_clear")
         game(cmd="store_set", key="CurrentLevel", type="int", value=10)
         game(cmd="store_flush")
-        b.wait_for("!window.rubble.storagePending()", 30, "the settings to reach IndexedDB")
+        b.wait_for("window.rubble.storagePending() === 0", 30, "the settings to reach IndexedDB")
         # On the real clock: the game measures its own frames and settles on a quality level.
         b.open(url + "?scene=ToonEnv")
         deadline = time.monotonic() + 300

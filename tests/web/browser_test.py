@@ -4,11 +4,14 @@
 
     tests/web/browser_test.py build/web [OUT_DIR]
 
-Checks that the page boots to the main menu; that level 1 of the toon city is won by automation
-taps; that the coins and the level reached survive a reload (the store in IndexedDB); that a page
-without storage still runs and says so; that a script named in the address runs; that the canvas
-follows the page's size and pixel ratio in portrait and landscape with touch, and that two real
-fingers pinch the city's camera. Screenshots go to OUT_DIR (default build/web-test/)."""
+Checks that the page boots to the main menu, with a progress bar while it loads; that level 1 of
+the toon city is won by automation taps; that the coins and the level reached survive a reload
+(the store in IndexedDB), and so does a value written just before the page hides; that a page
+without storage still runs and says so; that a script named in the address runs; that the
+canvas follows the page's size and pixel ratio in portrait and, turned under the running game,
+in landscape, with touch; and that two real fingers and the mouse wheel zoom the city's camera
+while the page itself stays put.
+Screenshots go to OUT_DIR (default build/web-test/)."""
 import importlib.util
 import json
 import os
@@ -74,8 +77,31 @@ def boots_to_menu(ctx):
     b.screenshot(os.path.join(ctx["out"], "menu.png"))
 
 
+def loading_shows_progress(ctx):
+    with Browser() as b:
+        b.emulate(390, 844, 2.0, touch=True)
+        b.page("Network.enable")
+        # About 1 MB a second: the code and the data take a few seconds to come.
+        b.page("Network.emulateNetworkConditions", offline=False, latency=50, downloadThroughput=1_000_000,
+               uploadThroughput=100_000)
+        b.page("Page.navigate", url=ctx["url"])
+        seen = set()
+        deadline = time.monotonic() + 60
+        while time.monotonic() < deadline and not b.evaluate("window.rubble && window.rubble.firstFrameSeconds !== null"):
+            seen.add(round(float(b.evaluate("parseFloat(document.getElementById('fill').style.width) || 0"))))
+            time.sleep(0.25)
+        expect(b.evaluate("window.rubble.firstFrameSeconds !== null"), "no first frame within 60 s at 1 MB/s")
+        expect(any(0 < p < 100 for p in seen), "the bar showed no progress between empty and full: %s" % sorted(seen))
+        expect(len(seen) >= 3, "the bar moved in fewer than three steps: %s" % sorted(seen))
+        expect(b.evaluate("getComputedStyle(document.getElementById('loading')).display") == "none",
+               "the loading screen stays over the first frame")
+
+
 def wins_level_one(ctx):
     b, game = ctx["browser"], ctx["game"]
+    # The level the game picks for itself in this browser (a driven clock measures nothing): the
+    # scene at half resolution, which SwiftShader draws in about half the time of high.
+    game(cmd="store_set", key="GraphicsQuality", type="int", value=0)
     game(cmd="load", scene="ToonEnv")
     game(cmd="advance", frames=2)
     b.screenshot(os.path.join(ctx["out"], "city.png"))
@@ -105,7 +131,7 @@ def progress_survives_reload(ctx):
     b, game = ctx["browser"], ctx["game"]
     expect("coins" in ctx, "needs the won level")
     # The store writes within a second; the copy to IndexedDB follows it.
-    b.wait_for("!window.rubble.storagePending()", 30, "the settings to reach IndexedDB")
+    b.wait_for("window.rubble.storagePending() === 0", 30, "the settings to reach IndexedDB")
     b.reload()
     coins = game(cmd="store_get", key="Coins")["value"]
     level = game(cmd="store_get", key="Level")["value"]
@@ -113,6 +139,18 @@ def progress_survives_reload(ctx):
            "after a reload: %s coins, level %s; before: %s, %s" % (coins, level, ctx["coins"], ctx["level"]))
     log = json.dumps(game(cmd="log"))
     expect(STORAGE_WARNING not in log, "a page with storage says it has none")
+
+
+def hidden_page_writes_at_once(ctx):
+    b, game = ctx["browser"], ctx["game"]
+    game(cmd="store_set", key="Coins", type="int", value=4321)
+    expect(b.evaluate("window.rubble.storagePending()") == 1, "a new value waits in memory for the store's flush")
+    # The tab goes to the background (or closes): no waiting for the flush interval.
+    b.evaluate("window.dispatchEvent(new PageTransitionEvent('pagehide', {persisted: false})), 0")
+    expect(b.evaluate("window.rubble.storagePending()") != 1, "hiding the page left the value in memory only")
+    b.wait_for("window.rubble.storagePending() === 0", 30, "the copy to IndexedDB")
+    b.reload()
+    expect(game(cmd="store_get", key="Coins")["value"] == 4321, "the value written before the page hid is gone")
 
 
 def page_without_storage_runs(ctx):
@@ -150,10 +188,14 @@ def script_in_address_runs(ctx):
         os.remove(script)
 
 
-def canvas_follows_screen(ctx, name, width, height, scale):
+def canvas_follows_screen(ctx, name, width, height, scale, reopen):
+    """reopen: load the page at this size; otherwise the screen turns under the running game."""
     b, game = ctx["browser"], ctx["game"]
     b.emulate(width, height, scale, touch=True)
-    b.open(ctx["url"] + "?driven&scene=ToonEnv")
+    if reopen:
+        b.open(ctx["url"] + "?driven&scene=ToonEnv")
+    else:
+        time.sleep(0.5)  # the resize reaches the game in its next animation frame
     game(cmd="advance", frames=3)
     size = b.evaluate("[document.getElementById('canvas').width, document.getElementById('canvas').height, matchMedia('(pointer: coarse)').matches]")
     expect(size[:2] == [round(width * scale), round(height * scale)],
@@ -162,7 +204,7 @@ def canvas_follows_screen(ctx, name, width, height, scale):
     b.screenshot(os.path.join(ctx["out"], "%s.png" % name))
 
 
-def two_fingers_pinch(ctx):
+def fingers_and_wheel_zoom_the_camera(ctx):
     b, game = ctx["browser"], ctx["game"]
     b.emulate(1280, 720, 1.0, touch=True)
     b.open(ctx["url"] + "?driven&scene=ToonEnv")
@@ -171,7 +213,11 @@ def two_fingers_pinch(ctx):
     b.touch("touchStart", [(1, 640, 360)])
     b.touch("touchEnd", [])
     game(cmd="advance", seconds=1)
-    before = game.get("CameraRig/MainCamera", "Transform", "position")
+
+    def zoom():
+        return game.get("CameraRig/MainCamera", "Camera", "fieldOfView")
+
+    before = zoom()
     b.touch("touchStart", [(1, 600, 360), (2, 680, 360)])
     game(cmd="advance", frames=2)
     for step in range(1, 11):
@@ -179,8 +225,15 @@ def two_fingers_pinch(ctx):
         game(cmd="advance", frames=2)
     b.touch("touchEnd", [])
     game(cmd="advance", frames=10)
-    after = game.get("CameraRig/MainCamera", "Transform", "position")
-    expect(after != before, "the camera did not move under a two-finger pinch (%s)" % before)
+    after = zoom()
+    expect(after != before, "the camera did not zoom under a two-finger pinch (field of view %s)" % before)
+    # The page itself neither zoomed nor scrolled under the fingers.
+    expect(b.evaluate("[visualViewport.scale, window.scrollX, window.scrollY]") == [1, 0, 0], "the page moved")
+    # The mouse wheel zooms as well (back out: the pinch may have reached the closest view).
+    b.page("Input.dispatchMouseEvent", type="mouseWheel", x=640, y=360, deltaX=0, deltaY=300)
+    game(cmd="advance", frames=10)
+    wheeled = zoom()
+    expect(wheeled != after, "the camera did not zoom under the mouse wheel (field of view %s)" % after)
 
 
 def main():
@@ -196,13 +249,15 @@ def main():
     with Browser() as browser:
         ctx = {"browser": browser, "game": Game(browser), "url": url, "root": root, "out": out}
         checks.run("boots to the main menu", boots_to_menu, ctx)
+        checks.run("loading shows its progress", loading_shows_progress, ctx)
         checks.run("wins level 1 of the toon city by taps", wins_level_one, ctx)
         checks.run("coins and level survive a reload", progress_survives_reload, ctx)
+        checks.run("a hidden page writes its settings at once", hidden_page_writes_at_once, ctx)
         checks.run("a page without storage runs for the session", page_without_storage_runs, ctx)
         checks.run("a script in the address runs", script_in_address_runs, ctx)
-        checks.run("portrait 390x844 with touch", canvas_follows_screen, ctx, "portrait", 390, 844, 3.0)
-        checks.run("landscape 1280x720 with touch", canvas_follows_screen, ctx, "landscape", 1280, 720, 1.0)
-        checks.run("two fingers pinch the camera", two_fingers_pinch, ctx)
+        checks.run("portrait 390x844 with touch", canvas_follows_screen, ctx, "portrait", 390, 844, 3.0, True)
+        checks.run("turned to landscape 1280x720 with touch", canvas_follows_screen, ctx, "landscape", 1280, 720, 1.0, False)
+        checks.run("two fingers and the wheel zoom the camera", fingers_and_wheel_zoom_the_camera, ctx)
         if checks.failed:
             print("browser console (last lines):\n  " + "\n  ".join(browser.console[-20:]))
     server.shutdown()
