@@ -15,7 +15,6 @@
 #include "options.h"
 #include "platform/automation/automation.h"
 #include "platform/core/engine.h"
-#include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/store/settings_store_system.h"
 #include "platform/web/browser_storage.h"
@@ -110,7 +109,7 @@ int main() {
   // No recording of the run: it would be rewritten into the browser's storage every frame.
   const bool loaded = o.scene.empty() ? engine.Scenes().Load(0) : engine.Scenes().Load(o.scene);
   if (!loaded) {
-    Log::Error("no scene \"" + o.scene + "\"");
+    page::ShowError("There is no scene \"" + o.scene + "\".");
     return 2;
   }
   engine.Tick(o.frameTime);

@@ -4,13 +4,13 @@
 
     tests/web/browser_test.py build/web [OUT_DIR]
 
-Checks that the page boots to the main menu, with a progress bar while it loads; that level 1 of
-the toon city is won by automation taps; that the coins and the level reached survive a reload
-(the store in IndexedDB), and so does a value written just before the page hides; that a page
-without storage still runs and says so; that a script named in the address runs; that the
-canvas follows the page's size and pixel ratio in portrait and, turned under the running game,
-in landscape, with touch; and that two real fingers and the mouse wheel zoom the city's camera
-while the page itself stays put.
+Checks that the page boots to the main menu, with a progress bar while it loads, and starts its
+sound on the first touch; that level 1 of the toon city is won by automation taps; that the
+coins and the level reached survive a reload (the store in IndexedDB), and so does a value
+written just before the page hides; that a page without storage still runs and says so; that a
+script named in the address runs; that the canvas follows the page's size and pixel ratio in
+portrait and, turned under the running game, in landscape, with touch; and that two real
+fingers and the mouse wheel zoom the city's camera while the page itself stays put.
 Screenshots go to OUT_DIR (default build/web-test/)."""
 import importlib.util
 import json
@@ -95,6 +95,18 @@ def loading_shows_progress(ctx):
         expect(len(seen) >= 3, "the bar moved in fewer than three steps: %s" % sorted(seen))
         expect(b.evaluate("getComputedStyle(document.getElementById('loading')).display") == "none",
                "the loading screen stays over the first frame")
+
+
+def sound_starts_on_first_touch(ctx):
+    AUDIO = "Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'"
+    with Browser() as b:
+        b.emulate(390, 844, 2.0, touch=True)
+        b.open(ctx["url"] + "?driven")
+        # Browsers keep a page silent until a gesture.
+        expect(b.evaluate(AUDIO) == "suspended", "sound before any touch: %s" % b.evaluate(AUDIO))
+        b.touch("touchStart", [(1, 20, 20)])
+        b.touch("touchEnd", [])
+        b.wait_for("(%s) === 'running'" % AUDIO, 10, "sound after the first touch")
 
 
 def wins_level_one(ctx):
@@ -250,6 +262,7 @@ def main():
         ctx = {"browser": browser, "game": Game(browser), "url": url, "root": root, "out": out}
         checks.run("boots to the main menu", boots_to_menu, ctx)
         checks.run("loading shows its progress", loading_shows_progress, ctx)
+        checks.run("sound starts on the first touch", sound_starts_on_first_touch, ctx)
         checks.run("wins level 1 of the toon city by taps", wins_level_one, ctx)
         checks.run("coins and level survive a reload", progress_survives_reload, ctx)
         checks.run("a hidden page writes its settings at once", hidden_page_writes_at_once, ctx)

@@ -37,7 +37,7 @@ class Browser:
                 "--no-first-run", "--no-default-browser-check", "--disable-background-networking",
                 "--disable-component-update", "--disable-sync", "--disable-quic", "--disable-extensions",
                 "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
-                "--autoplay-policy=no-user-gesture-required", "--mute-audio",
+                "--mute-audio",  # sound plays (and the autoplay rules hold), but not out loud
                 "--window-size=%d,%d" % (width, height), "--user-data-dir=" + self.profile, "about:blank"]
         if os.geteuid() == 0:
             args.insert(1, "--no-sandbox")  # Chromium's sandbox refuses to run as root

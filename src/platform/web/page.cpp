@@ -21,6 +21,13 @@ EM_JS(void, rubble_page_first_frame, (), {
   if (window.rubble && window.rubble.firstFrame) window.rubble.firstFrame();
 });
 
+EM_JS(void, rubble_page_error, (const char* message), {
+  var text = UTF8ToString(message);
+  console.error("rubble: " + text);
+  var status = document.getElementById("status");
+  if (status) status.textContent = text;
+});
+
 }  // namespace
 
 std::string Param(const char* name) {
@@ -39,5 +46,7 @@ bool Has(const char* name) {
 }
 
 void FirstFrameShown() { rubble_page_first_frame(); }
+
+void ShowError(const std::string& message) { rubble_page_error(message.c_str()); }
 
 }  // namespace rubble::page

@@ -12,5 +12,7 @@ bool Has(const char* name);
 /// Hides the loading bar and notes the time since the page began to load
 /// (window.rubble.firstFrameSeconds).
 void FirstFrameShown();
+/// Shows why the game cannot start in place of the loading bar.
+void ShowError(const std::string& message);
 
 }  // namespace rubble::page
