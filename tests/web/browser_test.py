@@ -122,14 +122,22 @@ def wins_level_one(ctx):
     game(cmd="advance", frames=1)
     game(cmd="call", path=bar + "/Selected/Type0", component="Button", op="Press")
     taps = 0
+    collapsed = False
     while not game.get("Gameplay", "GamePlayManager", "levelCompleted"):
         target = strike_levels.next_target(game, taps)
         expect(target is not None and taps <= 200, "not won after %d taps" % taps)
         game(cmd="tap_object", path=target, via="fire")
         taps += 1
-        game(cmd="advance", seconds=2.5)
-        if taps == 2:
-            b.screenshot(os.path.join(ctx["out"], "collapse.png"))
+        if not collapsed:
+            # The first building to give way, caught while its pieces fall.
+            game(cmd="advance", seconds=1.0)
+            collapsed = any(game.get("Buildings_Level1/Building%d" % i, "Destruction", "isDestroyed") for i in range(3))
+            if collapsed:
+                b.screenshot(os.path.join(ctx["out"], "collapse.png"))
+            game(cmd="advance", seconds=1.5)
+        else:
+            game(cmd="advance", seconds=2.5)
+    expect(collapsed, "no building gave way")
     game(cmd="advance", frames=5)
     b.screenshot(os.path.join(ctx["out"], "won.png"))
     ctx["coins"] = game(cmd="store_get", key="Coins")["value"]

@@ -1,6 +1,7 @@
-// The GL backend (OpenGL 3.3 core on the desktop, WebGL 2 in the browser): shadow pass, opaque instanced batches, sky, transparent meshes
-// and effects into a scene target; vignette into the final target; UI overlay on top; then the
-// final target goes to the window (or stays offscreen for read-back).
+// The GL backend (OpenGL 3.3 core on the desktop, WebGL 2 in the browser): shadow pass, opaque
+// instanced batches, sky, transparent meshes and effects into a scene target; vignette into the
+// final target; UI overlay on top; then the final target goes to the window (or stays offscreen
+// for read-back).
 #include <algorithm>
 #include <cmath>
 #include <cstring>
