@@ -10,7 +10,8 @@ coins and the level reached survive a reload (the store in IndexedDB), and so do
 written just before the page hides; that a page without storage still runs and says so; that a
 script named in the address runs; that the canvas follows the page's size and pixel ratio in
 portrait and, turned under the running game, in landscape, with touch; and that two real
-fingers and the mouse wheel zoom the city's camera while the page itself stays put.
+fingers and the mouse wheel zoom the city's camera while the page itself stays put, and the
+arrow keys pan the sandbox's.
 Screenshots go to OUT_DIR (default build/web-test/)."""
 import importlib.util
 import json
@@ -256,6 +257,21 @@ def fingers_and_wheel_zoom_the_camera(ctx):
     expect(wheeled != after, "the camera did not zoom under the mouse wheel (field of view %s)" % after)
 
 
+def arrow_keys_pan_the_sandbox(ctx):
+    b, game = ctx["browser"], ctx["game"]
+    b.emulate(1280, 720)
+    b.open(ctx["url"] + "?driven&scene=Sandbox")
+    game(cmd="advance", frames=20)
+    before = game.get("MainCamera", "SandboxCamera", "focus")
+    key = {"key": "ArrowRight", "code": "ArrowRight", "windowsVirtualKeyCode": 39, "nativeVirtualKeyCode": 39}
+    b.page("Input.dispatchKeyEvent", type="rawKeyDown", **key)
+    game(cmd="advance", frames=30)
+    b.page("Input.dispatchKeyEvent", type="keyUp", **key)
+    game(cmd="advance", frames=5)
+    after = game.get("MainCamera", "SandboxCamera", "focus")
+    expect(after != before, "the camera's focus stayed at %s while the right arrow was held" % before)
+
+
 def main():
     if len(sys.argv) not in (2, 3):
         print(__doc__)
@@ -279,6 +295,7 @@ def main():
         checks.run("portrait 390x844 with touch", canvas_follows_screen, ctx, "portrait", 390, 844, 3.0, True)
         checks.run("turned to landscape 1280x720 with touch", canvas_follows_screen, ctx, "landscape", 1280, 720, 1.0, False)
         checks.run("two fingers and the wheel zoom the camera", fingers_and_wheel_zoom_the_camera, ctx)
+        checks.run("arrow keys pan the sandbox camera", arrow_keys_pan_the_sandbox, ctx)
         if checks.failed:
             print("browser console (last lines):\n  " + "\n  ".join(browser.console[-20:]))
     server.shutdown()

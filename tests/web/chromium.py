@@ -37,6 +37,7 @@ class Browser:
                 "--no-first-run", "--no-default-browser-check", "--disable-background-networking",
                 "--disable-component-update", "--disable-sync", "--disable-quic", "--disable-extensions",
                 "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
+                "--disable-dev-shm-usage",  # a small /dev/shm (containers) would crash the renderer
                 "--mute-audio",  # sound plays (and the autoplay rules hold), but not out loud
                 "--window-size=%d,%d" % (width, height), "--user-data-dir=" + self.profile, "about:blank"]
         if os.geteuid() == 0:
