@@ -12,9 +12,10 @@
 #include "fracture/fracture_job.h"
 #include "fracture/fragmenter.h"
 #include "fracture/log.h"
+#include "fracture/gltf_writer.h"
+#include "fracture/mesh_file.h"
 #include "fracture/mesh_invariants.h"
 #include "fracture/mesh_volume.h"
-#include "fracture/obj_reader.h"
 #include "fracture/obj_writer.h"
 #include "fracture/random_source.h"
 
@@ -29,7 +30,8 @@ double Ms(Clock::time_point a, Clock::time_point b) {
 
 bool IsFragmentFile(const std::filesystem::path& p) {
   const std::string name = p.filename().string();
-  return (name.rfind("fragment_", 0) == 0 && p.extension() == ".obj") || name == "prefractured.json";
+  return (name.rfind("fragment_", 0) == 0 && p.extension() == ".obj") || name == "prefractured.json" ||
+         name == "prefractured.glb" || name == "prefractured.gltf" || name == "prefractured.bin";
 }
 
 std::string FragmentFileName(std::size_t i) {
@@ -38,10 +40,11 @@ std::string FragmentFileName(std::size_t i) {
   return buf;
 }
 
-bool WriteFile(const std::filesystem::path& path, const std::vector<const MeshData*>& meshes,
-               const fracture::ObjWriteOptions& w) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  return file && fracture::WriteObj(file, meshes, w);
+/// Mass of each fragment: the total shared out by volume.
+std::vector<double> MassesByVolume(const std::vector<double>& volumes, double total, double mass) {
+  std::vector<double> masses;
+  for (double v : volumes) masses.push_back(total > 0 ? mass * std::fabs(v) / std::fabs(total) : 0.0);
+  return masses;
 }
 
 int RunChecked(const ToolOptions& o, std::ostream& out, std::ostream& err) {
@@ -61,17 +64,19 @@ int RunChecked(const ToolOptions& o, std::ostream& out, std::ostream& err) {
     err << "rubble-fracture: error: cannot read '" << o.input << "': " << what << "\n";
     return kBadInput;
   }
-  {
-    std::string ext = fs::path(o.input).extension().string();
-    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (ext != ".obj") {
-      err << "rubble-fracture: error: '" << o.input << "': only OBJ is read (convert the mesh to .obj first)\n";
-      return kBadInput;
-    }
+  const fracture::MeshFileFormat inputFormat = fracture::FormatFromPath(o.input);
+  if (inputFormat == fracture::MeshFileFormat::Unknown) {
+    const std::string ext = fs::path(o.input).extension().string();
+    err << "rubble-fracture: error: '" << o.input << "': "
+        << (ext.empty() ? std::string("no file extension") : "unknown file extension '" + ext + "'")
+        << " (reads .obj, .gltf, .glb, .stl and .ply)\n";
+    return kBadInput;
   }
   // Fragments of an earlier run with more pieces would stay behind and be loaded with the new
   // ones: a folder holding anything is only written after --overwrite, which removes them first.
-  if (o.write && !o.singleFile && fs::is_directory(o.output, ec) && !fs::is_empty(o.output, ec)) {
+  const bool gltfOut = o.format != OutputFormat::Obj;
+  const bool writesFolder = !o.singleFile && (!gltfOut || GltfOutputFile(o) != o.output);
+  if (o.write && writesFolder && fs::is_directory(o.output, ec) && !fs::is_empty(o.output, ec)) {
     if (!o.overwrite) {
       err << "rubble-fracture: error: output folder '" << o.output
           << "' is not empty; use --overwrite to replace its fragments, or choose another folder\n";
@@ -81,12 +86,14 @@ int RunChecked(const ToolOptions& o, std::ostream& out, std::ostream& err) {
       if (e.is_regular_file() && IsFragmentFile(e.path())) fs::remove(e.path(), ec);
     }
   }
-  fracture::ObjReadResult read = fracture::ReadObjFile(o.input);
+  const fracture::MeshReadResult read = fracture::ReadMeshFile(o.input);
   if (!read.ok) {
-    err << "rubble-fracture: error: '" << o.input << "' is not a usable OBJ mesh: " << read.error << "\n";
+    err << "rubble-fracture: error: '" << o.input << "' is not a usable " << fracture::FormatName(inputFormat)
+        << " mesh: " << read.error << "\n";
     return kBadInput;
   }
-  MeshData& mesh = read.mesh;
+  // Every object and material is one surface to cut; fragments get their own cut faces.
+  MeshData mesh = fracture::MergeForFracture(read.objects);
   if (const std::string why = mesh.Validate(); !why.empty()) {
     err << "rubble-fracture: error: '" << o.input << "': " << why << "\n";
     return kBadInput;
@@ -135,24 +142,42 @@ int RunChecked(const ToolOptions& o, std::ostream& out, std::ostream& err) {
   std::erase_if(fragments, [](const MeshData& m) { return m.TriangleCount() == 0; });
   const auto t2 = Clock::now();
 
+  std::vector<double> volumes;
+  double total = 0;
+  for (const MeshData& m : fragments) {
+    volumes.push_back(fracture::SignedVolumePrecise(m));
+    total += volumes.back();
+  }
+  const std::vector<double> masses = MassesByVolume(volumes, total, o.mass);
   nlohmann::json files = nlohmann::json::array();
   if (o.write) {
-    fracture::ObjWriteOptions w;
-    w.insideMaterial = o.insideMaterial;
+    std::vector<const MeshData*> all;
+    for (const MeshData& m : fragments) all.push_back(&m);
     const fs::path target(o.output);
     bool ok = true;
-    if (o.singleFile) {
-      if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-      std::vector<const MeshData*> all;
-      for (const MeshData& m : fragments) all.push_back(&m);
-      ok = WriteFile(target, all, w);
-      files.push_back(target.string());
+    if (gltfOut) {
+      const fs::path file = GltfOutputFile(o);
+      if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+      fracture::GltfWriteOptions w;
+      w.insideMaterial = o.insideMaterial;
+      w.masses = masses;
+      w.sceneName = fs::path(o.input).stem().string();
+      ok = fracture::WriteGltfFile(file.string(), all, w).empty();
+      files.push_back(file.string());
     } else {
-      fs::create_directories(target, ec);
-      for (std::size_t i = 0; i < fragments.size() && ok; ++i) {
-        const fs::path file = target / FragmentFileName(i);
-        ok = WriteFile(file, {&fragments[i]}, w);
-        files.push_back(file.string());
+      fracture::ObjWriteOptions w;
+      w.insideMaterial = o.insideMaterial;
+      if (o.singleFile) {
+        if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+        ok = fracture::WriteObjFile(target.string(), all, w);
+        files.push_back(target.string());
+      } else {
+        fs::create_directories(target, ec);
+        for (std::size_t i = 0; i < fragments.size() && ok; ++i) {
+          const fs::path file = target / FragmentFileName(i);
+          ok = fracture::WriteObjFile(file.string(), {&fragments[i]}, w);
+          files.push_back(file.string());
+        }
       }
     }
     if (!ok) {
@@ -164,19 +189,15 @@ int RunChecked(const ToolOptions& o, std::ostream& out, std::ostream& err) {
 
   const double sourceVolume = std::fabs(fracture::SignedVolumePrecise(mesh));
   nlohmann::json list = nlohmann::json::array();
-  double total = 0;
   bool allClosed = true;
   std::size_t triangles = 0;
-  std::vector<double> volumes;
   for (std::size_t i = 0; i < fragments.size(); ++i) {
     const MeshData& m = fragments[i];
-    const double volume = fracture::SignedVolumePrecise(m);
-    volumes.push_back(volume);
+    const double volume = volumes[i];
     // The library's own weld and rule: nothing open, nothing wound against its neighbour (a face
     // lying in a cut plane under its cap is closed too, though not two-manifold).
     const fracture::ClosedReport report = fracture::CheckClosed(m);
     const bool isClosed = report.Watertight();
-    total += volume;
     allClosed = allClosed && isClosed;
     triangles += m.TriangleCount();
     nlohmann::json f = {{"name", m.name},
@@ -186,7 +207,8 @@ int RunChecked(const ToolOptions& o, std::ostream& out, std::ostream& err) {
                         {"volume", volume},
                         {"closed", isClosed},
                         {"twoManifold", report.Closed()}};
-    if (o.write && !o.singleFile) f["file"] = files[i];
+    if (o.write && !o.singleFile && !gltfOut) f["file"] = files[i];
+    if (gltfOut) f["mass"] = masses[i];
     list.push_back(std::move(f));
   }
   nlohmann::json summary = {
@@ -208,14 +230,13 @@ int RunChecked(const ToolOptions& o, std::ostream& out, std::ostream& err) {
       {"warnings", warnings},
       {"milliseconds", {{"read", Ms(t0, t1)}, {"fracture", Ms(t1, t2)}, {"write", Ms(t2, t3)}}}};
   if (o.write) summary["files"] = files;
-  if (o.write && !o.singleFile) {
+  if (o.write && !o.singleFile && !gltfOut) {
     // The prefractured set: what a scene needs to place the fragments frozen where the mesh was.
     nlohmann::json set = {{"source", fs::path(o.input).filename().string()}, {"mass", o.mass}, {"fragments", nlohmann::json::array()}};
     for (std::size_t i = 0; i < fragments.size(); ++i) {
-      const double share = total > 0 ? std::fabs(volumes[i]) / std::fabs(total) : 0.0;
       set["fragments"].push_back({{"name", fragments[i].name},
                                   {"file", fs::path(files[i].get<std::string>()).filename().string()},
-                                  {"mass", o.mass * share}});
+                                  {"mass", masses[i]}});
     }
     std::ofstream file(fs::path(o.output) / "prefractured.json", std::ios::trunc);
     if (!(file << set.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n")) {

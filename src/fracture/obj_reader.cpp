@@ -1,209 +1,234 @@
 #include "fracture/obj_reader.h"
 
-#include <charconv>
-#include <cmath>
-#include <fstream>
-#include <string_view>
-#include <unordered_map>
+#include <cstdint>
+#include <string>
 #include <vector>
+
+#include "fracture/mesh_attributes.h"
+#include "fracture/text_scan.h"
 
 namespace rubble::fracture {
 namespace {
 
-bool ParseFloat(std::string_view s, float& out) {
-  // from_chars does not take a leading '+'.
-  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-  const auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-  return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out);
-}
+/// A face corner: position, uv and normal indices (0-based; -1 when absent).
+struct Corner {
+  std::int32_t v, t, n;
+  bool operator==(const Corner&) const = default;
+};
 
-bool ParseInt(std::string_view s, long long& out) {
-  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-  const auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-  return r.ec == std::errc() && r.ptr == s.data() + s.size();
-}
-
-std::vector<std::string_view> Split(std::string_view line) {
-  std::vector<std::string_view> tokens;
-  std::size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-    const std::size_t start = i;
-    while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
-    if (i > start) tokens.push_back(line.substr(start, i - start));
+/// Corner -> vertex index, by open addressing (the corner table is the hot spot of large files).
+class CornerTable {
+ public:
+  CornerTable() { Rehash(1024); }
+  /// The vertex of c, adding it as vertex `next` when new; added says which.
+  std::uint32_t Find(const Corner& c, std::uint32_t next, bool& added) {
+    if ((count_ + 1) * 2 > slots_.size()) Rehash(slots_.size() * 2);
+    std::size_t i = Hash(c) & (slots_.size() - 1);
+    while (slots_[i].vertex != kEmpty) {
+      if (slots_[i].corner == c) {
+        added = false;
+        return slots_[i].vertex;
+      }
+      i = (i + 1) & (slots_.size() - 1);
+    }
+    slots_[i] = {c, next};
+    ++count_;
+    added = true;
+    return next;
   }
-  return tokens;
-}
 
-// Resolves a 1-based (or negative, relative) OBJ index against count; -1 when out of range.
-long long Resolve(long long index, std::size_t count) {
+ private:
+  static constexpr std::uint32_t kEmpty = 0xffffffffu;
+  struct Slot {
+    Corner corner{};
+    std::uint32_t vertex = kEmpty;
+  };
+  static std::size_t Hash(const Corner& c) {
+    std::uint64_t h = static_cast<std::uint32_t>(c.v) * 0x9E3779B97F4A7C15ull;
+    h ^= (static_cast<std::uint64_t>(static_cast<std::uint32_t>(c.t)) + 0x632BE59BD9B4E019ull) * 0xC2B2AE3D27D4EB4Full;
+    h ^= (static_cast<std::uint64_t>(static_cast<std::uint32_t>(c.n)) + 0x165667B19E3779F9ull) * 0x27D4EB2F165667C5ull;
+    return static_cast<std::size_t>(h ^ (h >> 29));
+  }
+  void Rehash(std::size_t size) {
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(size, Slot{});
+    count_ = 0;
+    for (const Slot& s : old) {
+      if (s.vertex == kEmpty) continue;
+      std::size_t i = Hash(s.corner) & (size - 1);
+      while (slots_[i].vertex != kEmpty) i = (i + 1) & (size - 1);
+      slots_[i] = s;
+      ++count_;
+    }
+  }
+  std::vector<Slot> slots_;
+  std::size_t count_ = 0;
+};
+
+/// The object being read: its corners, and its triangles by material.
+struct ObjectBuilder {
+  std::string name;
+  CornerTable table;
+  std::vector<Corner> corners;
+  std::vector<std::string> materials;
+  std::vector<std::vector<std::uint32_t>> submeshes;
+  int current = -1;  // sub-mesh of the material in use; -1 until a face needs it
+  bool missingNormals = false, missingUvs = false;
+
+  std::vector<std::uint32_t>& Target(const std::string& material) {
+    if (current < 0) {
+      for (std::size_t i = 0; i < materials.size(); ++i) {
+        if (materials[i] == material) current = static_cast<int>(i);
+      }
+      if (current < 0) {
+        materials.push_back(material);
+        submeshes.emplace_back();
+        current = static_cast<int>(submeshes.size()) - 1;
+      }
+    }
+    return submeshes[static_cast<std::size_t>(current)];
+  }
+};
+
+/// Resolves a 1-based (or negative, relative) OBJ index against count; -1 when out of range.
+std::int32_t Resolve(long long index, std::size_t count) {
   const long long n = static_cast<long long>(count);
   const long long r = index > 0 ? index - 1 : n + index;
-  return (index == 0 || r < 0 || r >= n) ? -1 : r;
-}
-
-struct Corner {
-  long long v, t, n;  // -1 when absent
-  bool operator==(const Corner& o) const { return v == o.v && t == o.t && n == o.n; }
-};
-struct CornerHash {
-  std::size_t operator()(const Corner& c) const {
-    std::size_t h = std::hash<long long>()(c.v);
-    h = h * 31 + std::hash<long long>()(c.t);
-    return h * 31 + std::hash<long long>()(c.n);
-  }
-};
-
-void ProjectUvs(MeshData& mesh) {
-  mesh.RecalculateBounds();
-  const Vec3 size = mesh.bounds.Size();
-  const Vec3 mn = mesh.bounds.Min();
-  // Project onto the two axes with the largest extent.
-  int drop = 0;
-  if (size.y <= size.x && size.y <= size.z) drop = 1;
-  else if (size.z <= size.x && size.z <= size.y) drop = 2;
-  const int a = drop == 0 ? 1 : 0, b = drop == 2 ? 1 : 2;
-  const float scale = std::max(size[a], size[b]);
-  mesh.uvs.resize(mesh.positions.size());
-  for (std::size_t i = 0; i < mesh.positions.size(); ++i) {
-    const Vec3 p = mesh.positions[i];
-    mesh.uvs[i] = scale > 0 ? Vec2((p[a] - mn[a]) / scale, (p[b] - mn[b]) / scale) : Vec2{};
-  }
+  return (index == 0 || r < 0 || r >= n) ? -1 : static_cast<std::int32_t>(r);
 }
 
 }  // namespace
 
-ObjReadResult ReadObj(std::istream& in) { return ReadObj(in, std::string_view()); }
-
-ObjReadResult ReadObj(std::istream& in, std::string_view cutFaceMaterial) {
-  ObjReadResult result;
-  std::vector<std::uint32_t> cutIndices;
-  bool inCutFaces = false;
+MeshReadResult ReadObj(std::string_view text) {
+  MeshReadResult result;
   std::vector<Vec3> positions, normals;
   std::vector<Vec2> uvs;
-  std::unordered_map<Corner, std::uint32_t, CornerHash> cornerIndex;
-  std::vector<Corner> corners;
-  std::vector<std::uint32_t> indices;
-  bool missingNormals = false, missingUvs = false;
+  ObjectBuilder object;
+  std::string material;
+  std::vector<std::uint32_t> face;
+  TextScanner scan(text);
 
-  auto fail = [&](std::size_t lineNo, const std::string& why) {
-    result.ok = false;
-    result.error = "line " + std::to_string(lineNo) + ": " + why;
+  auto fail = [&](const std::string& why) {
+    result = {};
+    result.error = "line " + std::to_string(scan.LineNumber()) + ": " + why;
     return result;
   };
+  auto finish = [&] {
+    std::size_t triangles = 0;
+    for (const auto& s : object.submeshes) triangles += s.size();
+    if (triangles == 0) return;
+    MeshObject out;
+    MeshData& mesh = out.mesh;
+    mesh.name = object.name;
+    mesh.positions.reserve(object.corners.size());
+    for (const Corner& c : object.corners) mesh.positions.push_back(positions[static_cast<std::size_t>(c.v)]);
+    if (!object.missingNormals) {
+      mesh.normals.reserve(object.corners.size());
+      for (const Corner& c : object.corners) mesh.normals.push_back(normals[static_cast<std::size_t>(c.n)]);
+    }
+    if (!object.missingUvs) {
+      mesh.uvs.reserve(object.corners.size());
+      for (const Corner& c : object.corners) mesh.uvs.push_back(uvs[static_cast<std::size_t>(c.t)]);
+    }
+    mesh.submeshes = std::move(object.submeshes);
+    out.materials = std::move(object.materials);
+    CompleteNormalsAndUvs(mesh, result.generatedNormals, result.generatedUvs);
+    result.objects.push_back(std::move(out));
+  };
+  // Reads count numbers of a v, vt or vn line into out; the message says which kind failed.
+  auto numbers = [&](float* out, int required, int optional, const char* what, std::string& why) {
+    for (int k = 0; k < required + optional; ++k) {
+      const std::string_view tok = scan.Token();
+      if (tok.empty()) {
+        if (k < required) {
+          why = std::string(what) + " needs " + std::to_string(required) + " numbers";
+          return false;
+        }
+        return true;
+      }
+      switch (ParseFloatToken(tok, out[k])) {
+        case NumberStatus::Ok: break;
+        case NumberStatus::Malformed: why = std::string("bad ") + what + " '" + std::string(tok) + "'"; return false;
+        case NumberStatus::NotFinite:
+          why = std::string(what) + " '" + std::string(tok) + "' is not a finite number";
+          return false;
+      }
+    }
+    return true;
+  };
 
-  std::string line;
-  std::size_t lineNo = 0;
-  while (std::getline(in, line)) {
-    ++lineNo;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::string_view view(line);
-    if (const std::size_t hash = view.find('#'); hash != std::string_view::npos) view = view.substr(0, hash);
-    const std::vector<std::string_view> tok = Split(view);
-    if (tok.empty()) continue;
-    const std::string_view kind = tok[0];
+  std::string why;
+  while (scan.NextLine()) {
+    scan.DropComment();
+    const std::string_view kind = scan.Token();
+    if (kind.empty()) continue;
     if (kind == "v") {
-      if (tok.size() < 4) return fail(lineNo, "vertex needs three coordinates");
-      Vec3 p;
-      if (!ParseFloat(tok[1], p.x) || !ParseFloat(tok[2], p.y) || !ParseFloat(tok[3], p.z)) {
-        return fail(lineNo, "bad vertex coordinate");
-      }
-      positions.push_back(p);
+      float p[3];
+      if (!numbers(p, 3, 0, "vertex coordinate", why)) return fail(why);
+      positions.emplace_back(p[0], p[1], p[2]);
     } else if (kind == "vt") {
-      if (tok.size() < 2) return fail(lineNo, "texture coordinate needs a value");
-      Vec2 t;
-      if (!ParseFloat(tok[1], t.x) || (tok.size() > 2 && !ParseFloat(tok[2], t.y))) {
-        return fail(lineNo, "bad texture coordinate");
-      }
-      uvs.push_back(t);
+      float t[2] = {0, 0};
+      if (!numbers(t, 1, 1, "texture coordinate", why)) return fail(why);
+      uvs.emplace_back(t[0], t[1]);
     } else if (kind == "vn") {
-      if (tok.size() < 4) return fail(lineNo, "normal needs three components");
-      Vec3 n;
-      if (!ParseFloat(tok[1], n.x) || !ParseFloat(tok[2], n.y) || !ParseFloat(tok[3], n.z)) {
-        return fail(lineNo, "bad normal");
-      }
-      normals.push_back(n);
+      float n[3];
+      if (!numbers(n, 3, 0, "normal", why)) return fail(why);
+      normals.emplace_back(n[0], n[1], n[2]);
     } else if (kind == "f") {
-      if (tok.size() < 4) return fail(lineNo, "face needs at least three corners");
-      std::vector<std::uint32_t> face;
-      for (std::size_t k = 1; k < tok.size(); ++k) {
-        std::string_view s = tok[k];
+      face.clear();
+      for (std::string_view tok = scan.Token(); !tok.empty(); tok = scan.Token()) {
         std::string_view parts[3];
         int count = 0;
-        while (count < 3) {
-          const std::size_t slash = s.find('/');
-          parts[count++] = s.substr(0, slash);
+        while (true) {
+          const std::size_t slash = tok.find('/');
+          if (count == 3) return fail("bad face corner");
+          parts[count++] = tok.substr(0, slash);
           if (slash == std::string_view::npos) break;
-          s.remove_prefix(slash + 1);
-          if (count == 3) return fail(lineNo, "bad face corner");
+          tok.remove_prefix(slash + 1);
         }
         Corner c{-1, -1, -1};
         long long raw = 0;
-        if (!ParseInt(parts[0], raw) || (c.v = Resolve(raw, positions.size())) < 0) {
-          return fail(lineNo, "face refers to a missing vertex");
+        if (!ParseIntToken(parts[0], raw)) return fail("bad face corner '" + std::string(parts[0]) + "'");
+        if ((c.v = Resolve(raw, positions.size())) < 0) {
+          return fail("face refers to a missing vertex (" + std::to_string(raw) + "; " +
+                      std::to_string(positions.size()) + " defined so far)");
         }
         if (count > 1 && !parts[1].empty()) {
-          if (!ParseInt(parts[1], raw) || (c.t = Resolve(raw, uvs.size())) < 0) {
-            return fail(lineNo, "face refers to a missing texture coordinate");
+          if (!ParseIntToken(parts[1], raw) || (c.t = Resolve(raw, uvs.size())) < 0) {
+            return fail("face refers to a missing texture coordinate");
           }
         }
         if (count > 2 && !parts[2].empty()) {
-          if (!ParseInt(parts[2], raw) || (c.n = Resolve(raw, normals.size())) < 0) {
-            return fail(lineNo, "face refers to a missing normal");
+          if (!ParseIntToken(parts[2], raw) || (c.n = Resolve(raw, normals.size())) < 0) {
+            return fail("face refers to a missing normal");
           }
         }
-        missingUvs |= c.t < 0;
-        missingNormals |= c.n < 0;
-        auto [it, added] = cornerIndex.try_emplace(c, static_cast<std::uint32_t>(corners.size()));
-        if (added) corners.push_back(c);
-        face.push_back(it->second);
+        object.missingUvs |= c.t < 0;
+        object.missingNormals |= c.n < 0;
+        bool added = false;
+        const std::uint32_t vertex = object.table.Find(c, static_cast<std::uint32_t>(object.corners.size()), added);
+        if (added) object.corners.push_back(c);
+        face.push_back(vertex);
       }
-      std::vector<std::uint32_t>& target = inCutFaces ? cutIndices : indices;
+      if (face.size() < 3) return fail("face needs at least three corners");
+      std::vector<std::uint32_t>& target = object.Target(material);
       for (std::size_t k = 1; k + 1 < face.size(); ++k) {
-        target.push_back(face[0]);
-        target.push_back(face[k]);
-        target.push_back(face[k + 1]);
+        target.insert(target.end(), {face[0], face[k], face[k + 1]});
       }
     } else if (kind == "usemtl") {
-      inCutFaces = !cutFaceMaterial.empty() && tok.size() > 1 && tok[1] == cutFaceMaterial;
-    } else if (kind == "l" || kind == "p") {
-      continue;  // lines and points carry no surface
+      material = std::string(scan.Rest());
+      object.current = -1;
+    } else if (kind == "o") {
+      finish();
+      object = ObjectBuilder{};
+      object.name = std::string(scan.Rest());
     }
-    // Other statements (o, g, s, mtllib, ...) do not change the geometry.
+    // Other statements (g, s, l, p, mtllib, ...) do not change the surface.
   }
-  if (in.bad()) return fail(lineNo, "read error");
-  if (indices.empty() && cutIndices.empty()) return fail(lineNo, "no faces");
-
-  MeshData& mesh = result.mesh;
-  mesh.positions.reserve(corners.size());
-  for (const Corner& c : corners) mesh.positions.push_back(positions[static_cast<std::size_t>(c.v)]);
-  mesh.submeshes.push_back(std::move(indices));
-  if (!cutFaceMaterial.empty()) mesh.submeshes.push_back(std::move(cutIndices));
-  if (missingNormals) {
-    mesh.RecalculateNormals();
-    result.generatedNormals = true;
-  } else {
-    for (const Corner& c : corners) mesh.normals.push_back(normals[static_cast<std::size_t>(c.n)]);
-  }
-  if (missingUvs) {
-    ProjectUvs(mesh);
-    result.generatedUvs = true;
-  } else {
-    for (const Corner& c : corners) mesh.uvs.push_back(uvs[static_cast<std::size_t>(c.t)]);
-  }
-  mesh.RecalculateBounds();
+  finish();
+  if (result.objects.empty()) return fail("no faces");
   result.ok = true;
   return result;
-}
-
-ObjReadResult ReadObjFile(const std::string& path, std::string_view cutFaceMaterial) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    ObjReadResult r;
-    r.error = "cannot open '" + path + "'";
-    return r;
-  }
-  return ReadObj(in, cutFaceMaterial);
 }
 
 }  // namespace rubble::fracture

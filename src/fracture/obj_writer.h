@@ -1,5 +1,5 @@
 #pragma once
-// Writer of meshes as Wavefront OBJ text, one group per mesh.
+// Writer of meshes as Wavefront OBJ text, one object per mesh.
 #include <ostream>
 #include <string>
 #include <vector>
@@ -13,8 +13,14 @@ struct ObjWriteOptions {
   std::string insideMaterial = "inside";    ///< material name of sub-mesh 1 (cut faces)
 };
 
-/// Writes every mesh as a group named after the mesh, with positions, uvs and normals; faces keep
-/// their winding. Returns false when the stream fails.
+/// Appends every mesh as an object ("o") named after the mesh, with positions, uvs and normals
+/// (shortest text that reads back to the same float) and faces in their winding.
+void AppendObj(std::string& out, const std::vector<const MeshData*>& meshes, const ObjWriteOptions& options = {});
+
+/// The same into a stream; false when it fails.
 bool WriteObj(std::ostream& out, const std::vector<const MeshData*>& meshes, const ObjWriteOptions& options = {});
+
+/// The same into a file, written in one piece; false when it cannot be written.
+bool WriteObjFile(const std::string& path, const std::vector<const MeshData*>& meshes, const ObjWriteOptions& options = {});
 
 }  // namespace rubble::fracture

@@ -3,6 +3,7 @@
 #include <sstream>
 #include <string>
 
+#include "fracture/mesh_file.h"
 #include "fracture/mesh_invariants.h"
 #include "fracture/mesh_volume.h"
 #include "fracture/obj_reader.h"
@@ -12,13 +13,8 @@
 namespace rubble::fracture {
 namespace {
 
-ObjReadResult Read(const std::string& text) {
-  std::istringstream in(text);
-  return ReadObj(in);
-}
-
 TEST(ObjReader, ReadsCornersWithAllIndexForms) {
-  const ObjReadResult r = Read(
+  const MeshReadResult r = ReadObj(
       "# quad with uv and normals\r\n"
       "o thing\r\n"
       "v 0 0 0\r\nv 1 0 0\r\nv 1 1 0\r\nv 0 1 0\r\n"
@@ -30,59 +26,101 @@ TEST(ObjReader, ReadsCornersWithAllIndexForms) {
   ASSERT_TRUE(r.ok) << r.error;
   EXPECT_FALSE(r.generatedNormals);
   EXPECT_FALSE(r.generatedUvs);
-  EXPECT_EQ(r.mesh.positions.size(), 4u);  // shared corners are one vertex
-  ASSERT_EQ(r.mesh.submeshes.size(), 1u);
-  EXPECT_EQ(r.mesh.submeshes[0], (std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3, 0, 2, 3}));
-  EXPECT_EQ(r.mesh.uvs[2].x, 1.0f);
-  EXPECT_EQ(r.mesh.normals[3].z, 1.0f);
+  ASSERT_EQ(r.objects.size(), 1u);
+  const MeshData& mesh = r.objects[0].mesh;
+  EXPECT_EQ(mesh.name, "thing");
+  EXPECT_EQ(mesh.positions.size(), 4u);  // shared corners are one vertex
+  ASSERT_EQ(mesh.submeshes.size(), 1u);
+  EXPECT_EQ(r.objects[0].materials, std::vector<std::string>{"a"});
+  EXPECT_EQ(mesh.submeshes[0], (std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3, 0, 2, 3}));
+  EXPECT_EQ(mesh.uvs[2].x, 1.0f);
+  EXPECT_EQ(mesh.normals[3].z, 1.0f);
+}
+
+TEST(ObjReader, KeepsObjectsAndMaterialsApart) {
+  const MeshReadResult r = ReadObj(
+      "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 0 0 1\n"
+      "o first\nusemtl stone\nf 1 2 3\nusemtl glass\nf 1 3 4\nusemtl stone\nf 1 4 2\n"
+      "o empty\n"
+      "o second\nf 2 3 4\n");
+  ASSERT_TRUE(r.ok) << r.error;
+  ASSERT_EQ(r.objects.size(), 2u);  // an object without faces is no object
+  EXPECT_EQ(r.objects[0].mesh.name, "first");
+  EXPECT_EQ(r.objects[0].materials, (std::vector<std::string>{"stone", "glass"}));
+  EXPECT_EQ(r.objects[0].mesh.submeshes[0].size(), 6u);
+  EXPECT_EQ(r.objects[1].mesh.name, "second");
+  EXPECT_EQ(r.objects[1].materials, std::vector<std::string>{"stone"});  // the material in use carries on
+  const MeshData merged = MergeForFracture(r.objects, "glass");
+  ASSERT_EQ(merged.submeshes.size(), 2u);
+  EXPECT_EQ(merged.submeshes[0].size(), 9u);
+  EXPECT_EQ(merged.submeshes[1].size(), 3u);
+  EXPECT_TRUE(merged.Validate().empty()) << merged.Validate();
 }
 
 TEST(ObjReader, GeneratesMissingNormalsAndUvs) {
-  const ObjReadResult r = Read("v 0 0 0\nv 2 0 0\nv 0 0 1\nf 1 3 2\nf 1//1 2 3\nvn 0 1 0\n");
+  const MeshReadResult r = ReadObj("v 0 0 0\nv 2 0 0\nv 0 0 1\nf 1 3 2\nf 1//1 2 3\nvn 0 1 0\n");
   ASSERT_FALSE(r.ok);  // normal 1 is not defined yet when the face refers to it
-  const ObjReadResult g = Read("v 0 0 0\nv 2 0 0\nv 0 0 1\nf 1 3 2\n");
+  const MeshReadResult g = ReadObj("v 0 0 0\nv 2 0 0\nv 0 0 1\nf 1 3 2\n");
   ASSERT_TRUE(g.ok) << g.error;
   EXPECT_TRUE(g.generatedNormals);
   EXPECT_TRUE(g.generatedUvs);
-  EXPECT_NEAR(g.mesh.normals[0].y, 1.0f, 1e-6f);  // (b - a) x (c - a) of the face
-  EXPECT_EQ(g.mesh.uvs.size(), 3u);
+  const MeshData& mesh = g.objects[0].mesh;
+  EXPECT_NEAR(mesh.normals[0].y, 1.0f, 1e-6f);  // (b - a) x (c - a) of the face
+  EXPECT_EQ(mesh.uvs.size(), 3u);
   // Vertices follow the face's corner order: vertex 2 is (2, 0, 0), projected over the largest extent.
-  EXPECT_EQ(g.mesh.uvs[2].x, 1.0f);
-  EXPECT_EQ(g.mesh.uvs[1].y, 0.5f);
+  EXPECT_EQ(mesh.uvs[2].x, 1.0f);
+  EXPECT_EQ(mesh.uvs[1].y, 0.5f);
 }
 
-TEST(ObjReader, RejectsMalformedText) {
-  const char* bad[] = {"v 1 2\n",          "v 1 2 x\n",       "v 0 0 0\nf 1 1\n", "v 0 0 0\nf 1 2 3\n",
-                       "v 0 0 0\nf 0 1 1\n", "vt\n",            "vn 1 1\n",         "v 1e99 0 0\n",
-                       "v 0 0 0\nf 1/1/1/1 1 1\n", "v 0 0 0\nf a b c\n", ""};
-  for (const char* text : bad) {
-    const ObjReadResult r = Read(text);
+TEST(ObjReader, RejectsMalformedTextWithTheReason) {
+  const std::pair<const char*, const char*> bad[] = {
+      {"v 1 2\n", "line 1: vertex coordinate needs 3 numbers"},
+      {"v 1 2 x\n", "line 1: bad vertex coordinate 'x'"},
+      {"v 0 0 0\nf 1 1\n", "line 2: face needs at least three corners"},
+      {"v 0 0 0\nf 1 2 3\n", "line 2: face refers to a missing vertex (2; 1 defined so far)"},
+      {"v 0 0 0\nf 0 1 1\n", "missing vertex"},
+      {"vt\n", "texture coordinate needs 1 numbers"},
+      {"vn 1 1\n", "normal needs 3 numbers"},
+      {"v 1e99 0 0\n", "vertex coordinate '1e99' is not a finite number"},
+      {"v nan 0 0\n", "vertex coordinate 'nan' is not a finite number"},
+      {"v 0 0 0\nvn inf 0 0\n", "normal 'inf' is not a finite number"},
+      {"v 0 0 0\nf 1/1/1/1 1 1\n", "bad face corner"},
+      {"v 0 0 0\nf a b c\n", "bad face corner 'a'"},
+      {"v 0 0 0\nf 1/5 1 1\n", "missing texture coordinate"},
+      {"# only a comment\n", "no faces"},
+  };
+  for (const auto& [text, message] : bad) {
+    const MeshReadResult r = ReadObj(text);
     EXPECT_FALSE(r.ok) << text;
-    EXPECT_FALSE(r.error.empty());
+    EXPECT_NE(r.error.find(message), std::string::npos) << text << " -> " << r.error;
+    EXPECT_TRUE(r.objects.empty());
   }
-  EXPECT_FALSE(ReadObjFile("/nonexistent/file.obj").ok);
 }
 
-TEST(ObjWriter, RoundTripKeepsGeometryAndWinding) {
+TEST(ObjWriter, RoundTripKeepsGeometryWindingAndExactFloats) {
   MeshData box = testing::Box({0, 0, 0}, {1, 2, 3});
   box.name = "Fragment0";
   box.submeshes.push_back({0, 1, 2});
-  std::stringstream text;
-  ASSERT_TRUE(WriteObj(text, {&box}));
-  EXPECT_NE(text.str().find("g Fragment0"), std::string::npos);
-  const ObjReadResult back = ReadObj(text);
+  // Values whose shortest text is long: they must read back bit for bit.
+  box.positions[0] = Vec3(0.1f, 1.0f / 3.0f, -1e-7f);
+  box.uvs[0] = Vec2(16777217.0f, 3.4e38f);
+  std::string text;
+  AppendObj(text, {&box});
+  EXPECT_NE(text.find("o Fragment0"), std::string::npos);
+  const MeshReadResult back = ReadObj(text);
   ASSERT_TRUE(back.ok) << back.error;
-  EXPECT_EQ(back.mesh.positions.size(), box.positions.size());
-  EXPECT_EQ(back.mesh.TriangleCount(), box.TriangleCount());
-  EXPECT_NEAR(SignedVolumePrecise(back.mesh), 6.0 + SignedVolumePrecise({box.name, box.positions, {}, {}, {}, {box.submeshes[1]}, {}}), 1e-5);
-  // Triangle by triangle the same corners in the same order.
-  std::vector<std::uint32_t> all = box.submeshes[0];
-  all.insert(all.end(), box.submeshes[1].begin(), box.submeshes[1].end());
-  const auto& read = back.mesh.submeshes[0];
-  ASSERT_EQ(read.size(), all.size());
-  for (std::size_t i = 0; i < all.size(); ++i) {
-    EXPECT_TRUE(back.mesh.positions[read[i]].ExactlyEquals(box.positions[all[i]]));
-    EXPECT_TRUE(back.mesh.normals[read[i]].ExactlyEquals(box.normals[all[i]]));
+  const MeshData merged = MergeForFracture(back.objects, "inside");
+  EXPECT_EQ(merged.positions.size(), box.positions.size());
+  EXPECT_EQ(merged.submeshes[0].size(), box.submeshes[0].size());
+  EXPECT_EQ(merged.submeshes[1].size(), box.submeshes[1].size());
+  for (std::size_t s = 0; s < 2; ++s) {
+    for (std::size_t i = 0; i < box.submeshes[s].size(); ++i) {
+      const std::uint32_t a = merged.submeshes[s][i], b = box.submeshes[s][i];
+      EXPECT_TRUE(merged.positions[a].ExactlyEquals(box.positions[b]));
+      EXPECT_TRUE(merged.normals[a].ExactlyEquals(box.normals[b]));
+      EXPECT_EQ(merged.uvs[a].x, box.uvs[b].x);
+      EXPECT_EQ(merged.uvs[a].y, box.uvs[b].y);
+    }
   }
 }
 

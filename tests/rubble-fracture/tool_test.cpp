@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "fracture/mesh_invariants.h"
-#include "fracture/obj_reader.h"
+#include "fracture/mesh_file.h"
 #include "tool_options.h"
 #include "tool_run.h"
 
@@ -117,11 +117,12 @@ TEST_F(ToolTest, FracturesIntoClosedFilesAndSummarises) {
   ASSERT_EQ(s["fragments"].size(), 6u);
   std::size_t triangles = 0;
   for (const auto& f : s["fragments"]) {
-    const fracture::ObjReadResult back = fracture::ReadObjFile(f["file"].get<std::string>());
-    ASSERT_TRUE(back.ok) << back.error;
-    EXPECT_FALSE(back.generatedNormals);
-    EXPECT_EQ(back.mesh.TriangleCount(), f["triangles"].get<std::size_t>());
-    EXPECT_TRUE(fracture::CheckClosed(back.mesh).Closed());
+    const fracture::MeshReadResult read = fracture::ReadMeshFile(f["file"].get<std::string>());
+    ASSERT_TRUE(read.ok) << read.error;
+    const MeshData back = fracture::MergeForFracture(read.objects, "inside");
+    EXPECT_FALSE(read.generatedNormals);
+    EXPECT_EQ(back.TriangleCount(), f["triangles"].get<std::size_t>());
+    EXPECT_TRUE(fracture::CheckClosed(back).Closed());
     triangles += f["triangles"].get<std::size_t>();
   }
   EXPECT_EQ(s["triangles"].get<std::size_t>(), triangles);
@@ -136,7 +137,7 @@ TEST_F(ToolTest, SameSeedSameFragments) {
   for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(a["fragments"][i]["volume"], b["fragments"][i]["volume"]);
 }
 
-TEST_F(ToolTest, SlicesIntoOneFileWithGroups) {
+TEST_F(ToolTest, SlicesIntoOneFileWithAnObjectPerFragment) {
   const std::string in = File("cube.obj", kCube);
   const fs::path out = dir_ / "sliced" / "both.obj";
   ASSERT_EQ(RunWith({in, "--slice", "0,1,0,0,0.25,0", "--single-file", "-o", out.string()}), kOk) << err_.str();
@@ -148,8 +149,8 @@ TEST_F(ToolTest, SlicesIntoOneFileWithGroups) {
   std::ifstream file(out);
   std::stringstream text;
   text << file.rdbuf();
-  EXPECT_NE(text.str().find("g Fragment0"), std::string::npos);
-  EXPECT_NE(text.str().find("g Fragment1"), std::string::npos);
+  EXPECT_NE(text.str().find("o Fragment0"), std::string::npos);
+  EXPECT_NE(text.str().find("o Fragment1"), std::string::npos);
   EXPECT_NE(text.str().find("usemtl inside"), std::string::npos);
 }
 
@@ -186,6 +187,8 @@ TEST_F(ToolTest, BadInputsFailWithAClearMessage) {
       {"open.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n", "not a closed manifold mesh"},
       {"fin.obj", std::string(kCube) + "v 2 2 2\nf 1 2 9\n", "not a closed manifold mesh"},
       {"binary.obj", binary, "not a usable OBJ mesh"},
+      {"cube.xyz", kCube, "unknown file extension '.xyz' (reads .obj, .gltf, .glb, .stl and .ply)"},
+      {"cube", kCube, "no file extension"},
   };
   for (const Case& c : cases) {
     const std::string path = c.text.empty() ? (dir_ / c.name).string() : File(c.name, c.text);
@@ -217,12 +220,6 @@ TEST_F(ToolTest, NonUtf8FileNameIsSummarisedWithACleanName) {
 TEST_F(ToolTest, OpenMeshesCanBeCutOnRequest) {
   const std::string in = File("open.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
   EXPECT_EQ(RunWith({in, "--allow-open", "--slice", "1,0,0", "--no-write"}), kOk) << err_.str();
-}
-
-TEST_F(ToolTest, OtherFormatsAreRefusedByName) {
-  const std::string in = File("cube.stl", kCube);
-  EXPECT_EQ(RunWith({in, "--no-write"}), kBadInput);
-  EXPECT_NE(err_.str().find("only OBJ is read"), std::string::npos) << err_.str();
 }
 
 // A second run into the same folder with fewer pieces must not leave the old fragments beside the

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "fracture/obj_reader.h"
+#include "fracture/mesh_file.h"
 #include "game/fracture/fragment_template.h"
 #include "game/fracture/fragmenter.h"
 #include "game/fracture/unfreeze_fragment.h"
@@ -54,43 +54,83 @@ SceneObject* PrefractureAhead(SceneObject& object) {
   return root;
 }
 
-SceneObject* LoadPrefracturedSet(SceneObject& object, const std::string& folder) {
+namespace {
+
+/// A set's fragment meshes (cut faces in sub-mesh 1) and masses (0: share by the template's rule).
+struct LoadedSet {
+  std::vector<MeshData> parts;
+  std::vector<float> masses;
+};
+
+/// The glTF form of a set: one node per fragment, its mass in the node's extras.
+bool ReadGltfSet(const std::string& file, LoadedSet& set) {
+  const fracture::MeshReadResult r = fracture::ReadMeshFile(file);
+  if (!r.ok) {
+    Log::Error("Prefractured set \"" + file + "\": " + r.error);
+    return false;
+  }
+  for (const fracture::MeshObject& object : r.objects) {
+    set.parts.push_back(fracture::MergeForFracture({object}, "inside"));
+    if (set.parts.back().name.empty()) set.parts.back().name = "Fragment" + std::to_string(set.parts.size() - 1);
+    set.masses.push_back(static_cast<float>(object.mass));
+  }
+  return true;
+}
+
+/// The OBJ form: prefractured.json naming one OBJ file per fragment in the same folder.
+bool ReadJsonSet(const std::filesystem::path& manifest, LoadedSet& loaded) {
   namespace fs = std::filesystem;
-  const fs::path manifest = fs::path(folder) / "prefractured.json";
   std::ifstream in(manifest);
   nlohmann::json set;
   if (!in || !(set = nlohmann::json::parse(in, nullptr, false)).is_object() || !set["fragments"].is_array()) {
     Log::Error("Prefractured set \"" + manifest.string() + "\" is missing or not a set written by rubble-fracture.");
-    return nullptr;
+    return false;
   }
+  for (const nlohmann::json& f : set["fragments"]) {
+    const std::string file = f.value("file", "");
+    // Only plain file names inside the set's folder: a set cannot point the loader elsewhere.
+    if (file.empty() || fs::path(file).filename().string() != file) {
+      Log::Error("Prefractured set \"" + manifest.string() + "\" names a fragment file outside its folder.");
+      return false;
+    }
+    const fracture::MeshReadResult r = fracture::ReadMeshFile((manifest.parent_path() / file).string());
+    if (!r.ok) {
+      Log::Error("Prefractured fragment \"" + file + "\": " + r.error);
+      return false;
+    }
+    MeshData part = fracture::MergeForFracture(r.objects, "inside");
+    part.name = f.value("name", "Fragment" + std::to_string(loaded.parts.size()));
+    loaded.parts.push_back(std::move(part));
+    loaded.masses.push_back(f.value("mass", 0.0f));
+  }
+  return true;
+}
+
+}  // namespace
+
+SceneObject* LoadPrefracturedSet(SceneObject& object, const std::string& folder) {
+  namespace fs = std::filesystem;
+  // A glTF file itself, or a folder holding the JSON manifest or else a glTF set.
+  std::string gltf;
+  const fracture::MeshFileFormat format = fracture::FormatFromPath(folder);
+  if (format == fracture::MeshFileFormat::Glb || format == fracture::MeshFileFormat::Gltf) {
+    gltf = folder;
+  } else if (!fs::exists(fs::path(folder) / "prefractured.json")) {
+    for (const char* name : {"prefractured.glb", "prefractured.gltf"}) {
+      if (gltf.empty() && fs::exists(fs::path(folder) / name)) gltf = (fs::path(folder) / name).string();
+    }
+  }
+  LoadedSet set;
+  if (!(gltf.empty() ? ReadJsonSet(fs::path(folder) / "prefractured.json", set) : ReadGltfSet(gltf, set))) return nullptr;
   // The object's own settings when it has them, the defaults otherwise.
   Prefracture defaults;
   const Prefracture* settings = object.GetComponent<Prefracture>();
   if (!settings) settings = &defaults;
   SceneObject* t = FrozenTemplate(object, *settings);
   if (!t) return nullptr;
-  std::vector<MeshData> parts;
-  std::vector<float> masses;
-  for (const nlohmann::json& f : set["fragments"]) {
-    const std::string file = f.value("file", "");
-    // Only plain file names inside the set's folder: a set cannot point the loader elsewhere.
-    if (file.empty() || fs::path(file).filename().string() != file) {
-      Log::Error("Prefractured set \"" + manifest.string() + "\" names a fragment file outside its folder.");
-      Engine::Current().Destroy(t);
-      return nullptr;
-    }
-    fracture::ObjReadResult r = fracture::ReadObjFile((fs::path(folder) / file).string(), "inside");
-    if (!r.ok) {
-      Log::Error("Prefractured fragment \"" + file + "\": " + r.error);
-      Engine::Current().Destroy(t);
-      return nullptr;
-    }
-    r.mesh.name = f.value("name", "Fragment" + std::to_string(parts.size()));
-    parts.push_back(std::move(r.mesh));
-    masses.push_back(f.value("mass", 0.0f));
-  }
+  const std::vector<float> masses = std::move(set.masses);
   SceneObject& root = CreateFragmentRoot(object, "Fragments");
-  const std::vector<SceneObject*> made = Fragmenter::CreateFragmentObjects(std::move(parts), object, *t, root);
+  const std::vector<SceneObject*> made = Fragmenter::CreateFragmentObjects(std::move(set.parts), object, *t, root);
   // The set's own masses (shared by true volume when it was written) when it gives them.
   for (std::size_t i = 0; i < made.size() && i < masses.size(); ++i) {
     if (masses[i] > 0) {
