@@ -188,7 +188,11 @@ struct Sandbox {
   }
 };
 
-bool SandboxFileExists(const std::string& file, void* user) { return static_cast<Sandbox*>(user)->Allows(file); }
+// Existence is answered truthfully so that a refused file is reported as refused, not as missing.
+bool SandboxFileExists(const std::string& file, void*) {
+  std::error_code ec;
+  return fs::is_regular_file(fs::path(file), ec);
+}
 std::string SandboxExpand(const std::string& file, void*) { return file; }
 bool SandboxRead(std::vector<unsigned char>* out, std::string* err, const std::string& file, void* user) {
   if (!static_cast<Sandbox*>(user)->Allows(file)) {
@@ -233,6 +237,9 @@ std::string CheckBinaryContainer(std::string_view b) {
 struct ObjectBuilder {
   MeshObject object;
   std::map<int, std::size_t> submeshOfMaterial;
+  /// First vertex of each (POSITION, NORMAL, TEXCOORD_0) accessor triple already read: primitives
+  /// that share their attributes share their vertices.
+  std::map<std::array<int, 3>, std::uint32_t> vertexBase;
   bool missingNormals = false, missingUvs = false;
 };
 
@@ -255,12 +262,6 @@ bool AddPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& prim,
   if (!ReadAccessor(model, positionAt, 3, false, positions, error, where + " POSITION")) return false;
   const std::size_t n = positions.size() / 3;
   const int normalAt = attribute("NORMAL"), uvAt = attribute("TEXCOORD_0");
-  if (normalAt >= 0 && !ReadAccessor(model, normalAt, 3, false, normals, error, where + " NORMAL")) return false;
-  if (uvAt >= 0 && !ReadAccessor(model, uvAt, 2, true, uvs, error, where + " TEXCOORD_0")) return false;
-  if ((normalAt >= 0 && normals.size() != positions.size()) || (uvAt >= 0 && uvs.size() / 2 != n)) {
-    error = where + ": its attributes have different counts";
-    return false;
-  }
   if (prim.indices >= 0) {
     if (!ReadAccessor(model, prim.indices, 1, false, indices, error, where + " indices")) return false;
   } else {
@@ -275,29 +276,38 @@ bool AddPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& prim,
     }
   }
   MeshData& mesh = b.object.mesh;
-  const auto base = static_cast<std::uint32_t>(mesh.positions.size());
   const NormalTransform nt = NormalMatrix(world);
-  for (std::size_t i = 0; i < n; ++i) {
-    const double x = positions[i * 3], y = positions[i * 3 + 1], z = positions[i * 3 + 2];
-    const Vec3 p(static_cast<float>(world[0] * x + world[4] * y + world[8] * z + world[12]),
-                 static_cast<float>(world[1] * x + world[5] * y + world[9] * z + world[13]),
-                 static_cast<float>(world[2] * x + world[6] * y + world[10] * z + world[14]));
-    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
-      error = where + ": vertex " + std::to_string(i) + " is not a finite position once placed";
+  auto [baseAt, newVertices] = b.vertexBase.try_emplace({positionAt, normalAt, uvAt}, static_cast<std::uint32_t>(mesh.positions.size()));
+  const std::uint32_t base = baseAt->second;
+  if (newVertices) {
+    if (normalAt >= 0 && !ReadAccessor(model, normalAt, 3, false, normals, error, where + " NORMAL")) return false;
+    if (uvAt >= 0 && !ReadAccessor(model, uvAt, 2, true, uvs, error, where + " TEXCOORD_0")) return false;
+    if ((normalAt >= 0 && normals.size() != positions.size()) || (uvAt >= 0 && uvs.size() / 2 != n)) {
+      error = where + ": its attributes have different counts";
       return false;
     }
-    mesh.positions.push_back(p);
-    if (normalAt >= 0) {
-      const double a = normals[i * 3], c = normals[i * 3 + 1], d = normals[i * 3 + 2];
-      mesh.normals.push_back(Vec3(static_cast<float>(nt.m[0] * a + nt.m[1] * c + nt.m[2] * d),
-                                  static_cast<float>(nt.m[3] * a + nt.m[4] * c + nt.m[5] * d),
-                                  static_cast<float>(nt.m[6] * a + nt.m[7] * c + nt.m[8] * d))
-                                 .Normalized());
+    for (std::size_t i = 0; i < n; ++i) {
+      const double x = positions[i * 3], y = positions[i * 3 + 1], z = positions[i * 3 + 2];
+      const Vec3 p(static_cast<float>(world[0] * x + world[4] * y + world[8] * z + world[12]),
+                   static_cast<float>(world[1] * x + world[5] * y + world[9] * z + world[13]),
+                   static_cast<float>(world[2] * x + world[6] * y + world[10] * z + world[14]));
+      if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
+        error = where + ": vertex " + std::to_string(i) + " is not a finite position once placed";
+        return false;
+      }
+      mesh.positions.push_back(p);
+      if (normalAt >= 0) {
+        const double a = normals[i * 3], c = normals[i * 3 + 1], d = normals[i * 3 + 2];
+        mesh.normals.push_back(Vec3(static_cast<float>(nt.m[0] * a + nt.m[1] * c + nt.m[2] * d),
+                                    static_cast<float>(nt.m[3] * a + nt.m[4] * c + nt.m[5] * d),
+                                    static_cast<float>(nt.m[6] * a + nt.m[7] * c + nt.m[8] * d))
+                                   .Normalized());
+      }
+      if (uvAt >= 0) mesh.uvs.emplace_back(static_cast<float>(uvs[i * 2]), static_cast<float>(uvs[i * 2 + 1]));
     }
-    if (uvAt >= 0) mesh.uvs.emplace_back(static_cast<float>(uvs[i * 2]), static_cast<float>(uvs[i * 2 + 1]));
+    b.missingNormals |= normalAt < 0;
+    b.missingUvs |= uvAt < 0;
   }
-  b.missingNormals |= normalAt < 0;
-  b.missingUvs |= uvAt < 0;
   auto [it, added] = b.submeshOfMaterial.try_emplace(prim.material, mesh.submeshes.size());
   if (added) {
     mesh.submeshes.emplace_back();

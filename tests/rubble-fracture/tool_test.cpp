@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "fracture/mesh_invariants.h"
+#include "fracture/gltf_writer.h"
 #include "fracture/mesh_file.h"
+#include "fracture/obj_reader.h"
+#include "fracture/mesh_volume.h"
 #include "tool_options.h"
 #include "tool_run.h"
 
@@ -220,6 +223,73 @@ TEST_F(ToolTest, NonUtf8FileNameIsSummarisedWithACleanName) {
 TEST_F(ToolTest, OpenMeshesCanBeCutOnRequest) {
   const std::string in = File("open.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
   EXPECT_EQ(RunWith({in, "--allow-open", "--slice", "1,0,0", "--no-write"}), kOk) << err_.str();
+}
+
+// Fragments written as glTF (text and binary, as a named file or inside a folder) load back as
+// one closed object per fragment whose volumes add up to the input's and whose masses to --mass.
+TEST_F(ToolTest, GltfInGltfOutRoundTrip) {
+  const fracture::MeshReadResult cube = fracture::ReadObj(kCube);
+  ASSERT_TRUE(cube.ok) << cube.error;
+  MeshData input = fracture::MergeForFracture(cube.objects);
+  input.name = "cube";
+  struct Case {
+    std::string input, output;
+    std::vector<std::string> extra;
+    std::string written;
+  };
+  const std::vector<Case> cases = {
+      {"cube.glb", "out.glb", {}, "out.glb"},
+      {"cube.gltf", "set", {"--format", "gltf"}, "set/prefractured.gltf"},
+      {"cube.glb", "folder", {"--format", "glb"}, "folder/prefractured.glb"},
+  };
+  for (const Case& c : cases) {
+    const std::string in = (dir_ / c.input).string();
+    ASSERT_EQ(fracture::WriteGltfFile(in, {&input}), "");
+    std::vector<std::string> args = {in, "-n", "7", "--seed", "3", "--mass", "14", "-o", (dir_ / c.output).string()};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    ASSERT_EQ(RunWith(args), kOk) << c.output << ": " << err_.str();
+    const nlohmann::json s = Summary();
+    EXPECT_EQ(s["files"][0], (dir_ / c.written).string());
+    const fracture::MeshReadResult back = fracture::ReadMeshFile((dir_ / c.written).string());
+    ASSERT_TRUE(back.ok) << c.written << ": " << back.error;
+    ASSERT_EQ(back.objects.size(), 7u) << c.written;
+    double volume = 0, mass = 0;
+    for (const fracture::MeshObject& o : back.objects) {
+      const MeshData fragment = fracture::MergeForFracture({o}, "inside");
+      EXPECT_TRUE(fracture::CheckClosed(fragment).Watertight()) << c.written << " " << o.mesh.name;
+      EXPECT_FALSE(fragment.submeshes[1].empty()) << "cut faces come back apart: " << o.mesh.name;
+      volume += fracture::SignedVolumePrecise(fragment);
+      mass += o.mass;
+    }
+    EXPECT_NEAR(volume, 1.0, 1e-5) << c.written;
+    EXPECT_NEAR(mass, 14.0, 1e-4) << c.written;
+  }
+}
+
+TEST_F(ToolTest, StlAndPlyInputsAreCut) {
+  std::string stl = "solid cube\n";
+  const fracture::MeshReadResult cube = fracture::ReadObj(kCube);
+  const MeshData m = fracture::MergeForFracture(cube.objects);
+  for (std::size_t i = 0; i < m.submeshes[0].size(); i += 3) {
+    stl += "facet normal 0 0 0\nouter loop\n";
+    for (std::size_t k = 0; k < 3; ++k) {
+      const Vec3 p = m.positions[m.submeshes[0][i + k]];
+      stl += "vertex " + std::to_string(p.x) + " " + std::to_string(p.y) + " " + std::to_string(p.z) + "\n";
+    }
+    stl += "endloop\nendfacet\n";
+  }
+  stl += "endsolid cube\n";
+  std::string ply = "ply\nformat ascii 1.0\nelement vertex 8\nproperty float x\nproperty float y\nproperty float z\n"
+                    "element face 6\nproperty list uchar int vertex_indices\nend_header\n"
+                    "0 0 0\n1 0 0\n1 1 0\n0 1 0\n0 0 1\n1 0 1\n1 1 1\n0 1 1\n"
+                    "4 0 1 5 4\n4 1 2 6 5\n4 2 3 7 6\n4 3 0 4 7\n4 4 5 6 7\n4 0 3 2 1\n";
+  for (const auto& [name, text] : {std::pair{"cube.stl", stl}, std::pair{"cube.ply", ply}}) {
+    ASSERT_EQ(RunWith({File(name, text), "-n", "5", "--no-write"}), kOk) << name << ": " << err_.str();
+    const nlohmann::json s = Summary();
+    EXPECT_EQ(s["fragmentCount"], 5) << name;
+    EXPECT_TRUE(s["allClosed"].get<bool>()) << name;
+    EXPECT_LT(s["volumeError"].get<double>(), 1e-5) << name;
+  }
 }
 
 // A second run into the same folder with fewer pieces must not leave the old fragments beside the
