@@ -1,11 +1,14 @@
 #include "tool_run.h"
 
+#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +21,7 @@
 #include "fracture/mesh_volume.h"
 #include "fracture/obj_writer.h"
 #include "fracture/random_source.h"
+#include "parallel_for.h"
 
 namespace rubble::tool {
 namespace {
@@ -98,13 +102,6 @@ int RunChecked(const ToolOptions& o, std::ostream& out, std::ostream& err) {
     err << "rubble-fracture: error: '" << o.input << "': " << why << "\n";
     return kBadInput;
   }
-  const fracture::ClosedReport closed = fracture::CheckClosed(mesh);
-  if (!closed.Closed() && !o.allowOpen) {
-    err << "rubble-fracture: error: '" << o.input << "' is not a closed manifold mesh (" << closed.openEdges
-        << " open edges, " << closed.overusedEdges << " edges shared by more than two faces, "
-        << closed.misorientedEdges << " edges with inconsistent winding); use --allow-open to cut it anyway\n";
-    return kBadInput;
-  }
   // Caps are only right for outward winding: turn an inside-out mesh around.
   bool windingFlipped = false;
   if (fracture::SignedVolumePrecise(mesh) < 0) {
@@ -114,7 +111,21 @@ int RunChecked(const ToolOptions& o, std::ostream& out, std::ostream& err) {
     windingFlipped = true;
   }
   const auto t1 = Clock::now();
-
+  // Whether the mesh is closed is checked beside the first cuts (it takes about as long as they
+  // do on a large mesh); an open mesh stops the cutting as soon as that is known.
+  std::future<fracture::ClosedReport> closedCheck =
+      std::async(std::launch::async, [&mesh] { return fracture::CheckClosed(mesh); });
+  const auto refuseOpen = [&](const fracture::ClosedReport& closed) {
+    err << "rubble-fracture: error: '" << o.input << "' is not a closed manifold mesh (" << closed.openEdges
+        << " open edges, " << closed.overusedEdges << " edges shared by more than two faces, "
+        << closed.misorientedEdges << " edges with inconsistent winding); use --allow-open to cut it anyway\n";
+    return kBadInput;
+  };
+  std::optional<fracture::ClosedReport> closed;
+  const auto openKnown = [&] {
+    if (!closed && closedCheck.wait_for(std::chrono::seconds(0)) == std::future_status::ready) closed = closedCheck.get();
+    return closed && !closed->Closed() && !o.allowOpen;
+  };
   std::vector<MeshData> fragments;
   if (o.sliceNormal) {
     fracture::SliceOptions slice;
@@ -122,6 +133,8 @@ int RunChecked(const ToolOptions& o, std::ostream& out, std::ostream& err) {
     slice.textureScale = o.fracture.textureScale;
     slice.textureOffset = o.fracture.textureOffset;
     const Vec3 origin = o.sliceOrigin ? *o.sliceOrigin : mesh.bounds.center;
+    closed = closedCheck.get();
+    if (!closed->Closed() && !o.allowOpen) return refuseOpen(*closed);
     fragments = fracture::Fragmenter::Slice(mesh, *o.sliceNormal, origin, slice);
   } else {
     fracture::SeededRandom random(o.seed);
@@ -129,6 +142,7 @@ int RunChecked(const ToolOptions& o, std::ostream& out, std::ostream& err) {
     auto lastReport = Clock::now();
     const std::int32_t cuts = o.fracture.fragmentCount - 1;
     while (job.Step()) {
+      if (openKnown()) return refuseOpen(*closed);
       const auto now = Clock::now();
       if (now - lastReport > std::chrono::seconds(1)) {
         err << "rubble-fracture: cut " << job.CutCount() << " of " << cuts << "\n" << std::flush;
@@ -137,17 +151,24 @@ int RunChecked(const ToolOptions& o, std::ostream& out, std::ostream& err) {
     }
     fragments = job.TakeFragments();
   }
+  const auto tCut = Clock::now();
+  if (!closed) closed = closedCheck.get();
+  if (!closed->Closed() && !o.allowOpen) return refuseOpen(*closed);
   // A cut that misses a piece leaves an empty one (a plane outside it, parts detection): it is
   // neither written nor counted.
   std::erase_if(fragments, [](const MeshData& m) { return m.TriangleCount() == 0; });
   const auto t2 = Clock::now();
 
-  std::vector<double> volumes;
+  // The library's own weld and rule for each fragment: nothing open, nothing wound against its
+  // neighbour (a face lying in a cut plane under its cap is closed too, though not two-manifold).
+  std::vector<double> volumes(fragments.size());
+  std::vector<fracture::ClosedReport> reports(fragments.size());
+  ParallelFor(fragments.size(), [&](std::size_t i) {
+    volumes[i] = fracture::SignedVolumePrecise(fragments[i]);
+    reports[i] = fracture::CheckClosed(fragments[i]);
+  });
   double total = 0;
-  for (const MeshData& m : fragments) {
-    volumes.push_back(fracture::SignedVolumePrecise(m));
-    total += volumes.back();
-  }
+  for (double v : volumes) total += v;
   const std::vector<double> masses = MassesByVolume(volumes, total, o.mass);
   nlohmann::json files = nlohmann::json::array();
   if (o.write) {
@@ -173,11 +194,12 @@ int RunChecked(const ToolOptions& o, std::ostream& out, std::ostream& err) {
         files.push_back(target.string());
       } else {
         fs::create_directories(target, ec);
-        for (std::size_t i = 0; i < fragments.size() && ok; ++i) {
-          const fs::path file = target / FragmentFileName(i);
-          ok = fracture::WriteObjFile(file.string(), {&fragments[i]}, w);
-          files.push_back(file.string());
-        }
+        for (std::size_t i = 0; i < fragments.size(); ++i) files.push_back((target / FragmentFileName(i)).string());
+        std::atomic<bool> written{true};
+        ParallelFor(fragments.size(), [&](std::size_t i) {
+          if (!fracture::WriteObjFile(files[i].get_ref<const std::string&>(), {&fragments[i]}, w)) written = false;
+        });
+        ok = written;
       }
     }
     if (!ok) {
@@ -194,9 +216,7 @@ int RunChecked(const ToolOptions& o, std::ostream& out, std::ostream& err) {
   for (std::size_t i = 0; i < fragments.size(); ++i) {
     const MeshData& m = fragments[i];
     const double volume = volumes[i];
-    // The library's own weld and rule: nothing open, nothing wound against its neighbour (a face
-    // lying in a cut plane under its cap is closed too, though not two-manifold).
-    const fracture::ClosedReport report = fracture::CheckClosed(m);
+    const fracture::ClosedReport& report = reports[i];
     const bool isClosed = report.Watertight();
     allClosed = allClosed && isClosed;
     triangles += m.TriangleCount();
@@ -217,7 +237,7 @@ int RunChecked(const ToolOptions& o, std::ostream& out, std::ostream& err) {
       {"source", {{"vertices", mesh.positions.size()},
                   {"triangles", mesh.TriangleCount()},
                   {"volume", sourceVolume},
-                  {"closed", closed.Closed()},
+                  {"closed", closed->Closed()},
                   {"generatedNormals", read.generatedNormals},
                   {"generatedUvs", read.generatedUvs},
                   {"windingFlipped", windingFlipped}}},
@@ -228,7 +248,7 @@ int RunChecked(const ToolOptions& o, std::ostream& out, std::ostream& err) {
       {"allClosed", allClosed},
       {"fragments", std::move(list)},
       {"warnings", warnings},
-      {"milliseconds", {{"read", Ms(t0, t1)}, {"fracture", Ms(t1, t2)}, {"write", Ms(t2, t3)}}}};
+      {"milliseconds", {{"read", Ms(t0, t1)}, {"fracture", Ms(t1, tCut)}, {"write", Ms(t2, t3)}}}};
   if (o.write) summary["files"] = files;
   if (o.write && !o.singleFile && !gltfOut) {
     // The prefractured set: what a scene needs to place the fragments frozen where the mesh was.

@@ -11,4 +11,8 @@ namespace rubble::fracture {
 /// share a vertex. Groups, smoothing groups, lines, points and material libraries are read past.
 MeshReadResult ReadObj(std::string_view text);
 
+/// The same, parsing large text in pieces of about bytesPerChunk on several threads (the default
+/// is some megabytes); the result does not depend on the split.
+MeshReadResult ReadObj(std::string_view text, std::size_t bytesPerChunk);
+
 }  // namespace rubble::fracture

@@ -34,7 +34,9 @@ bool ParseIntToken(std::string_view s, T& out) {
 /// Walks text line by line; within a line, token by token (separated by spaces and tabs).
 class TextScanner {
  public:
-  explicit TextScanner(std::string_view text) : next_(text.data()), end_(text.data() + text.size()) {}
+  /// comment, when given, starts a comment that runs to the end of the line (for Token).
+  explicit TextScanner(std::string_view text, char comment = '\0')
+      : next_(text.data()), end_(text.data() + text.size()), comment_(comment) {}
 
   /// Moves to the next line (without its "\n" or "\r\n"); false at the end of the text.
   bool NextLine() {
@@ -54,11 +56,12 @@ class TextScanner {
       lineEnd_ = static_cast<const char*>(hash);
     }
   }
-  /// The next token of the current line; empty at its end.
+  /// The next token of the current line; empty at its end or at a comment.
   std::string_view Token() {
     while (p_ < lineEnd_ && (*p_ == ' ' || *p_ == '\t')) ++p_;
     const char* start = p_;
-    while (p_ < lineEnd_ && *p_ != ' ' && *p_ != '\t') ++p_;
+    while (p_ < lineEnd_ && *p_ != ' ' && *p_ != '\t' && *p_ != comment_) ++p_;
+    if (p_ < lineEnd_ && *p_ == comment_ && comment_ != '\0') lineEnd_ = p_;
     return {start, static_cast<std::size_t>(p_ - start)};
   }
   /// What is left of the current line, without leading or trailing blanks.
@@ -79,6 +82,7 @@ class TextScanner {
   const char* p_ = nullptr;
   const char* lineEnd_ = nullptr;
   std::size_t line_ = 0;
+  char comment_;
 };
 
 }  // namespace rubble::fracture

@@ -124,5 +124,43 @@ TEST(ObjWriter, RoundTripKeepsGeometryWindingAndExactFloats) {
   }
 }
 
+// Large files are parsed in pieces on several threads: objects, materials, relative indices and
+// shared corners that span the pieces must come out as from one piece, and errors must name the
+// same line.
+TEST(ObjReader, SplitIntoPiecesGivesTheSameResult) {
+  MeshData sphere = testing::UvSphere(1.0f, 48, 24);
+  std::string text;
+  AppendObj(text, {&sphere});
+  // More faces after the sphere: relative indices reaching back into earlier pieces, a second
+  // object, a material change and faces without uv or normal.
+  text += "usemtl second\n";
+  for (int i = 0; i < 400; ++i) text += "f -" + std::to_string(3 + i) + " -" + std::to_string(2 + i) + " -" + std::to_string(1 + i) + "\n";
+  text += "o tail # comment\nf 1/1/1 2/2/2 3/3/3\nf 4 5 6\n";
+  const MeshReadResult whole = ReadObj(text, text.size() * 2);
+  const MeshReadResult split = ReadObj(text, 512);
+  ASSERT_TRUE(whole.ok) << whole.error;
+  ASSERT_TRUE(split.ok) << split.error;
+  ASSERT_EQ(split.objects.size(), 2u);
+  EXPECT_EQ(split.objects[1].mesh.name, "tail");
+  EXPECT_EQ(split.generatedNormals, whole.generatedNormals);
+  for (std::size_t o = 0; o < 2; ++o) {
+    const MeshData& a = whole.objects[o].mesh;
+    const MeshData& b = split.objects[o].mesh;
+    EXPECT_EQ(whole.objects[o].materials, split.objects[o].materials);
+    EXPECT_EQ(a.submeshes, b.submeshes);
+    ASSERT_EQ(a.positions.size(), b.positions.size());
+    for (std::size_t i = 0; i < a.positions.size(); ++i) {
+      EXPECT_TRUE(a.positions[i].ExactlyEquals(b.positions[i]));
+      EXPECT_TRUE(a.normals[i].ExactlyEquals(b.normals[i]));
+    }
+  }
+  // An index into a later piece, and a bad number late in the file: the same line either way.
+  for (const std::string& bad : {"f 1 2 999999\n" + text, text + "v 1 2 x\n"}) {
+    const MeshReadResult w = ReadObj(bad, bad.size() * 2), s = ReadObj(bad, 512);
+    EXPECT_FALSE(s.ok);
+    EXPECT_EQ(s.error, w.error);
+  }
+}
+
 }  // namespace
 }  // namespace rubble::fracture
