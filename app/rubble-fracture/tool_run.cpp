@@ -90,14 +90,16 @@ int RunChecked(const ToolOptions& o, std::ostream& out, std::ostream& err) {
       if (e.is_regular_file() && IsFragmentFile(e.path())) fs::remove(e.path(), ec);
     }
   }
-  const fracture::MeshReadResult read = fracture::ReadMeshFile(o.input);
+  fracture::MeshReadResult read = fracture::ReadMeshFile(o.input);
   if (!read.ok) {
     err << "rubble-fracture: error: '" << o.input << "' is not a usable " << fracture::FormatName(inputFormat)
         << " mesh: " << read.error << "\n";
     return kBadInput;
   }
   // Every object and material is one surface to cut; fragments get their own cut faces.
-  MeshData mesh = fracture::MergeForFracture(read.objects);
+  MeshData mesh = read.objects.size() == 1 && read.objects[0].mesh.submeshes.size() == 1
+                      ? std::move(read.objects[0].mesh)
+                      : fracture::MergeForFracture(read.objects);
   if (const std::string why = mesh.Validate(); !why.empty()) {
     err << "rubble-fracture: error: '" << o.input << "': " << why << "\n";
     return kBadInput;
@@ -159,53 +161,49 @@ int RunChecked(const ToolOptions& o, std::ostream& out, std::ostream& err) {
   std::erase_if(fragments, [](const MeshData& m) { return m.TriangleCount() == 0; });
   const auto t2 = Clock::now();
 
-  // The library's own weld and rule for each fragment: nothing open, nothing wound against its
-  // neighbour (a face lying in a cut plane under its cap is closed too, though not two-manifold).
+  // Each fragment's checks (the library's own weld and rule: nothing open, nothing wound against
+  // its neighbour; a face lying in a cut plane under its cap is closed too, though not
+  // two-manifold) and, for a folder of OBJ files, its file: all in one pass over the fragments.
+  const bool objFolder = o.write && !gltfOut && !o.singleFile;
+  const fs::path target(o.output);
+  fracture::ObjWriteOptions objOptions;
+  objOptions.insideMaterial = o.insideMaterial;
+  nlohmann::json files = nlohmann::json::array();
+  if (objFolder) {
+    fs::create_directories(target, ec);
+    for (std::size_t i = 0; i < fragments.size(); ++i) files.push_back((target / FragmentFileName(i)).string());
+  }
   std::vector<double> volumes(fragments.size());
   std::vector<fracture::ClosedReport> reports(fragments.size());
+  std::atomic<bool> written{true};
   ParallelFor(fragments.size(), [&](std::size_t i) {
     volumes[i] = fracture::SignedVolumePrecise(fragments[i]);
     reports[i] = fracture::CheckClosed(fragments[i]);
+    if (objFolder && !fracture::WriteObjFile(files[i].get_ref<const std::string&>(), {&fragments[i]}, objOptions)) written = false;
   });
   double total = 0;
   for (double v : volumes) total += v;
   const std::vector<double> masses = MassesByVolume(volumes, total, o.mass);
-  nlohmann::json files = nlohmann::json::array();
-  if (o.write) {
+  if (o.write && !objFolder) {
+    // One file holding every fragment.
     std::vector<const MeshData*> all;
     for (const MeshData& m : fragments) all.push_back(&m);
-    const fs::path target(o.output);
-    bool ok = true;
+    const fs::path file = gltfOut ? fs::path(GltfOutputFile(o)) : target;
+    if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
     if (gltfOut) {
-      const fs::path file = GltfOutputFile(o);
-      if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
       fracture::GltfWriteOptions w;
       w.insideMaterial = o.insideMaterial;
       w.masses = masses;
       w.sceneName = fs::path(o.input).stem().string();
-      ok = fracture::WriteGltfFile(file.string(), all, w).empty();
-      files.push_back(file.string());
+      written = fracture::WriteGltfFile(file.string(), all, w).empty();
     } else {
-      fracture::ObjWriteOptions w;
-      w.insideMaterial = o.insideMaterial;
-      if (o.singleFile) {
-        if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-        ok = fracture::WriteObjFile(target.string(), all, w);
-        files.push_back(target.string());
-      } else {
-        fs::create_directories(target, ec);
-        for (std::size_t i = 0; i < fragments.size(); ++i) files.push_back((target / FragmentFileName(i)).string());
-        std::atomic<bool> written{true};
-        ParallelFor(fragments.size(), [&](std::size_t i) {
-          if (!fracture::WriteObjFile(files[i].get_ref<const std::string&>(), {&fragments[i]}, w)) written = false;
-        });
-        ok = written;
-      }
+      written = fracture::WriteObjFile(file.string(), all, objOptions);
     }
-    if (!ok) {
-      err << "rubble-fracture: error: cannot write to '" << o.output << "'\n";
-      return kCannotWrite;
-    }
+    files.push_back(file.string());
+  }
+  if (!written) {
+    err << "rubble-fracture: error: cannot write to '" << o.output << "'\n";
+    return kCannotWrite;
   }
   const auto t3 = Clock::now();
 

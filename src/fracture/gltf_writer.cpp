@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <sstream>
+#include <fstream>
 
-#include "fracture/file_bytes.h"
 #include "fracture/mesh_file.h"
 #include "fracture/tinygltf_config.h"
 
@@ -105,9 +104,12 @@ std::string WriteGltfFile(const std::string& path, const std::vector<const MeshD
 
   tinygltf::TinyGLTF writer;
   if (FormatFromPath(path) == MeshFileFormat::Glb) {
-    std::ostringstream bytes;
-    if (!writer.WriteGltfSceneToStream(&model, bytes, false, true)) return "the asset could not be serialised";
-    return WriteFileBytes(path, bytes.view()) ? std::string() : "cannot write '" + path + "'";
+    // Straight into the file: the binary chunk is large and a stream in memory would copy it twice.
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    if (!file) return "cannot write '" + path + "'";
+    if (!writer.WriteGltfSceneToStream(&model, file, false, true)) return "the asset could not be serialised";
+    file.close();
+    return file ? std::string() : "cannot write '" + path + "'";
   }
   // Text: the JSON and a .bin beside it (named after the file), both written by the library.
   try {

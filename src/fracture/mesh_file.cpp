@@ -66,10 +66,10 @@ MeshReadResult ReadMeshFile(const std::string& path) {
                    ": reads .obj, .gltf, .glb, .stl and .ply";
     return result;
   }
-  std::string bytes;
-  if (!ReadFileBytes(path, bytes, result.error)) return result;
+  FileBytes file;
+  if (!file.Open(path, result.error)) return result;
   const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-  return ReadMeshBytes(bytes, format, folder.empty() ? std::string(".") : folder.string());
+  return ReadMeshBytes(file.View(), format, folder.empty() ? std::string(".") : folder.string());
 }
 
 MeshData MergeForFracture(const std::vector<MeshObject>& objects, std::string_view cutFaceMaterial) {
