@@ -167,13 +167,12 @@ class CornerTable {
   std::uint32_t Find(const RawCorner& c, const std::vector<RawCorner>& corners, std::uint32_t next, bool& added) {
     First& f = first_[static_cast<std::size_t>(c.v)];
     if (f.object == object_) {
-      const RawCorner& known = corners[f.vertex];
-      if (known.t == c.t && known.n == c.n) {
+      if (f.t == c.t && f.n == c.n) {
         added = false;
         return f.vertex;
       }
     } else {
-      f = {next, object_};
+      f = {next, object_, c.t, c.n};
       added = true;
       return next;
     }
@@ -195,9 +194,12 @@ class CornerTable {
 
  private:
   static constexpr std::uint32_t kEmpty = 0xffffffffu;
+  /// The first corner at a position: its vertex and the rest of its key, kept here so that the
+  /// common case reads one entry.
   struct First {
     std::uint32_t vertex = kEmpty;
     std::uint32_t object = 0;
+    std::int64_t t = 0, n = 0;
   };
   struct Slot {
     std::uint32_t vertex = kEmpty;
