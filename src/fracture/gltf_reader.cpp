@@ -74,9 +74,9 @@ NormalTransform NormalMatrix(const Matrix& a) {
   return n;
 }
 
-/// Reads an accessor's elements as floats, checking every offset against its view and buffer.
-/// Integer components are accepted only where normalized is allowed (texture coordinates) or
-/// for indices (asIndices).
+/// Reads an accessor's elements, checking every offset against its view and buffer. Floats for
+/// vectors; unsigned integers for indices (one component); normalized unsigned bytes and shorts
+/// where allowNormalized (texture coordinates).
 bool ReadAccessor(const tinygltf::Model& model, int index, int components, bool allowNormalized, std::vector<double>& out,
                   std::string& error, const std::string& what) {
   out.clear();
@@ -108,7 +108,7 @@ bool ReadAccessor(const tinygltf::Model& model, int index, int components, bool 
   const std::size_t count = a.count;
   if (a.bufferView < 0) {
     // No data: every element is zero. A count far beyond any real mesh is a broken file.
-    if (count > (std::size_t{1} << 26)) {
+    if (count > (std::size_t{1} << 22)) {
       error = name + " has " + std::to_string(count) + " elements and no data";
       return false;
     }

@@ -207,10 +207,15 @@ MeshReadResult ReadPly(std::string_view bytes) {
     const bool isFace = e.name == "face";
     const int indicesAt = isFace ? (e.Find("vertex_indices") >= 0 ? e.Find("vertex_indices") : e.Find("vertex_index")) : -1;
     if (isFace && indicesAt < 0) return Fail("the face element has no 'vertex_indices' list");
+    // An element without properties has no data, however many it counts.
+    if (e.properties.empty()) continue;
     if (isVertex) {
-      mesh.positions.reserve(e.count);
-      if (hasNormals) mesh.normals.reserve(e.count);
-      if (pu >= 0) mesh.uvs.reserve(e.count);
+      // Every record takes at least a byte: a count beyond the file's size is read until the data
+      // ends, not reserved.
+      const std::size_t room = std::min(e.count, bytes.size());
+      mesh.positions.reserve(room);
+      if (hasNormals) mesh.normals.reserve(room);
+      if (pu >= 0) mesh.uvs.reserve(room);
     }
     values.resize(e.properties.size());
     for (std::size_t r = 0; r < e.count; ++r) {

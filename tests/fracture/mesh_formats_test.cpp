@@ -290,6 +290,10 @@ TEST_F(MeshFormats, UnreadableFilesSayWhy) {
       {"nan.ply", "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\nproperty float z\n"
                   "element face 1\nproperty list uchar int vertex_indices\nend_header\n0 0 0\n1 inf 0\n0 1 0\n3 0 1 2\n",
        "vertex 1: y is not a finite number"},
+      // Counts far beyond the file once reserved memory for them, or looped over records with no data.
+      {"huge.ply", "ply\nformat ascii 1.0\nelement vertex 999999999999999\nproperty float x\nproperty float y\nproperty float z\n"
+                   "element nothing 999999999999999999\nend_header\n0 0 0\n",
+       "the data ends in vertex 1"},
       {"index.obj", "v 0 0 0\nf 1 2 3\n", "face refers to a missing vertex"},
       {"nan.obj", "v 0 nan 0\n", "is not a finite number"},
   };
