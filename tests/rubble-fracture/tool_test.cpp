@@ -78,6 +78,11 @@ TEST(ToolOptions, ParsesEverySwitch) {
   ASSERT_TRUE(s.options);
   EXPECT_TRUE(s.options->sliceNormal->ExactlyEquals({0, 1, 0}));
   EXPECT_TRUE(s.options->sliceOrigin->ExactlyEquals({0, 0.5f, 0}));
+  // The output's extension chooses the format unless --format says otherwise.
+  EXPECT_EQ(ParseArguments({"in.stl", "-o", "set.GLB"}).options->format, OutputFormat::Glb);
+  EXPECT_EQ(ParseArguments({"in.stl", "-o", "set.gltf"}).options->format, OutputFormat::Gltf);
+  EXPECT_EQ(ParseArguments({"in.stl", "-o", "set.glb", "--format", "obj"}).options->format, OutputFormat::Obj);
+  EXPECT_EQ(GltfOutputFile(*ParseArguments({"in.stl", "-o", "sets/wall", "--format", "glb"}).options), "sets/wall/prefractured.glb");
 }
 
 TEST(ToolOptions, RejectsBadCommandLines) {
@@ -97,6 +102,8 @@ TEST(ToolOptions, RejectsBadCommandLines) {
       {"a.obj", "--mass", "0"},
       {"a.obj", "--inside-material", "two words"},
       {"a.obj", "--frobnicate"},
+      {"a.obj", "--format", "fbx"},
+      {"a.obj", "-o", "set.glb", "--single-file"},
   };
   for (const auto& args : bad) {
     const ParseResult r = ParseArguments(args);
