@@ -179,7 +179,10 @@ int RunChecked(const ToolOptions& o, std::ostream& out, std::ostream& err) {
   ParallelFor(fragments.size(), [&](std::size_t i) {
     volumes[i] = fracture::SignedVolumePrecise(fragments[i]);
     reports[i] = fracture::CheckClosed(fragments[i]);
-    if (objFolder && !fracture::WriteObjFile(files[i].get_ref<const std::string&>(), {&fragments[i]}, objOptions)) written = false;
+    thread_local std::string text;  // one buffer per thread for all its files
+    if (objFolder && !fracture::WriteObjFile(files[i].get_ref<const std::string&>(), {&fragments[i]}, objOptions, text)) {
+      written = false;
+    }
   });
   double total = 0;
   for (double v : volumes) total += v;

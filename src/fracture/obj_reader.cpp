@@ -59,9 +59,36 @@ struct Chunk {
   std::size_t errorLine = 0;
 };
 
+/// Reserves the chunk's arrays for what its first lines suggest the whole holds (a little more):
+/// growing them as they fill copied them several times over, into fresh pages each time.
+void ReserveFromSample(std::string_view text, Chunk& chunk) {
+  constexpr std::size_t kSample = 64 << 10;
+  if (text.size() <= kSample) return;
+  TextScanner scan(text.substr(0, kSample), '#');
+  std::size_t v = 0, vt = 0, vn = 0, faces = 0, corners = 0;
+  while (scan.NextLine()) {
+    const std::string_view kind = scan.Token();
+    if (kind == "v") ++v;
+    else if (kind == "vt") ++vt;
+    else if (kind == "vn") ++vn;
+    else if (kind == "f") {
+      ++faces;
+      while (!scan.Token().empty()) ++corners;
+    }
+  }
+  const double scale = 1.1 * static_cast<double>(text.size()) / static_cast<double>(kSample);
+  const auto scaled = [&](std::size_t n) { return static_cast<std::size_t>(static_cast<double>(n) * scale) + 16; };
+  chunk.positions.reserve(scaled(v));
+  chunk.uvs.reserve(scaled(vt));
+  chunk.normals.reserve(scaled(vn));
+  chunk.faceEnds.reserve(scaled(faces));
+  chunk.corners.reserve(scaled(corners));
+}
+
 /// Parses the lines of text into chunk. With alone set, the chunk is the whole file: index checks
 /// are finished here, so that their messages name the line.
 void ParseChunk(std::string_view text, bool alone, Chunk& chunk) {
+  ReserveFromSample(text, chunk);
   TextScanner scan(text, '#');
   const auto fail = [&](const std::string& why) {
     chunk.error = why;

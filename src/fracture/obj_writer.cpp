@@ -98,8 +98,14 @@ bool WriteObj(std::ostream& out, const std::vector<const MeshData*>& meshes, con
 
 bool WriteObjFile(const std::string& path, const std::vector<const MeshData*>& meshes, const ObjWriteOptions& options) {
   std::string text;
-  AppendObj(text, meshes, options);
-  return WriteFileBytes(path, text);
+  return WriteObjFile(path, meshes, options, text);
+}
+
+bool WriteObjFile(const std::string& path, const std::vector<const MeshData*>& meshes, const ObjWriteOptions& options,
+                  std::string& scratch) {
+  scratch.clear();
+  AppendObj(scratch, meshes, options);
+  return WriteFileBytes(path, scratch);
 }
 
 }  // namespace rubble::fracture

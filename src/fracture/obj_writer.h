@@ -23,4 +23,9 @@ bool WriteObj(std::ostream& out, const std::vector<const MeshData*>& meshes, con
 /// The same into a file, written in one piece; false when it cannot be written.
 bool WriteObjFile(const std::string& path, const std::vector<const MeshData*>& meshes, const ObjWriteOptions& options = {});
 
+/// The same with the text built in scratch (cleared first; its memory is kept for the next file,
+/// which saves fresh pages when many files are written one after another).
+bool WriteObjFile(const std::string& path, const std::vector<const MeshData*>& meshes, const ObjWriteOptions& options,
+                  std::string& scratch);
+
 }  // namespace rubble::fracture
