@@ -1,6 +1,8 @@
 #include "fracture/obj_reader.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <system_error>
@@ -85,6 +87,103 @@ void ReserveFromSample(std::string_view text, Chunk& chunk) {
   chunk.corners.reserve(scaled(corners));
 }
 
+/// Reads the lines of the common simple forms straight from the text: "v x y z", "vt u v",
+/// "vn x y z" and "f" with corners a, a/b, a//c or a/b/c, with nothing else on the line. Returns
+/// the start of the next line, or null for a line of any other form (or with anything wrong in
+/// it), which the general path then reads, with its messages.
+const char* FastLine(const char* p, const char* end, bool alone, Chunk& chunk) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  const auto skipBlanks = [&] {
+    const char* start = p;
+    while (p < end && blank(*p)) ++p;
+    return p > start;
+  };
+  const auto lineEnd = [&]() -> const char* {
+    skipBlanks();
+    if (p < end && *p == '\r') ++p;
+    if (p == end) return p;
+    return *p == '\n' ? p + 1 : nullptr;
+  };
+  const auto floats = [&](float* out, int count) {
+    for (int k = 0; k < count; ++k) {
+      if (!skipBlanks()) return false;
+      const auto r = std::from_chars(p, end, out[k]);
+      if (r.ec != std::errc() || !std::isfinite(out[k])) return false;
+      p = r.ptr;
+    }
+    return p == end || blank(*p) || *p == '\r' || *p == '\n';
+  };
+  if (end - p < 2 || (p[0] != 'v' && p[0] != 'f')) return nullptr;
+  if (p[0] == 'v') {
+    float v[3];
+    if (blank(p[1])) {
+      ++p;
+      if (!floats(v, 3)) return nullptr;
+      const char* next = lineEnd();
+      if (next) chunk.positions.emplace_back(v[0], v[1], v[2]);
+      return next;
+    }
+    if (end - p < 3 || !blank(p[2]) || (p[1] != 't' && p[1] != 'n')) return nullptr;
+    const bool uv = p[1] == 't';
+    p += 2;
+    if (!floats(v, uv ? 2 : 3)) return nullptr;
+    const char* next = lineEnd();
+    if (!next) return nullptr;
+    if (uv) chunk.uvs.emplace_back(v[0], v[1]);
+    else chunk.normals.emplace_back(v[0], v[1], v[2]);
+    return next;
+  }
+  if (!blank(p[1])) return nullptr;
+  ++p;
+  const std::size_t first = chunk.corners.size();
+  const auto undo = [&]() -> const char* {
+    chunk.corners.resize(first);
+    return nullptr;
+  };
+  // The reach is taken on only with the whole line, so that a line read again by the general path
+  // is judged as if read there alone.
+  IndexReach reachV = chunk.reachV, reachT = chunk.reachT, reachN = chunk.reachN;
+  const auto index = [&](std::size_t count, IndexReach& reach, std::int64_t& out) {
+    std::int64_t raw = 0;
+    const auto r = std::from_chars(p, end, raw);
+    if (r.ec != std::errc() || raw == 0 || raw >= kRelative / 2 || raw <= -kRelative / 2) return false;
+    p = r.ptr;
+    const auto n = static_cast<std::int64_t>(count);
+    if (raw > 0) {
+      out = raw - 1;
+      reach.need = std::max(reach.need, raw - n);
+    } else {
+      out = kRelative + n + raw;
+      reach.low = std::min(reach.low, n + raw);
+    }
+    return !alone || reach.Fits(0);
+  };
+  while (true) {
+    const bool separated = skipBlanks();
+    if (p == end || *p == '\r' || *p == '\n') break;
+    if (!separated) return undo();
+    RawCorner c{kAbsent, kAbsent, kAbsent};
+    if (!index(chunk.positions.size(), reachV, c.v)) return undo();
+    if (p < end && *p == '/') {
+      ++p;
+      if (p < end && *p != '/' && !index(chunk.uvs.size(), reachT, c.t)) return undo();
+      if (p < end && *p == '/') {
+        ++p;
+        if (!index(chunk.normals.size(), reachN, c.n)) return undo();
+      }
+    }
+    if (p < end && !blank(*p) && *p != '\r' && *p != '\n') return undo();
+    chunk.corners.push_back(c);
+  }
+  const char* next = lineEnd();
+  if (!next || chunk.corners.size() - first < 3) return undo();
+  chunk.faceEnds.push_back(chunk.corners.size());
+  chunk.reachV = reachV;
+  chunk.reachT = reachT;
+  chunk.reachN = reachN;
+  return next;
+}
+
 /// Parses the lines of text into chunk. With alone set, the chunk is the whole file: index checks
 /// are finished here, so that their messages name the line.
 void ParseChunk(std::string_view text, bool alone, Chunk& chunk) {
@@ -134,7 +233,12 @@ void ParseChunk(std::string_view text, bool alone, Chunk& chunk) {
     return !alone || reach.Fits(0) || missing();
   };
 
-  while (chunk.error.empty() && scan.NextLine()) {
+  while (chunk.error.empty()) {
+    if (const char* next = FastLine(scan.NextLineStart(), scan.End(), alone, chunk)) {
+      scan.SkipLine(next);
+      continue;
+    }
+    if (!scan.NextLine()) break;
     const std::string_view kind = scan.Token();
     if (kind.empty()) continue;
     if (kind == "v") {

@@ -71,6 +71,14 @@ class TextScanner {
     while (e > p_ && (e[-1] == ' ' || e[-1] == '\t')) --e;
     return {p_, static_cast<std::size_t>(e - p_)};
   }
+  /// Where the next line starts and where the text ends, for a caller that reads a simple line
+  /// itself; SkipLine(next) then moves past it (next: the start of the line after it).
+  const char* NextLineStart() const { return next_; }
+  const char* End() const { return end_; }
+  void SkipLine(const char* next) {
+    next_ = next;
+    ++line_;
+  }
   /// 1-based number of the current line.
   std::size_t LineNumber() const { return line_; }
   /// Byte offset of the start of the next line (where binary data after a text header begins).

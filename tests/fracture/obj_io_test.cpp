@@ -124,6 +124,45 @@ TEST(ObjWriter, RoundTripKeepsGeometryWindingAndExactFloats) {
   }
 }
 
+/// The same text with a comment after every line: every line then takes the reader's general path
+/// rather than its quick one for plain lines.
+std::string Commented(const std::string& text) {
+  std::string out;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t nl = text.find('\n', start);
+    out += text.substr(start, nl - start) + " # note\n";
+    if (nl == std::string::npos) break;
+    start = nl + 1;
+  }
+  return out;
+}
+
+// Plain lines are read by a quick path, all others by the general one: both must read the same
+// meshes and give the same messages.
+TEST(ObjReader, QuickAndGeneralPathsAgree) {
+  MeshData sphere = testing::UvSphere(1.0f, 12, 6);
+  std::string text;
+  AppendObj(text, {&sphere});
+  text += "v 1e-3 -2.5E+2 0\nvt 0.5 1\nvn 0 0 -1\nf -3/-1 -2//-1 -1/-1/-1\nf 1 2 3 4\nf 5/5 6/6 7/7\n";
+  const MeshReadResult quick = ReadObj(text), general = ReadObj(Commented(text));
+  ASSERT_TRUE(quick.ok) << quick.error;
+  ASSERT_TRUE(general.ok) << general.error;
+  const MeshData& a = quick.objects[0].mesh;
+  const MeshData& b = general.objects[0].mesh;
+  EXPECT_EQ(a.submeshes, b.submeshes);
+  ASSERT_EQ(a.positions.size(), b.positions.size());
+  for (std::size_t i = 0; i < a.positions.size(); ++i) {
+    EXPECT_TRUE(a.positions[i].ExactlyEquals(b.positions[i]));
+    EXPECT_TRUE(a.normals[i].ExactlyEquals(b.normals[i]));
+    EXPECT_EQ(a.uvs[i].x, b.uvs[i].x);
+  }
+  for (const char* bad : {"v 0 0 0\nf 1 2 3\n", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 -4\n", "v 0 0 0\nf 1 1\n",
+                          "v 0 0 1e99\n", "v 0 0 0\nvt 1\nf 1/2 1/1 1/1\n", "v 0 0 0\nf 1/1/1/1 1 1\n"}) {
+    EXPECT_EQ(ReadObj(bad).error, ReadObj(Commented(bad)).error) << bad;
+  }
+}
+
 // Large files are parsed in pieces on several threads: objects, materials, relative indices and
 // shared corners that span the pieces must come out as from one piece, and errors must name the
 // same line.
