@@ -1,18 +1,23 @@
 #pragma once
 // Least-significant-digit radix sort of 64-bit keys: the edge checks sort a few keys per triangle,
 // and for meshes of 1e5 triangles and more a comparison sort was most of their time.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
 
 namespace rubble::fracture {
 
-/// Sorts keys ascending (same result as std::sort); passes over bytes that every key shares are
-/// skipped, so small keys cost few passes.
+/// Sorts keys ascending (same result as std::sort); passes over digits that every key shares are
+/// skipped, so small keys cost few passes. Short lists go to std::sort, which is faster there than
+/// clearing the buckets.
 inline void RadixSort(std::vector<std::uint64_t>& keys) {
   constexpr int kBits = 11;
   constexpr std::size_t kBuckets = std::size_t{1} << kBits;
-  if (keys.size() < 2) return;
+  if (keys.size() < 4 * kBuckets) {
+    std::sort(keys.begin(), keys.end());
+    return;
+  }
   std::uint64_t all = 0, any = ~std::uint64_t{0};
   for (std::uint64_t k : keys) {
     all |= k;
