@@ -31,31 +31,6 @@ SceneObject* FrozenTemplate(SceneObject& object, const Prefracture& settings) {
   return t;
 }
 
-}  // namespace
-
-void Prefracture::OnValidate() { WarnIfParentScaleNotUniform(Object()); }
-
-SceneObject* PrefractureAhead(SceneObject& object) {
-  auto* settings = object.GetComponent<Prefracture>();
-  auto* filter = object.GetComponent<MeshFilter>();
-  if (!settings || !filter || !filter->SharedMesh()) {
-    Log::Warning("PrefractureAhead: \"" + object.Path() + "\" has no Prefracture or no mesh.");
-    return nullptr;
-  }
-  SceneObject* t = FrozenTemplate(object, *settings);
-  if (!t) return nullptr;
-  if (!settings->fragmentRoot) settings->fragmentRoot = CreateFragmentRoot(object, "Fragments");
-  SceneObject* root = settings->fragmentRoot.Get();
-  Fragmenter::Fracture(object, settings->fractureOptions, *t, *root, settings->prefractureOptions.saveFragmentsToDisk,
-                       settings->prefractureOptions.saveLocation);
-  Engine::Current().Destroy(t);
-  object.SetActive(false);
-  settings->callbackOptions.CallOnCompleted();
-  return root;
-}
-
-namespace {
-
 /// A set's fragment meshes (cut faces in sub-mesh 1) and masses (0: share by the template's rule).
 struct LoadedSet {
   std::vector<MeshData> parts;
@@ -106,7 +81,29 @@ bool ReadJsonSet(const std::filesystem::path& manifest, LoadedSet& loaded) {
   return true;
 }
 
+
 }  // namespace
+
+void Prefracture::OnValidate() { WarnIfParentScaleNotUniform(Object()); }
+
+SceneObject* PrefractureAhead(SceneObject& object) {
+  auto* settings = object.GetComponent<Prefracture>();
+  auto* filter = object.GetComponent<MeshFilter>();
+  if (!settings || !filter || !filter->SharedMesh()) {
+    Log::Warning("PrefractureAhead: \"" + object.Path() + "\" has no Prefracture or no mesh.");
+    return nullptr;
+  }
+  SceneObject* t = FrozenTemplate(object, *settings);
+  if (!t) return nullptr;
+  if (!settings->fragmentRoot) settings->fragmentRoot = CreateFragmentRoot(object, "Fragments");
+  SceneObject* root = settings->fragmentRoot.Get();
+  Fragmenter::Fracture(object, settings->fractureOptions, *t, *root, settings->prefractureOptions.saveFragmentsToDisk,
+                       settings->prefractureOptions.saveLocation);
+  Engine::Current().Destroy(t);
+  object.SetActive(false);
+  settings->callbackOptions.CallOnCompleted();
+  return root;
+}
 
 SceneObject* LoadPrefracturedSet(SceneObject& object, const std::string& folder) {
   namespace fs = std::filesystem;
