@@ -144,10 +144,15 @@ const char* FastLine(const char* p, const char* end, bool alone, Chunk& chunk) {
   // is judged as if read there alone.
   IndexReach reachV = chunk.reachV, reachT = chunk.reachT, reachN = chunk.reachN;
   const auto index = [&](std::size_t count, IndexReach& reach, std::int64_t& out) {
+    // Digits by hand: indices are short, and the general conversion was a good part of the time.
+    const bool negative = p < end && *p == '-';
+    const char* digits = negative ? p + 1 : p;
+    const char* q = digits;
     std::int64_t raw = 0;
-    const auto r = std::from_chars(p, end, raw);
-    if (r.ec != std::errc() || raw == 0 || raw >= kRelative / 2 || raw <= -kRelative / 2) return false;
-    p = r.ptr;
+    while (q < end && *q >= '0' && *q <= '9' && raw < kRelative / 2) raw = raw * 10 + (*q++ - '0');
+    if (q == digits || q - digits > 18 || raw == 0 || raw >= kRelative / 2) return false;
+    if (negative) raw = -raw;
+    p = q;
     const auto n = static_cast<std::int64_t>(count);
     if (raw > 0) {
       out = raw - 1;
