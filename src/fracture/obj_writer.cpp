@@ -8,21 +8,23 @@
 namespace rubble::fracture {
 namespace {
 
-/// Formats into a fixed line buffer, then appends the line: no stream, no locale.
-class Line {
+/// Formats lines into a block of its own and appends whole blocks to the text: no stream, no
+/// locale, and one copy per block rather than per line. Finish() appends what is left.
+class Lines {
  public:
-  Line& Text(const char* s) {
+  explicit Lines(std::string& out) : out_(out) {}
+  Lines& Text(const char* s) {
     const std::size_t n = std::strlen(s);
     std::memcpy(p_, s, n);
     p_ += n;
     return *this;
   }
-  Line& Number(float v) {
+  Lines& Number(float v) {
     *p_++ = ' ';
     p_ = std::to_chars(p_, end_, v).ptr;
     return *this;
   }
-  Line& Corner(std::size_t index) {
+  Lines& Corner(std::size_t index) {
     *p_++ = ' ';
     char* start = p_;
     p_ = std::to_chars(p_, end_, index).ptr;
@@ -34,16 +36,22 @@ class Line {
     }
     return *this;
   }
-  void AppendTo(std::string& out) {
+  /// Ends the line; the block goes to the text when another line might not fit.
+  void End() {
     *p_++ = '\n';
-    out.append(buffer_, static_cast<std::size_t>(p_ - buffer_));
-    p_ = buffer_;
+    if (end_ - p_ < kLongestLine) Finish();
+  }
+  void Finish() {
+    out_.append(block_, static_cast<std::size_t>(p_ - block_));
+    p_ = block_;
   }
 
  private:
-  char buffer_[256];
-  char* p_ = buffer_;
-  char* end_ = buffer_ + sizeof buffer_;
+  static constexpr std::ptrdiff_t kLongestLine = 256;  // a face of three 20-digit corners is 190
+  std::string& out_;
+  char block_[1 << 15];
+  char* p_ = block_;
+  char* end_ = block_ + sizeof block_;
 };
 
 }  // namespace
@@ -55,37 +63,40 @@ void AppendObj(std::string& out, const std::vector<const MeshData*>& meshes, con
     triangles += m->TriangleCount();
   }
   out.reserve(out.size() + vertices * 100 + triangles * 60);
-  Line line;
+  Lines line(out);
   std::size_t base = 1;
   for (const MeshData* m : meshes) {
     const std::size_t n = m->positions.size();
+    line.Finish();
     out += "o ";
     out += m->name.empty() ? std::string("mesh") : m->name;
     out += '\n';
     for (std::size_t i = 0; i < n; ++i) {
       const Vec3 p = m->positions[i];
-      line.Text("v").Number(p.x).Number(p.y).Number(p.z).AppendTo(out);
+      line.Text("v").Number(p.x).Number(p.y).Number(p.z).End();
     }
     for (std::size_t i = 0; i < n; ++i) {
       const Vec2 t = i < m->uvs.size() ? m->uvs[i] : Vec2{};
-      line.Text("vt").Number(t.x).Number(t.y).AppendTo(out);
+      line.Text("vt").Number(t.x).Number(t.y).End();
     }
     for (std::size_t i = 0; i < n; ++i) {
       const Vec3 v = i < m->normals.size() ? m->normals[i] : Vec3{};
-      line.Text("vn").Number(v.x).Number(v.y).Number(v.z).AppendTo(out);
+      line.Text("vn").Number(v.x).Number(v.y).Number(v.z).End();
     }
     for (std::size_t s = 0; s < m->submeshes.size(); ++s) {
       const auto& sub = m->submeshes[s];
       if (sub.empty()) continue;
+      line.Finish();
       out += "usemtl ";
       out += s == 0 ? options.surfaceMaterial : options.insideMaterial;
       out += '\n';
       for (std::size_t i = 0; i + 2 < sub.size(); i += 3) {
-        line.Text("f").Corner(sub[i] + base).Corner(sub[i + 1] + base).Corner(sub[i + 2] + base).AppendTo(out);
+        line.Text("f").Corner(sub[i] + base).Corner(sub[i + 1] + base).Corner(sub[i + 2] + base).End();
       }
     }
     base += n;
   }
+  line.Finish();
 }
 
 bool WriteObj(std::ostream& out, const std::vector<const MeshData*>& meshes, const ObjWriteOptions& options) {
