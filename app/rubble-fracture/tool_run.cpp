@@ -161,10 +161,19 @@ int RunChecked(const ToolOptions& o, std::ostream& out, std::ostream& err) {
   std::erase_if(fragments, [](const MeshData& m) { return m.TriangleCount() == 0; });
   const auto t2 = Clock::now();
 
-  // Each fragment's checks (the library's own weld and rule: nothing open, nothing wound against
-  // its neighbour; a face lying in a cut plane under its cap is closed too, though not
-  // two-manifold) and, for a folder of OBJ files, its file: all in one pass over the fragments.
+  // Masses need every volume first (they are cheap). Then one pass over the fragments: each
+  // fragment's checks (the library's own weld and rule: nothing open, nothing wound against its
+  // neighbour; a face lying in a cut plane under its cap is closed too, though not two-manifold)
+  // and its OBJ file, or, for output in one file, that file as the first task of the pass.
+  std::vector<double> volumes(fragments.size());
+  double total = 0;
+  for (std::size_t i = 0; i < fragments.size(); ++i) {
+    volumes[i] = fracture::SignedVolumePrecise(fragments[i]);
+    total += volumes[i];
+  }
+  const std::vector<double> masses = MassesByVolume(volumes, total, o.mass);
   const bool objFolder = o.write && !gltfOut && !o.singleFile;
+  const bool oneFile = o.write && !objFolder;
   const fs::path target(o.output);
   fracture::ObjWriteOptions objOptions;
   objOptions.insideMaterial = o.insideMaterial;
@@ -173,37 +182,36 @@ int RunChecked(const ToolOptions& o, std::ostream& out, std::ostream& err) {
     fs::create_directories(target, ec);
     for (std::size_t i = 0; i < fragments.size(); ++i) files.push_back((target / FragmentFileName(i)).string());
   }
-  std::vector<double> volumes(fragments.size());
+  const fs::path single = gltfOut ? fs::path(GltfOutputFile(o)) : target;
+  if (oneFile) {
+    if (single.has_parent_path()) fs::create_directories(single.parent_path(), ec);
+    files.push_back(single.string());
+  }
+  const auto writeOneFile = [&] {
+    std::vector<const MeshData*> all;
+    for (const MeshData& m : fragments) all.push_back(&m);
+    if (!gltfOut) return fracture::WriteObjFile(single.string(), all, objOptions);
+    fracture::GltfWriteOptions w;
+    w.insideMaterial = o.insideMaterial;
+    w.masses = masses;
+    w.sceneName = fs::path(o.input).stem().string();
+    return fracture::WriteGltfFile(single.string(), all, w).empty();
+  };
   std::vector<fracture::ClosedReport> reports(fragments.size());
   std::atomic<bool> written{true};
-  ParallelFor(fragments.size(), [&](std::size_t i) {
-    volumes[i] = fracture::SignedVolumePrecise(fragments[i]);
+  const std::size_t first = oneFile ? 1 : 0;
+  ParallelFor(first + fragments.size(), [&](std::size_t task) {
+    if (task < first) {
+      if (!writeOneFile()) written = false;
+      return;
+    }
+    const std::size_t i = task - first;
     reports[i] = fracture::CheckClosed(fragments[i]);
     thread_local std::string text;  // one buffer per thread for all its files
     if (objFolder && !fracture::WriteObjFile(files[i].get_ref<const std::string&>(), {&fragments[i]}, objOptions, text)) {
       written = false;
     }
   });
-  double total = 0;
-  for (double v : volumes) total += v;
-  const std::vector<double> masses = MassesByVolume(volumes, total, o.mass);
-  if (o.write && !objFolder) {
-    // One file holding every fragment.
-    std::vector<const MeshData*> all;
-    for (const MeshData& m : fragments) all.push_back(&m);
-    const fs::path file = gltfOut ? fs::path(GltfOutputFile(o)) : target;
-    if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
-    if (gltfOut) {
-      fracture::GltfWriteOptions w;
-      w.insideMaterial = o.insideMaterial;
-      w.masses = masses;
-      w.sceneName = fs::path(o.input).stem().string();
-      written = fracture::WriteGltfFile(file.string(), all, w).empty();
-    } else {
-      written = fracture::WriteObjFile(file.string(), all, objOptions);
-    }
-    files.push_back(file.string());
-  }
   if (!written) {
     err << "rubble-fracture: error: cannot write to '" << o.output << "'\n";
     return kCannotWrite;
