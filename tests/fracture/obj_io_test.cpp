@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -122,6 +127,52 @@ TEST(ObjWriter, RoundTripKeepsGeometryWindingAndExactFloats) {
       EXPECT_EQ(merged.uvs[a].y, box.uvs[b].y);
     }
   }
+}
+
+// Every float the writer puts out reads back as itself: random bit patterns over the whole range,
+// and the values where decimal exponents and float steps change.
+TEST(ObjWriter, EveryFloatReadsBackAsItself) {
+  std::mt19937 random(5);
+  std::vector<float> values = {0.0f, -0.0f, 1.0f, 0.1f, 1e-5f, 9.99999e-6f, 123456789.0f, 1e9f, 999999999.5f,
+                               16777217.0f, std::numeric_limits<float>::max(), std::numeric_limits<float>::min(),
+                               std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::lowest()};
+  for (int k = -45; k <= 38; ++k) {
+    const float p = std::pow(10.0f, static_cast<float>(k));
+    values.insert(values.end(), {p, std::nextafter(p, 0.0f), std::nextafter(p, std::numeric_limits<float>::infinity()), -p});
+  }
+  while (values.size() < 300000) {
+    const float f = std::bit_cast<float>(static_cast<std::uint32_t>(random()));
+    if (std::isfinite(f)) values.push_back(f);
+  }
+  MeshData m;
+  m.name = "floats";
+  for (std::size_t i = 0; i + 2 < values.size(); i += 3) m.positions.emplace_back(values[i], values[i + 1], values[i + 2]);
+  m.submeshes.push_back({0, 1, 2});
+  std::string text;
+  AppendObj(text, {&m});
+  // Read the vertex lines back number by number (the whole mesh is no valid solid).
+  std::vector<float> back;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.starts_with("v ")) continue;
+    std::size_t at = 2;
+    for (int k = 0; k < 3; ++k) {
+      const std::size_t end = std::min(line.find(' ', at), line.size());
+      float f = 0;
+      std::from_chars(line.data() + at, line.data() + end, f);
+      back.push_back(f);
+      at = end + 1;
+    }
+  }
+  ASSERT_EQ(back.size(), m.positions.size() * 3);
+  std::size_t checked = 0;
+  for (const Vec3& p : m.positions) {
+    for (const float expected : {p.x, p.y, p.z}) {
+      ASSERT_EQ(std::bit_cast<std::uint32_t>(back[checked]), std::bit_cast<std::uint32_t>(expected)) << expected;
+      ++checked;
+    }
+  }
+  EXPECT_EQ(checked, m.positions.size() * 3);
 }
 
 /// The same text with a comment after every line: every line then takes the reader's general path
