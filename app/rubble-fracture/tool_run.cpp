@@ -10,12 +10,13 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "fracture/fracture_job.h"
 #include "fracture/fragmenter.h"
-#include "fracture/log.h"
 #include "fracture/gltf_writer.h"
+#include "fracture/log.h"
 #include "fracture/mesh_file.h"
 #include "fracture/mesh_invariants.h"
 #include "fracture/mesh_volume.h"
@@ -115,8 +116,13 @@ int RunChecked(const ToolOptions& o, std::ostream& out, std::ostream& err) {
   const auto t1 = Clock::now();
   // Whether the mesh is closed is checked beside the first cuts (it takes about as long as they
   // do on a large mesh); an open mesh stops the cutting as soon as that is known.
-  std::future<fracture::ClosedReport> closedCheck =
-      std::async(std::launch::async, [&mesh] { return fracture::CheckClosed(mesh); });
+  const auto check = [&mesh] { return fracture::CheckClosed(mesh); };
+  std::future<fracture::ClosedReport> closedCheck;
+  try {
+    closedCheck = std::async(std::launch::async, check);
+  } catch (const std::system_error&) {
+    closedCheck = std::async(std::launch::deferred, check);  // no thread to be had: checked after the cuts
+  }
   const auto refuseOpen = [&](const fracture::ClosedReport& closed) {
     err << "rubble-fracture: error: '" << o.input << "' is not a closed manifold mesh (" << closed.openEdges
         << " open edges, " << closed.overusedEdges << " edges shared by more than two faces, "
