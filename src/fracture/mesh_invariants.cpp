@@ -5,6 +5,7 @@
 
 #include "fracture/mesh_volume.h"
 #include "fracture/position_grid.h"
+#include "fracture/radix_sort.h"
 #include "fracture/tolerance.h"
 
 namespace rubble::fracture {
@@ -81,7 +82,7 @@ ClosedReport CheckClosed(const MeshData& mesh, PositionWeld weld) {
       }
     }
   }
-  std::sort(keys.begin(), keys.end());
+  RadixSort(keys);
   for (std::size_t i = 0; i < keys.size();) {
     std::size_t j = i;
     std::size_t forward = 0, backward = 0;
