@@ -27,7 +27,9 @@ void UiRenderSink::Submit(const UiDrawList& list) {
     const Color tint = in.material ? in.material->tint : Color::White();
     out.vertices.resize(in.vertices.size());
     for (std::size_t v = 0; v < in.vertices.size(); ++v) {
-      out.vertices[v] = {in.vertices[v].position, in.vertices[v].uv, in.vertices[v].color * tint};
+      const UiVertex& iv = in.vertices[v];
+      out.vertices[v] = {iv.position, iv.uv, iv.color * tint, iv.local,
+                         {iv.shape.halfW, iv.shape.halfH, iv.shape.radius, iv.shape.softness}};
     }
   }
   renderer->SubmitOverlay(std::move(batches));

@@ -1,15 +1,70 @@
 #include "game/frontend/ui_kit.h"
 
+#include <algorithm>
+
 #include "game/frontend/loading_screen.h"
 #include "platform/core/engine.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/icon.h"
 #include "platform/ui/image.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 
 namespace rubble::ui_kit {
+
+PanelStyle CardStyle() {
+  PanelStyle s;
+  s.cornerRadius = 34;
+  s.shadowSize = 26;
+  s.shadowOffset = {0, 12};
+  s.shadowAlpha = 0.45f;
+  s.gradient = 0.12f;
+  return s;
+}
+
+PanelStyle ButtonStyle() {
+  PanelStyle s;
+  s.cornerRadius = 24;
+  s.shadowSize = 12;
+  s.shadowOffset = {0, 6};
+  s.shadowAlpha = 0.35f;
+  s.gradient = 0.16f;
+  s.depth = 8;
+  return s;
+}
+
+PanelStyle BarStyle() {
+  PanelStyle s;
+  s.cornerRadius = 20;
+  s.gradient = 0.18f;
+  return s;
+}
+
+std::string IconFor(const std::string& name) {
+  // By the button's role, the word its name starts with; the first match wins.
+  static const std::pair<const char*, const char*> kIcons[] = {
+      {"Pause", "pause"},         {"Resume", "play"},          {"Play", "play"},
+      {"Settings", "settings"},   {"FreeCoins", "plus"},       {"Daily", "gift"},
+      {"Reward", "gift"},         {"Lock", "lock"},            {"Back", "arrow-left"},
+      {"Prev", "chevron-left"},   {"Next", "chevron-right"},   {"Close", "close"},
+      {"Help", "help-circle"},    {"Tutorial", "help-circle"}, {"Home", "home"},
+      {"Menu", "home"},           {"Restart", "refresh"},      {"Retry", "refresh"},
+      {"Shop", "cart"},           {"Buy", "cart"},             {"Rate", "star"},
+      {"Video", "video"},         {"WatchAd", "video"},        {"Machines", "car"},
+      {"Sandbox", "cube-outline"}, {"Web", "web"},             {"Ok", "check"},
+      {"Yes", "check"},           {"Accept", "check"},         {"Agree", "check"},
+      {"No", "close"},            {"Decline", "close"},        {"Never", "close"},
+      {"Later", "timer"},         {"Cancel", "close"},         {"Day", "weather-sunny"},
+      {"Night", "weather-night"}, {"Timer", "timer"},
+  };
+  for (const auto& [prefix, icon] : kIcons)
+    if (name.rfind(prefix, 0) == 0) return icon;
+  return {};
+}
+
+bool IconReplaces(const std::string& label) { return label == "+" || label == "X" || label == "<" || label == ">"; }
 
 SceneObject& Kit::Canvas(const std::string& name, int sortOrder) {
   SceneObject& o = engine.CreateObject(name);
@@ -40,6 +95,48 @@ Image& Kit::Fill(SceneObject& o, Color c) {
   return i;
 }
 
+Image& Kit::Card(SceneObject& o, Color c) {
+  Image& i = Fill(o, c);
+  i.style = CardStyle();
+  return i;
+}
+
+Image& Kit::Face(SceneObject& o, Color c) {
+  Image& i = Fill(o, c);
+  i.style = ButtonStyle();
+  return i;
+}
+
+Text& Kit::Heading(SceneObject& o, const std::string& s, float size, TextAlign align) {
+  Text& t = Label(o, s, size, align);
+  t.face = FontFace::Display;
+  return t;
+}
+
+Icon& Kit::AddIcon(SceneObject& button, const std::string& name) {
+  const RectTransform* own = button.GetComponent<RectTransform>();
+  const float h = own ? std::max(1.0f, own->sizeDelta.y) : 100;
+  SceneObject* label = button.FindChild("Label");
+  Text* text = label ? label->GetComponent<Text>() : nullptr;
+  SceneObject* iconObject = nullptr;
+  if (!text || text->text.empty() || IconReplaces(text->text)) {
+    iconObject = &Stretched("Icon", button);
+    if (text) text->color.a = 0;  // the symbol the icon stands for; its text stays for automation
+  } else {
+    // Icon at the left, the label in the rest.
+    iconObject = &Element("Icon", button, {0, 0.5f}, {h, h}, {h * 0.12f, 0});
+    if (RectTransform* rt = label->GetComponent<RectTransform>()) {
+      rt->sizeDelta = {-h, 0};
+      rt->SetAnchoredPosition({h * 0.5f, 0});
+    }
+  }
+  Icon& icon = iconObject->AddComponent<Icon>();
+  icon.name = name;
+  icon.scale = text && !text->text.empty() && !IconReplaces(text->text) ? 0.56f : 0.62f;
+  icon.color = text ? Color{text->color.r, text->color.g, text->color.b, 1} : kText;
+  return icon;
+}
+
 Text& Kit::Label(SceneObject& o, const std::string& s, float size, TextAlign align) {
   Text& t = o.AddComponent<Text>();
   t.text = s;
@@ -54,17 +151,20 @@ SceneObject& Kit::ButtonAt(const std::string& name, SceneObject& parent, Vec2 an
                            const std::string& label, SceneObject& target, const std::string& component,
                            const std::string& op, Color color) {
   SceneObject& b = Element(name, parent, anchor, size, offset);
-  Fill(b, color);
+  Face(b, color);
   b.AddComponent<Button>().Bind(target, component, op);
-  Label(Stretched("Label", b), label, size.y * 0.42f);
+  Heading(Stretched("Label", b), label, size.y * 0.42f);
+  // A narrow button has room for its word only, unless the icon stands for it.
+  const bool room = size.x >= size.y * 2.4f || IconReplaces(label);
+  if (const std::string icon = IconFor(name); !icon.empty() && room) AddIcon(b, icon);
   return b;
 }
 
-SceneObject& Kit::Panel(const std::string& name, SceneObject& parent, const std::string& title) {
+SceneObject& Kit::Panel(const std::string& name, SceneObject& parent, const std::string& title, Color fill, Color dim) {
   SceneObject& o = Stretched(name, parent);
-  Fill(o, kPanel);
-  Label(Element("Title", o, {0.5f, 0.22f}, {1600, 140}), title, 92);
-  MakeModal(o);
+  Fill(o, fill);
+  Heading(Element("Title", o, {0.5f, 0.22f}, {1600, 140}), title, 92);
+  MakeModal(o, dim);
   o.SetActive(false);
   return o;
 }
@@ -85,8 +185,8 @@ SceneObject& Kit::Dialog(const std::string& name, SceneObject& parent, const std
   SceneObject& o = Stretched(name, parent);
   Fill(o, kDim);
   SceneObject& card = Element("Card", o, {0.5f, 0.5f}, cardSize);
-  Fill(card, kCard);
-  Text& t = Label(Element("Title", card, {0.5f, 0}, {cardSize.x - 60, 140}, {0, 30}), title, 60);
+  Card(card, kCard);
+  Text& t = Heading(Element("Title", card, {0.5f, 0}, {cardSize.x - 60, 140}, {0, 30}), title, 60);
   t.wrap = true;
   MakeModal(o);  // the layer's own fill is the dim
   o.SetActive(false);
@@ -96,16 +196,17 @@ SceneObject& Kit::Dialog(const std::string& name, SceneObject& parent, const std
 LoadingScreen& Kit::MakeLoading(SceneObject& screen, const std::string& scene, bool showAd) {
   SceneObject& plain = Stretched("Loading", screen);
   Fill(plain, Color{0.1f, 0.16f, 0.26f, 1});
-  Label(Element("Text", plain, {0.5f, 0.32f}, {1400, 160}), "LOADING...", 110);
+  Heading(Element("Text", plain, {0.5f, 0.32f}, {1400, 160}), "LOADING...", 110);
   SceneObject& withAd = Stretched("LoadingAd", screen);
   Fill(withAd, Color{0.22f, 0.12f, 0.28f, 1});
-  Label(Element("Text", withAd, {0.5f, 0.28f}, {1400, 160}), "LOADING...", 110);
+  Heading(Element("Text", withAd, {0.5f, 0.28f}, {1400, 160}), "LOADING...", 110);
   Label(Element("Notice", withAd, {0.5f, 0.41f}, {1400, 80}), "An advertisement follows", 52).color = kGold;
   withAd.SetActive(false);
   // Above the bottom-left corner, where the loading screen's medium-rectangle ad shows.
   SceneObject& back = Element("Bar", screen, {0.5f, 0.52f}, {1200, 46});
-  Fill(back, Color{0, 0, 0, 0.6f});
+  Fill(back, Color{0, 0, 0, 0.6f}).style = BarStyle();
   Image& fill = Fill(Stretched("Fill", back), Color{0.95f, 0.55f, 0.1f, 1});
+  fill.style = BarStyle();
   fill.type = ImageType::Filled;
   fill.fillMethod = FillMethod::Horizontal;
   fill.SetFillAmount(0);

@@ -14,6 +14,10 @@ struct OverlayVertex {
   Vec2 position;  ///< pixels, top-left origin
   Vec2 uv;
   Color color;
+  /// A rounded rectangle the fragment is cut to: the vertex's pixels from its centre, and its
+  /// half width, half height, corner radius and edge softness (pixels). A zero half size: none.
+  Vec2 local{};
+  float shape[4] = {0, 0, 0, 1};
 };
 
 struct OverlayBatch {

@@ -242,12 +242,18 @@ const char* const kOverlayVs = R"(
 layout(location = 0) in vec2 aPos;  // pixels, top-left origin
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aLocal;  // pixels from the rounded rectangle's centre
+layout(location = 4) in vec4 aShape;  // half width, half height, corner radius, edge softness
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
+out vec2 vLocal;
+flat out vec4 vShape;
 void main() {
   vUv = aUv;
   vColor = aColor;
+  vLocal = aLocal;
+  vShape = aShape;
   gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, 1.0);
 }
 )";
@@ -255,9 +261,23 @@ void main() {
 const char* const kOverlayFs = R"(
 in vec2 vUv;
 in vec4 vColor;
+in vec2 vLocal;
+flat in vec4 vShape;
 uniform sampler2D uTex;
 out vec4 outColor;
-void main() { outColor = vColor * texture(uTex, vUv); }
+// Signed distance from a rounded rectangle's edge (negative inside), pixels.
+float RoundedRectDistance(vec2 p, vec2 halfSize, float radius) {
+  float r = min(radius, min(halfSize.x, halfSize.y));
+  vec2 q = abs(p) - halfSize + r;
+  return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
+void main() {
+  outColor = vColor * texture(uTex, vUv);
+  if (vShape.x > 0.0 && vShape.y > 0.0) {
+    float d = RoundedRectDistance(vLocal, vShape.xy, vShape.z);
+    outColor.a *= clamp(0.5 - d / max(vShape.w, 1.0), 0.0, 1.0);
+  }
+}
 )";
 
 }  // namespace rubble::shaders

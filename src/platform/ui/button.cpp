@@ -25,6 +25,7 @@ void Button::ApplyTint() {
   if (!IsActiveAndEnabled()) return;
   if (Graphic* g = Object().GetComponent<Graphic>()) {
     g->stateTint = !interactable ? disabledTint : held ? pressedTint : hovered ? hoverTint : Color::White();
+    g->statePressed = interactable && held;
   }
 }
 
@@ -77,7 +78,10 @@ void Button::SetHovered(bool on) {
 void Button::OnDisable() {
   held = false;
   hovered = false;
-  if (Graphic* g = Object().GetComponent<Graphic>()) g->stateTint = Color::White();
+  if (Graphic* g = Object().GetComponent<Graphic>()) {
+    g->stateTint = Color::White();
+    g->statePressed = false;
+  }
 }
 
 }  // namespace rubble

@@ -2,6 +2,7 @@
 // What the UI draws each frame: batches of triangles in screen pixels (top-left origin, y down)
 // with one texture and an optional clip rectangle each, in back-to-front order. A UiDrawSink
 // (the renderer's overlay, the software rasteriser, a test recorder) receives them.
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,10 +21,32 @@ struct UiMaterial {
   Color tint = Color::White();  ///< multiplied in by sinks that cannot run the named shader
 };
 
+/// A rounded rectangle that a triangle's pixels are cut to by their signed distance from its
+/// edge, in screen pixels: the half size, the corner radius and the width of the edge's ramp
+/// (1: an antialiased edge; wider: a soft shadow). A zero half size: no shape, the whole triangle.
+struct UiShape {
+  float halfW = 0, halfH = 0, radius = 0, softness = 1;
+  bool Active() const { return halfW > 0 && halfH > 0; }
+};
+
+/// Coverage (0..1) of a point at `local` pixels from the shape's centre; the UI fragment
+/// shader computes the same.
+inline float UiShapeCoverage(Vec2 local, const UiShape& s) {
+  if (!s.Active()) return 1;
+  const float r = std::fmin(s.radius, std::fmin(s.halfW, s.halfH));
+  const float qx = std::fabs(local.x) - s.halfW + r, qy = std::fabs(local.y) - s.halfH + r;
+  const float ox = std::fmax(qx, 0.0f), oy = std::fmax(qy, 0.0f);
+  const float d = std::sqrt(ox * ox + oy * oy) + std::fmin(std::fmax(qx, qy), 0.0f) - r;
+  const float soft = std::fmax(s.softness, 1.0f);
+  return std::fmin(std::fmax(0.5f - d / soft, 0.0f), 1.0f);
+}
+
 struct UiVertex {
   Vec2 position;  ///< pixels, top-left origin
   Vec2 uv;
   Color color;
+  Vec2 local{};     ///< pixels from the shape's centre, in the shape's own axes
+  UiShape shape{};  ///< none by default
 };
 
 struct UiBatch {

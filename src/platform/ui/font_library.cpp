@@ -20,6 +20,9 @@ struct FontLibrary::Impl {
     int pixelSize = 0;
   };
   std::vector<Face> faces;
+  /// Indices into faces, in the order they are tried, per FontFace.
+  std::vector<int> chains[3];
+  const std::vector<int>& Chain(FontFace f) const { return chains[static_cast<int>(f)]; }
 
   bool SetSize(Face& f, int px) {
     if (f.pixelSize == px) return true;
@@ -35,20 +38,31 @@ FontLibrary::FontLibrary(UiTextureStore& s, FontSettings fs) : impl(std::make_un
     impl->library = nullptr;
     return;
   }
-  std::vector<std::string> paths;
-  paths.push_back(settings.primary);
-  paths.insert(paths.end(), settings.fallbacks.begin(), settings.fallbacks.end());
-  for (const std::string& path : paths) {
-    if (path.empty()) continue;
-    FT_Face face = nullptr;
-    if (FT_New_Face(impl->library, path.c_str(), 0, &face) != 0) {
-      Log::Warning("Font \"" + path + "\" could not be loaded; using the fallback font");
-      continue;
-    }
-    FT_Select_Charmap(face, FT_ENCODING_UNICODE);
-    impl->faces.push_back({face, 0});
+  std::vector<int>& body = impl->chains[static_cast<int>(FontFace::Body)];
+  body.push_back(LoadFace(settings.primary));
+  for (const std::string& path : settings.fallbacks) body.push_back(LoadFace(path));
+  std::erase(body, -1);
+  if (body.empty()) Log::Warning("No font could be loaded; text shows as boxes");
+  std::vector<int>& display = impl->chains[static_cast<int>(FontFace::Display)];
+  if (const int d = LoadFace(settings.display); d >= 0) display.push_back(d);
+  display.insert(display.end(), body.begin(), body.end());
+  if (const int i = LoadFace(settings.icons); i >= 0) {
+    impl->chains[static_cast<int>(FontFace::Icon)].push_back(i);
+    if (!settings.iconNames.empty()) iconNames.Load(settings.iconNames);
   }
-  if (impl->faces.empty()) Log::Warning("No font could be loaded; text shows as boxes");
+}
+
+int FontLibrary::LoadFace(const std::string& path) {
+  if (path.empty() || !impl->library) return -1;
+  FT_Face face = nullptr;
+  if (FT_New_Face(impl->library, path.c_str(), 0, &face) != 0) {
+    Log::Warning("Font \"" + path + "\" could not be loaded; using the fallback font");
+    return -1;
+  }
+  // Symbol fonts carry their glyphs in a private-use Unicode map; select it when there is one.
+  FT_Select_Charmap(face, FT_ENCODING_UNICODE);
+  impl->faces.push_back({face, 0});
+  return static_cast<int>(impl->faces.size()) - 1;
 }
 
 FontLibrary::~FontLibrary() {
@@ -56,20 +70,28 @@ FontLibrary::~FontLibrary() {
   if (impl->library) FT_Done_FreeType(impl->library);
 }
 
-int FontLibrary::FaceCount() const { return static_cast<int>(impl->faces.size()); }
+int FontLibrary::FaceCount() const { return static_cast<int>(impl->Chain(FontFace::Body).size()); }
 
-bool FontLibrary::HasCharacter(char32_t c) const {
-  for (const auto& f : impl->faces)
-    if (FT_Get_Char_Index(f.face, c) != 0) return true;
+bool FontLibrary::HasCharacter(char32_t c, FontFace face) const {
+  for (int i : impl->Chain(face))
+    if (FT_Get_Char_Index(impl->faces[static_cast<std::size_t>(i)].face, c) != 0) return true;
   return false;
 }
 
-FontMetrics FontLibrary::Metrics(int px) {
+bool FontLibrary::HasOwnFace(FontFace face) const {
+  const std::vector<int>& chain = impl->Chain(face);
+  if (face == FontFace::Display) return chain.size() > impl->Chain(FontFace::Body).size();
+  return !chain.empty();
+}
+
+FontMetrics FontLibrary::Metrics(int px, FontFace face) {
   px = std::max(1, px);
-  if (auto it = metrics.find(px); it != metrics.end()) return it->second;
+  const int key = px * 4 + static_cast<int>(face);
+  if (auto it = metrics.find(key); it != metrics.end()) return it->second;
   FontMetrics m;
-  if (!impl->faces.empty() && impl->SetSize(impl->faces[0], px)) {
-    const FT_Size_Metrics& sm = impl->faces[0].face->size->metrics;
+  const std::vector<int>& chain = impl->Chain(face);
+  if (!chain.empty() && impl->SetSize(impl->faces[static_cast<std::size_t>(chain[0])], px)) {
+    const FT_Size_Metrics& sm = impl->faces[static_cast<std::size_t>(chain[0])].face->size->metrics;
     m.ascender = static_cast<float>(sm.ascender) / 64.0f;
     m.descender = -static_cast<float>(sm.descender) / 64.0f;
     m.lineHeight = static_cast<float>(sm.height) / 64.0f;
@@ -78,20 +100,21 @@ FontMetrics FontLibrary::Metrics(int px) {
     m.descender = static_cast<float>(px) * 0.2f;
     m.lineHeight = static_cast<float>(px) * 1.2f;
   }
-  metrics.emplace(px, m);
+  metrics.emplace(key, m);
   return m;
 }
 
-const GlyphInfo& FontLibrary::Glyph(char32_t c, int px) {
+const GlyphInfo& FontLibrary::Glyph(char32_t c, int px, FontFace face) {
   px = std::clamp(px, 1, 512);
-  const std::uint64_t key = (static_cast<std::uint64_t>(px) << 32) | static_cast<std::uint64_t>(c);
+  const std::uint64_t key = (static_cast<std::uint64_t>(face) << 48) | (static_cast<std::uint64_t>(px) << 32) |
+                            static_cast<std::uint64_t>(c);
   if (auto it = glyphs.find(key); it != glyphs.end()) return it->second;
-  // A character no face has shares the replacement glyph's atlas slot.
-  if (c != kReplacementChar && !impl->faces.empty() && !HasCharacter(c)) {
+  // A character no face of the chain has shares the body's replacement glyph's atlas slot.
+  if (c != kReplacementChar && !impl->faces.empty() && !HasCharacter(c, face)) {
     const GlyphInfo replacement = Glyph(kReplacementChar, px);
     return glyphs.emplace(key, replacement).first->second;
   }
-  return glyphs.emplace(key, Rasterise(c, px)).first->second;
+  return glyphs.emplace(key, Rasterise(c, px, face)).first->second;
 }
 
 bool FontLibrary::Place(int w, int h, int& x, int& y, UiTextureId& page) {
@@ -116,15 +139,15 @@ bool FontLibrary::Place(int w, int h, int& x, int& y, UiTextureId& page) {
   return true;
 }
 
-GlyphInfo FontLibrary::Rasterise(char32_t c, int px) {
+GlyphInfo FontLibrary::Rasterise(char32_t c, int px, FontFace chainOf) {
   GlyphInfo g;
   // The first face that has the character, else the replacement character, else a box.
   int faceIndex = -1;
   FT_UInt index = 0;
   for (char32_t want : {c, kReplacementChar}) {
-    for (std::size_t i = 0; i < impl->faces.size() && faceIndex < 0; ++i)
-      if (FT_UInt gi = FT_Get_Char_Index(impl->faces[i].face, want); gi != 0) {
-        faceIndex = static_cast<int>(i);
+    for (int i : impl->Chain(want == c ? chainOf : FontFace::Body))
+      if (FT_UInt gi = FT_Get_Char_Index(impl->faces[static_cast<std::size_t>(i)].face, want); gi != 0 && faceIndex < 0) {
+        faceIndex = i;
         index = gi;
       }
     if (faceIndex >= 0) break;

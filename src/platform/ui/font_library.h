@@ -1,24 +1,36 @@
 #pragma once
-// Fonts for UI text: a primary face (DejaVu Sans) and fallback faces (a CJK font) loaded with
-// FreeType, and a glyph atlas of RGBA8 pages (white, coverage in alpha) in the UI texture store.
-// A character missing from every face shows the replacement glyph; a font file that cannot be
+// Fonts for UI text loaded with FreeType, and a glyph atlas of RGBA8 pages (white, coverage in
+// alpha) in the UI texture store. Three chains of faces: body text (DejaVu Sans, then a CJK
+// fallback), the display face of titles, numbers and buttons (a bold rounded face, then the body
+// chain for what it lacks) and the icon font, whose glyphs are chosen by name. A character
+// missing from every face of its chain shows the replacement glyph; a font file that cannot be
 // loaded is reported once as a warning and the next face takes its place.
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/math/vec2.h"
 #include "platform/ui/draw_list.h"
+#include "platform/ui/icon_names.h"
 
 namespace rubble {
 
 class UiTextureStore;
 
+/// Which chain of faces draws a text.
+enum class FontFace { Body, Display, Icon };
+
 struct FontSettings {
   std::string primary = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
   std::vector<std::string> fallbacks = {"/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf"};
+  /// Titles, numbers and buttons; empty: they use the body face.
+  std::string display = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf";
+  /// The icon font and the style sheet that names its glyphs; empty: no icons.
+  std::string icons = "/usr/share/fonts/truetype/materialdesignicons-webfont/materialdesignicons-webfont.ttf";
+  std::string iconNames = "/usr/share/fonts-materialdesignicons-webfont/css/materialdesignicons.min.css";
   int atlasSize = 1024;  ///< width and height of each atlas page, pixels
 };
 
@@ -46,18 +58,24 @@ class FontLibrary {
   FontLibrary& operator=(const FontLibrary&) = delete;
 
   /// The glyph of a character at a pixel size, rasterised into the atlas on first use.
-  const GlyphInfo& Glyph(char32_t c, int pixelSize);
-  FontMetrics Metrics(int pixelSize);
-  /// Number of faces that loaded.
+  const GlyphInfo& Glyph(char32_t c, int pixelSize, FontFace face = FontFace::Body);
+  FontMetrics Metrics(int pixelSize, FontFace face = FontFace::Body);
+  /// Number of body-text faces that loaded (the primary and its fallbacks).
   int FaceCount() const;
-  /// Whether some loaded face has the character.
-  bool HasCharacter(char32_t c) const;
+  /// Whether some loaded face of the chain has the character.
+  bool HasCharacter(char32_t c, FontFace face = FontFace::Body) const;
+  /// Whether the chain has a face of its own (the display face loaded, the icon font loaded).
+  bool HasOwnFace(FontFace face) const;
+  /// The code point of a named icon, or 0 (reported once) for a name the icon font lacks.
+  char32_t Icon(std::string_view name) const { return iconNames.Find(name); }
+  const IconNames& Icons() const { return iconNames; }
   std::size_t AtlasPages() const { return pages.size(); }
   const std::vector<UiTextureId>& Pages() const { return pages; }
 
  private:
   struct Impl;
-  GlyphInfo Rasterise(char32_t c, int pixelSize);
+  GlyphInfo Rasterise(char32_t c, int pixelSize, FontFace face);
+  int LoadFace(const std::string& path);
   bool Place(int w, int h, int& x, int& y, UiTextureId& page);
 
   std::unique_ptr<Impl> impl;
@@ -65,6 +83,7 @@ class FontLibrary {
   FontSettings settings;
   std::unordered_map<std::uint64_t, GlyphInfo> glyphs;
   std::unordered_map<int, FontMetrics> metrics;
+  IconNames iconNames;
   std::vector<UiTextureId> pages;
   int shelfX = 0, shelfY = 0, shelfH = 0;
 };

@@ -24,6 +24,8 @@ class Graphic : public Component {
   bool raycastTarget = true;
   /// Multiplied into color by the element's button (pressed or unusable look); not a designer field.
   Color stateTint = Color::White();
+  /// Held down by the element's button (a raised button sinks into its lip); not a designer field.
+  bool statePressed = false;
 
   Color DrawColor() const { return color * stateTint; }
   virtual void Populate(UiPainter& painter, const UiGeometry& geometry) = 0;

@@ -7,9 +7,65 @@ namespace rubble {
 
 void Image::SetFillAmount(float amount) { fillAmount = std::isnan(amount) ? 0.0f : Clamp01(amount); }
 
+namespace {
+
+Color Scaled(Color c, float k) { return {Clamp01(c.r * k), Clamp01(c.g * k), Clamp01(c.b * k), c.a}; }
+
+// Pixels per element unit along the element's own axes (a scale punch or a rotation keeps the
+// shape's edge one pixel wide).
+Vec2 AxisScale(const Affine2& m) {
+  const Vec2 x = m.ApplyVector({1, 0}), y = m.ApplyVector({0, 1});
+  return {std::sqrt(x.x * x.x + x.y * x.y), std::sqrt(y.x * y.x + y.y * y.y)};
+}
+
+}  // namespace
+
 void Image::Populate(UiPainter& painter, const UiGeometry& g) {
   const Color c = DrawColor();
-  const UiRect r = g.rect;
+  UiRect r = g.rect;
+  const Vec2 px = AxisScale(g.toScreen);
+  const float unit = std::fmin(px.x, px.y);
+  // A raised button sinks onto its lip while held: its face moves down by the lip's height.
+  const float lip = style.depth;
+  if (lip > 0 && statePressed) r.y += lip;
+  UiShape shape;
+  Vec2 shapeCentre = r.Center();
+  const bool shaped = style.Styled() && !(type == ImageType::Filled && fillMethod == FillMethod::Radial360 && fillAmount < 1);
+  if (shaped) {
+    shape.halfW = r.w * 0.5f * px.x;
+    shape.halfH = r.h * 0.5f * px.y;
+    shape.radius = style.cornerRadius * unit;
+    shape.softness = 1;
+    // The shadow and the lip lie under the face, drawn first.
+    auto plain = [&](UiRect q, Vec2 centre, UiShape s, Color top, Color bottom) {
+      const Vec2 pts[4] = {{q.x, q.y}, {q.x + q.w, q.y}, {q.x + q.w, q.y + q.h}, {q.x, q.y + q.h}};
+      Vec2 corners[4], locals[4];
+      for (int k = 0; k < 4; ++k) {
+        corners[k] = g.toScreen.Apply(pts[k]);
+        locals[k] = {(pts[k].x - centre.x) * px.x, (pts[k].y - centre.y) * px.y};
+      }
+      const Color colors[4] = {top, top, bottom, bottom};
+      painter.ShapedQuad(0, nullptr, corners, {0, 0}, {1, 1}, colors, locals, s);
+    };
+    const UiRect base = g.rect;
+    if (style.shadowSize > 0 && c.a > 0) {
+      const float reach = style.shadowSize;
+      UiShape s = shape;
+      s.halfW = base.w * 0.5f * px.x;
+      s.halfH = (base.h * 0.5f + lip * 0.5f) * px.y;
+      s.softness = reach * 2 * unit;
+      const Vec2 centre{base.Center().x + style.shadowOffset.x, base.Center().y + lip * 0.5f + style.shadowOffset.y};
+      const UiRect q{centre.x - base.w * 0.5f - reach, centre.y - base.h * 0.5f - lip * 0.5f - reach, base.w + reach * 2,
+                     base.h + lip + reach * 2};
+      const Color sc{0, 0, 0, style.shadowAlpha * c.a};
+      plain(q, centre, s, sc, sc);
+    }
+    if (lip > 0) {
+      const UiRect q{base.x, base.y + lip, base.w, base.h};
+      plain(q, q.Center(), shape, Scaled(c, 0.55f), Scaled(c, 0.45f));
+    }
+  }
+  const Color top = shaped ? Scaled(c, 1 + style.gradient) : c, bottom = shaped ? Scaled(c, 1 - style.gradient) : c;
   const UiTextureId tex = picture.texture;
   const UiMaterial* mat = material.get();
   auto uvAt = [&](Vec2 local) {
@@ -19,9 +75,22 @@ void Image::Populate(UiPainter& painter, const UiGeometry& g) {
   };
   auto quad = [&](UiRect q) {
     if (q.w <= 0 || q.h <= 0) return;
-    const Vec2 corners[4] = {g.toScreen.Apply({q.x, q.y}), g.toScreen.Apply({q.x + q.w, q.y}),
-                             g.toScreen.Apply({q.x + q.w, q.y + q.h}), g.toScreen.Apply({q.x, q.y + q.h})};
-    painter.Quad(tex, mat, corners, uvAt({q.x, q.y}), uvAt({q.x + q.w, q.y + q.h}), c);
+    const Vec2 pts[4] = {{q.x, q.y}, {q.x + q.w, q.y}, {q.x + q.w, q.y + q.h}, {q.x, q.y + q.h}};
+    Vec2 corners[4];
+    for (int k = 0; k < 4; ++k) corners[k] = g.toScreen.Apply(pts[k]);
+    if (!shaped) {
+      painter.Quad(tex, mat, corners, uvAt(pts[0]), uvAt(pts[2]), c);
+      return;
+    }
+    // A part of the face (a partial fill) keeps the whole face's shape and gradient.
+    Vec2 locals[4];
+    Color colors[4];
+    for (int k = 0; k < 4; ++k) {
+      locals[k] = {(pts[k].x - shapeCentre.x) * px.x, (pts[k].y - shapeCentre.y) * px.y};
+      const float t = r.h != 0 ? Clamp01((pts[k].y - r.y) / r.h) : 0;
+      colors[k] = Color::Lerp(top, bottom, t);
+    }
+    painter.ShapedQuad(tex, mat, corners, uvAt(pts[0]), uvAt(pts[2]), colors, locals, shape);
   };
 
   if (type == ImageType::Simple || fillAmount >= 1.0f) {

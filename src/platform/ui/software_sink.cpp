@@ -83,7 +83,8 @@ void SoftwareSink::Triangle(const UiBatch& b, const Texture& t, const UiVertex& 
       if (w0 < 0 || w1 < 0 || w2 < 0) continue;
       const Vec2 uv = v0.uv * w0 + v1.uv * w1 + v2.uv * w2;
       const Color vc = v0.color * w0 + v1.color * w1 + v2.color * w2;
-      const Color c = Sample(t, uv) * vc * tint;
+      Color c = Sample(t, uv) * vc * tint;
+      if (v0.shape.Active()) c.a *= UiShapeCoverage(v0.local * w0 + v1.local * w1 + v2.local * w2, v0.shape);
       float* d = &accum[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4];
       const float a = Clamp01(c.a);
       d[0] = d[0] * (1 - a) + c.r * a;

@@ -8,7 +8,7 @@ void Text::Populate(UiPainter& painter, const UiGeometry& g) {
   if (!g.fonts) return;
   const bool same = cache.fonts == g.fonts && cache.fontSize == fontSize && cache.pixelScale == g.pixelScale &&
                     cache.lineSpacing == lineSpacing && cache.alignment == alignment && cache.wrap == wrap &&
-                    cache.shrinkToFit == shrinkToFit && cache.minPixelSize == minPixelSize &&
+                    cache.shrinkToFit == shrinkToFit && cache.minPixelSize == minPixelSize && cache.face == face &&
                     cache.rect.x == g.rect.x && cache.rect.y == g.rect.y && cache.rect.w == g.rect.w &&
                     cache.rect.h == g.rect.h && cache.text == text;
   if (!same) {
@@ -20,6 +20,7 @@ void Text::Populate(UiPainter& painter, const UiGeometry& g) {
     cache.wrap = wrap;
     cache.shrinkToFit = shrinkToFit;
     cache.minPixelSize = minPixelSize;
+    cache.face = face;
     cache.rect = g.rect;
     cache.text = text;
     DecodeUtf8(text, cache.decoded);
@@ -32,6 +33,7 @@ void Text::Populate(UiPainter& painter, const UiGeometry& g) {
     p.lineSpacing = lineSpacing;
     p.shrinkToFit = shrinkToFit;
     p.minPixelSize = minPixelSize;
+    p.face = face;
     LayoutText(*g.fonts, cache.decoded, p, cache.result);
   }
   const Color c = DrawColor();

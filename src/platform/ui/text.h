@@ -6,6 +6,7 @@
 // something that affects it changes.
 #include <string>
 
+#include "platform/ui/font_library.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/text_layout.h"
 
@@ -21,6 +22,8 @@ struct Text : ComponentOf<Text, Graphic> {
   bool shrinkToFit = true;
   /// The smallest size a shrinking text is drawn at, pixels on screen.
   float minPixelSize = kMinReadablePixels;
+  /// Body text, or the display face of titles, numbers and buttons.
+  FontFace face = FontFace::Body;
 
   static constexpr float kMinReadablePixels = 12;
 
@@ -38,6 +41,7 @@ struct Text : ComponentOf<Text, Graphic> {
     bool wrap = true;
     bool shrinkToFit = true;
     float minPixelSize = 0;
+    FontFace face = FontFace::Body;
     FontLibrary* fonts = nullptr;
     std::u32string decoded;
     TextLayoutResult result;

@@ -33,11 +33,11 @@ Breaking Break(FontLibrary& fonts, std::u32string_view text, const TextLayoutPar
                std::vector<const GlyphInfo*>& glyphs, std::vector<Line>& lines) {
   Breaking b;
   b.px = px;
-  b.metrics = fonts.Metrics(px);
+  b.metrics = fonts.Metrics(px, p.face);
   const float scale = p.pixelScale > 0 ? p.pixelScale : 1.0f;
   const float maxWidth = p.rect.w * scale;
   glyphs.clear();
-  for (char32_t c : text) glyphs.push_back(c == U'\n' ? nullptr : &fonts.Glyph(c == U'\t' ? U' ' : c, px));
+  for (char32_t c : text) glyphs.push_back(c == U'\n' ? nullptr : &fonts.Glyph(c == U'\t' ? U' ' : c, px, p.face));
 
   // Greedy breaking: remember the last place a line may end; break there when the next
   // character would cross the right edge.

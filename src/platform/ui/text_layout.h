@@ -7,10 +7,10 @@
 
 #include "platform/ui/affine2.h"
 #include "platform/ui/draw_list.h"
+#include "platform/ui/font_library.h"
 
 namespace rubble {
 
-class FontLibrary;
 
 enum class TextAlign { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft,
                        LowerCenter, LowerRight };
@@ -25,6 +25,7 @@ struct TextLayoutParams {
   /// Smaller sizes (down to minPixelSize) when the text would overflow its rectangle at fontSize.
   bool shrinkToFit = false;
   float minPixelSize = 0;  ///< pixels on screen
+  FontFace face = FontFace::Body;
 };
 
 struct LaidGlyph {

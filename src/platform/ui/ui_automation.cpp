@@ -5,6 +5,7 @@
 #include "platform/ui/animator.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/icon.h"
 #include "platform/ui/image.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/rect_transform.h"
@@ -111,6 +112,11 @@ void RegisterUiTypes() {
       // As last drawn: the pixel size used and whether the text lies inside its rectangle.
       .Value("pixelSize", [](const Text& t) { return Json(t.Layout().pixelSize); })
       .Value("fits", [](const Text& t) { return Json(t.Layout().fits); });
+  Reflection::Register<Icon>("Icon")
+      .Field("name", &Icon::name)
+      .Field("color", static_cast<Color Icon::*>(&Icon::color))
+      // The icon font's code point drawn for the name (0: the font has no such icon).
+      .Value("codePoint", [](const Icon& i) { return Json(static_cast<std::uint32_t>(i.CodePoint())); });
   Reflection::Register<Button>("Button")
       .Field("interactable", &Button::interactable)
       .Value("pressCount", [](const Button& b) { return Json(b.PressCount()); })

@@ -39,6 +39,15 @@ void UiPainter::Quad(UiTextureId texture, const UiMaterial* material, const Vec2
   b.vertices.insert(b.vertices.end(), {v0, v1, v2, v0, v2, v3});
 }
 
+void UiPainter::ShapedQuad(UiTextureId texture, const UiMaterial* material, const Vec2 p[4], Vec2 uvMin, Vec2 uvMax,
+                           const Color colors[4], const Vec2 locals[4], const UiShape& shape) {
+  if (!material && colors[0].a <= 0.0f && colors[1].a <= 0.0f && colors[2].a <= 0.0f && colors[3].a <= 0.0f) return;
+  UiBatch& b = Batch(texture, material);
+  const UiVertex v0{p[0], uvMin, colors[0], locals[0], shape}, v1{p[1], {uvMax.x, uvMin.y}, colors[1], locals[1], shape},
+      v2{p[2], uvMax, colors[2], locals[2], shape}, v3{p[3], {uvMin.x, uvMax.y}, colors[3], locals[3], shape};
+  b.vertices.insert(b.vertices.end(), {v0, v1, v2, v0, v2, v3});
+}
+
 void UiPainter::Triangle(UiTextureId texture, const UiMaterial* material, const UiVertex& a, const UiVertex& bb,
                          const UiVertex& c) {
   UiBatch& b = Batch(texture, material);

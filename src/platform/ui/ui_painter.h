@@ -16,6 +16,10 @@ class UiPainter {
   /// to uvMax (bottom-right).
   void Quad(UiTextureId texture, const UiMaterial* material, const Vec2 corners[4], Vec2 uvMin, Vec2 uvMax,
             Color color);
+  /// A quad cut to a rounded rectangle: a colour per corner (a gradient) and each corner's
+  /// position relative to the shape's centre in its own pixels.
+  void ShapedQuad(UiTextureId texture, const UiMaterial* material, const Vec2 corners[4], Vec2 uvMin, Vec2 uvMax,
+                  const Color colors[4], const Vec2 locals[4], const UiShape& shape);
   void Triangle(UiTextureId texture, const UiMaterial* material, const UiVertex& a, const UiVertex& b,
                 const UiVertex& c);
 

@@ -22,7 +22,9 @@
 #include "platform/ui/animator.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/icon.h"
 #include "platform/ui/image.h"
+#include "platform/ui/number_text.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 
@@ -31,61 +33,39 @@ namespace {
 
 const Color kPanel{0.08f, 0.09f, 0.12f, 0.92f};
 const Color kBar{0.95f, 0.55f, 0.1f, 1};
-const Color kButton{0.2f, 0.3f, 0.45f, 1};
-const Color kLock{0.1f, 0.1f, 0.12f, 1};
-const Color kGold{1.0f, 0.82f, 0.2f, 1};
+const Color kButton = ui_kit::kButton;
+const Color kLock = ui_kit::kLocked;
+const Color kGold = ui_kit::kGold;
 /// Over the game under a panel or a pop-up: what is there can be seen, not pressed.
 const Color kUnderPopUp{0, 0, 0, 0.6f};
 
-// Small vocabulary for laying out the screen in reference units (1920x1080, top-left origin).
-class UiBuilder {
+// The kit's vocabulary, with the HUD's own panels: translucent, so the game shows dimmed under them.
+class UiBuilder : public ui_kit::Kit {
  public:
-  explicit UiBuilder(Engine& e) : engine(e) {}
+  explicit UiBuilder(Engine& e) : Kit(e) {}
 
-  SceneObject& Element(const std::string& name, SceneObject& parent, Vec2 anchor, Vec2 size, Vec2 offset = {}) {
-    SceneObject& o = engine.CreateObject(name, &parent);
-    o.AddComponent<RectTransform>().Place(anchor, size, offset);
-    return o;
-  }
-  SceneObject& Stretched(const std::string& name, SceneObject& parent) {
-    SceneObject& o = engine.CreateObject(name, &parent);
-    o.AddComponent<RectTransform>().Stretch();
-    return o;
-  }
-  Image& Fill(SceneObject& o, Color c) {
-    Image& i = o.AddComponent<Image>();
-    i.color = c;
-    return i;
-  }
-  Text& Label(SceneObject& o, const std::string& s, float size, TextAlign align = TextAlign::MiddleCenter) {
-    Text& t = o.AddComponent<Text>();
-    t.text = s;
-    t.fontSize = size;
-    t.alignment = align;
-    t.wrap = false;
-    return t;
-  }
   Text& LabelChild(SceneObject& parent, const std::string& name, const std::string& s, float size) {
-    SceneObject& o = Stretched(name, parent);
-    return Label(o, s, size);
+    return Heading(Stretched(name, parent), s, size);
   }
   Button& Press(SceneObject& o, SceneObject& target, const char* component, const std::string& op) {
     Button& b = o.AddComponent<Button>();
     b.Bind(target, component, op);
     return b;
   }
+  /// A labelled raised button with the icon its name calls for.
+  SceneObject& HudButton(const std::string& name, SceneObject& parent, Vec2 anchor, Vec2 size, const std::string& label,
+                         SceneObject& target, const char* component, const std::string& op) {
+    SceneObject& b = Element(name, parent, anchor, size);
+    Face(b, kButton);
+    Press(b, target, component, op);
+    LabelChild(b, "Label", label, 48);
+    if (const std::string icon = ui_kit::IconFor(name); !icon.empty() && size.x >= size.y * 2.4f) AddIcon(b, icon);
+    return b;
+  }
   /// A hidden full-screen modal panel with a title; the game under it shows dimmed.
   SceneObject& Panel(const std::string& name, SceneObject& parent, const std::string& title) {
-    SceneObject& o = Stretched(name, parent);
-    Fill(o, kPanel);
-    SceneObject& t = Element("Title", o, {0.5f, 0.3f}, {1200, 120});
-    Label(t, title, 96);
-    ui_kit::Kit::MakeModal(o, kUnderPopUp);
-    o.SetActive(false);
-    return o;
+    return Kit::Panel(name, parent, title, kPanel, kUnderPopUp);
   }
-
-  Engine& engine;
 };
 
 SoundSource& Source(Engine& engine, SceneObject& parent, const char* name, const SoundClipRef& clip, bool loop = false,
@@ -132,26 +112,30 @@ GameplayHud BuildGameplayHud(Engine& engine, const HudOptions& options) {
   hud.canvas = canvasRoot;
 
   SceneObject& top = ui.Element("TopBar", canvasRoot, {0.5f, 0}, {900, 90}, {0, 20});
-  ui.Fill(ui.Element("ProgressBack", top, {0, 0.5f}, {700, 40}), Color{0, 0, 0, 0.6f});
+  ui.Fill(ui.Element("ProgressBack", top, {0, 0.5f}, {700, 40}), Color{0, 0, 0, 0.6f}).style = ui_kit::BarStyle();
   SceneObject& barObject = ui.Element("ProgressBar", top, {0, 0.5f}, {700, 40});
   Image& bar = ui.Fill(barObject, kBar);
+  bar.style = ui_kit::BarStyle();
   bar.type = ImageType::Filled;
   bar.fillMethod = FillMethod::Horizontal;
   bar.SetFillAmount(0);
   hud.progressBar = bar;
-  hud.percText = ui.Label(ui.Element("PercText", top, {1, 0.5f}, {170, 60}), "0 %", 40, TextAlign::MiddleRight);
+  hud.percText = ui.Heading(ui.Element("PercText", top, {1, 0.5f}, {170, 60}), "0 %", 40, TextAlign::MiddleRight);
 
-  hud.timeText = ui.Label(ui.Element("TimeText", canvasRoot, {0, 0}, {220, 80}, {40, 20}), "00:00", 56, TextAlign::MiddleLeft);
+  // The clock: a timer glyph before the countdown's digits.
+  SceneObject& clockIcon = ui.Element("TimeIcon", canvasRoot, {0, 0}, {64, 80}, {28, 20});
+  clockIcon.AddComponent<Icon>().name = "timer";
+  hud.timeText = ui.Heading(ui.Element("TimeText", canvasRoot, {0, 0}, {220, 80}, {96, 20}), "00:00", 56, TextAlign::MiddleLeft);
 
   SceneObject& coinBox = ui.Element("Coins", canvasRoot, {1, 0}, {360, 80}, {-40, 20});
   SceneObject& coinIcon = ui.Element("CoinIcon", coinBox, {0, 0.5f}, {64, 64});
-  ui.Fill(coinIcon, kGold);
+  ui.Fill(coinIcon, kGold).style.cornerRadius = 32;
   Animator& coinAnim = coinIcon.AddConfigured<Animator>([](Animator& a) {
     a.clips.push_back(AnimationClip{"Count", AnimationMotion::Pulse, 0.25f, true, 0.15f, {}});
     a.defaultClip = "Count";
   });
   coinAnim.SetEnabled(false);
-  hud.coinsText = ui.Label(ui.Element("CoinsText", coinBox, {1, 0.5f}, {280, 70}), std::to_string(PlayerStore::GetCoins()),
+  hud.coinsText = ui.Heading(ui.Element("CoinsText", coinBox, {1, 0.5f}, {280, 70}), std::to_string(PlayerStore::GetCoins()),
                            48, TextAlign::MiddleRight);
 
   // Attack bar: one select button per attack, the lock (when it has one) on top of it.
@@ -164,12 +148,14 @@ GameplayHud BuildGameplayHud(Engine& engine, const HudOptions& options) {
   for (int i = 0; i < attackCount; ++i) {
     const float x = (static_cast<float>(i) + 0.5f) * pitch;
     SceneObject& button = ui.Element("Attack" + std::to_string(i), attackBar, {0, 0.5f}, {buttonWidth, 150}, {x - buttonWidth * 0.5f, 0});
-    ui.Fill(button, kButton);
+    ui.Face(button, kButton);
     ui.Press(button, session, "AttackType", "SelectAttackType" + std::to_string(i));
     SceneObject& selected = ui.Stretched("Selected", button);
-    ui.Fill(selected, Color{1, 1, 1, 0.25f}).raycastTarget = false;
+    Image& glow = ui.Fill(selected, Color{1, 1, 1, 0.25f});
+    glow.raycastTarget = false;
+    glow.style.cornerRadius = ui_kit::ButtonStyle().cornerRadius;
     selected.SetActive(false);
-    ui.LabelChild(button, "Label", options.attackNames[static_cast<std::size_t>(i)], 30);
+    ui.Label(ui.Stretched("Label", button), options.attackNames[static_cast<std::size_t>(i)], 30);
     hud.attackButtons.emplace_back(button);
     hud.attackControls.emplace_back(selected);
 
@@ -187,33 +173,40 @@ GameplayHud BuildGameplayHud(Engine& engine, const HudOptions& options) {
     if (covered < 0 || covered >= attackCount) continue;
     SceneObject& button = *hud.attackButtons[static_cast<std::size_t>(covered)].Get();
     SceneObject& lock = ui.Stretched("Lock", button);
-    ui.Fill(lock, kLock);
+    Image& lockFace = ui.Fill(lock, kLock);
+    lockFace.style = ui_kit::ButtonStyle();
+    lockFace.style.shadowSize = 0;  // the attack button under it casts the shadow
     ui.Press(lock, session, "LockAttacks", "AttackSelected" + std::to_string(n));
     const int price = n < prices.size() ? prices[n] : 0;
     ui.Label(ui.Element("Name", lock, {0.5f, 0}, {buttonWidth, 70}), options.attackNames[static_cast<std::size_t>(covered)], 26).color =
         Color{0.7f, 0.7f, 0.7f, 1};
-    ui.Label(ui.Element("Price", lock, {0.5f, 1}, {buttonWidth, 80}), std::to_string(price), 40).color = kGold;
+    SceneObject& padlock = ui.Element("LockIcon", lock, {0.5f, 0.5f}, {buttonWidth, 56}, {0, -4});
+    Icon& padlockIcon = padlock.AddComponent<Icon>();
+    padlockIcon.name = "lock";
+    padlockIcon.color = Color{0.7f, 0.7f, 0.7f, 1};
+    ui.Heading(ui.Element("Price", lock, {0.5f, 1}, {buttonWidth, 80}), GroupedNumber(price), 40).color = kGold;
     hud.lockButtons.emplace_back(lock);
   }
 
   // Shown by the countdown at zero, before the failure panel.
   SceneObject& timeUp = ui.Element("TimeUp", canvasRoot, {0.5f, 0.4f}, {800, 160});
-  ui.Label(timeUp, "TIME UP", 120);
+  ui.Heading(timeUp, "TIME UP", 120);
   timeUp.SetActive(false);
   hud.timeUp = timeUp;
 
   // At the middle of the right edge: the bottom centre holds the attack types over the attack
   // bar, the corners the vehicles' stick, fire and exit buttons, the top the clock and coins.
   SceneObject& okButton = ui.Element("OkButton", canvasRoot, {1, 0.5f}, {200, 90}, {-40, -60});
-  ui.Fill(okButton, kButton);
+  ui.Face(okButton, kButton);
   okButton.AddComponent<PanelToggle>();
   ui.Press(okButton, okButton, "PanelToggle", "Hide");
   ui.LabelChild(okButton, "Label", "OK", 48);
+
   hud.okButton = okButton;
 
   // End-of-level panels and the loading screens the buttons lead to.
   SceneObject& levelComplete = ui.Panel("LevelComplete", canvasRoot, "LEVEL COMPLETE");
-  hud.rewardText = ui.Label(ui.Element("RewardText", levelComplete, {0.5f, 0.5f}, {800, 120}), "0", 88);
+  hud.rewardText = ui.Heading(ui.Element("RewardText", levelComplete, {0.5f, 0.5f}, {800, 120}), "0", 88);
   hud.levelComplete = levelComplete;
   hud.lastLevelComplete = ui.Panel("LastLevelComplete", canvasRoot, "ALL LEVELS COMPLETE");
   hud.levelFailed = ui.Panel("LevelFailed", canvasRoot, "LEVEL FAILED");
@@ -226,16 +219,12 @@ GameplayHud BuildGameplayHud(Engine& engine, const HudOptions& options) {
 
   // Purchase pop-ups, drawn over everything else.
   SceneObject& purchase = ui.Element("PurchasePopUp", canvasRoot, {0.5f, 0.5f}, {1100, 520});
-  ui.Fill(purchase, kPanel);
+  ui.Card(purchase, ui_kit::kCard);
   hud.purchaseText = ui.Label(ui.Element("PurchaseText", purchase, {0.5f, 0.3f}, {1000, 120}), "", 56);
-  SceneObject& buy = ui.Element("BuyButton", purchase, {0.3f, 0.8f}, {300, 110});
-  ui.Fill(buy, kButton);
-  ui.Press(buy, session, "LockAttacks", "AttackPurchaseClicked");
-  ui.LabelChild(buy, "Label", GameText::Get("purchase.buy"), 48);
-  SceneObject& cancel = ui.Element("CancelButton", purchase, {0.7f, 0.8f}, {300, 110});
-  ui.Fill(cancel, kButton);
-  ui.Press(cancel, session, "LockAttacks", "CancelPurchase");
-  ui.LabelChild(cancel, "Label", GameText::Get("purchase.cancel"), 48);
+  ui.HudButton("BuyButton", purchase, {0.3f, 0.8f}, {300, 110}, GameText::Get("purchase.buy"), session, "LockAttacks",
+               "AttackPurchaseClicked");
+  SceneObject& cancel = ui.HudButton("CancelButton", purchase, {0.7f, 0.8f}, {300, 110}, GameText::Get("purchase.cancel"),
+                                     session, "LockAttacks", "CancelPurchase");
   ui_kit::Kit::MakeModal(purchase, kUnderPopUp);
   ui_kit::Kit::ClosesWith(purchase, cancel);
   purchase.SetActive(false);
@@ -245,12 +234,9 @@ GameplayHud BuildGameplayHud(Engine& engine, const HudOptions& options) {
   // text never shows through.
   auto resultPopUp = [&](const char* name, const std::string& message) -> SceneObject& {
     SceneObject& p = ui.Element(name, canvasRoot, {0.5f, 0.5f}, {1100, 520});
-    ui.Fill(p, Color{kPanel.r, kPanel.g, kPanel.b, 1});
+    ui.Card(p, ui_kit::kCard);
     ui.Label(ui.Element("Message", p, {0.5f, 0.35f}, {1000, 120}), message, 56);
-    SceneObject& ok = ui.Element("OkButton", p, {0.5f, 0.8f}, {260, 110});
-    ui.Fill(ok, kButton);
-    ui.Press(ok, session, "LockAttacks", "Ok");
-    ui.LabelChild(ok, "Label", GameText::Get("ok"), 48);
+    SceneObject& ok = ui.HudButton("OkButton", p, {0.5f, 0.8f}, {260, 110}, GameText::Get("ok"), session, "LockAttacks", "Ok");
     ui_kit::Kit::MakeModal(p, kUnderPopUp);
     ui_kit::Kit::ClosesWith(p, ok);
     p.SetActive(false);
