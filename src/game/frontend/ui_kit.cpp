@@ -57,14 +57,20 @@ std::string IconFor(const std::string& name) {
       {"Yes", "check"},           {"Accept", "check"},         {"Agree", "check"},
       {"No", "close"},            {"Decline", "close"},        {"Never", "close"},
       {"Later", "timer"},         {"Cancel", "close"},         {"Day", "weather-sunny"},
-      {"Night", "weather-night"}, {"Timer", "timer"},
+      {"Night", "weather-night"}, {"Timer", "timer"},          {"Levels", "view-grid"},
+      {"DoubleReward", "video"},  {"Reset", "refresh"},        {"Cut", "content-cut"},
+      {"Turn", "rotate-right"},   {"Slow", "speedometer"},     {"Gun", "crosshairs"},
+      {"Laser", "flash"},         {"Ball", "soccer"},          {"Slice", "content-cut"},
+      {"Projectile", "rocket"},
   };
   for (const auto& [prefix, icon] : kIcons)
     if (name.rfind(prefix, 0) == 0) return icon;
   return {};
 }
 
-bool IconReplaces(const std::string& label) { return label == "+" || label == "X" || label == "<" || label == ">"; }
+bool IconReplaces(const std::string& label) {
+  return label == "+" || label == "X" || label == "<" || label == ">" || label == "II";
+}
 
 SceneObject& Kit::Canvas(const std::string& name, int sortOrder) {
   SceneObject& o = engine.CreateObject(name);
@@ -123,11 +129,13 @@ Icon& Kit::AddIcon(SceneObject& button, const std::string& name) {
     iconObject = &Stretched("Icon", button);
     if (text) text->color.a = 0;  // the symbol the icon stands for; its text stays for automation
   } else {
-    // Icon at the left, the label in the rest.
-    iconObject = &Element("Icon", button, {0, 0.5f}, {h, h}, {h * 0.12f, 0});
+    // The icon before the label, the label in the rest; an arrow that points onward follows it.
+    const bool trailing = name.size() > 6 && name.compare(name.size() - 6, 6, "-right") == 0;
+    const float side = trailing ? -1.0f : 1.0f;
+    iconObject = &Element("Icon", button, {trailing ? 1.0f : 0.0f, 0.5f}, {h, h}, {side * h * 0.12f, 0});
     if (RectTransform* rt = label->GetComponent<RectTransform>()) {
       rt->sizeDelta = {-h, 0};
-      rt->SetAnchoredPosition({h * 0.5f, 0});
+      rt->SetAnchoredPosition({side * h * 0.5f, 0});
     }
   }
   Icon& icon = iconObject->AddComponent<Icon>();

@@ -105,7 +105,7 @@ void AddFirstShotHints(Engine& engine, GameplayHud& hud) {
   for (int i = 0; i < 4; ++i) {
     const HintLayout& s = layouts[i];
     SceneObject& h = kit.Element(s.name, root, s.anchor, {s.width, 96}, s.offset);
-    kit.Fill(h, Color{1.0f, 0.85f, 0.25f, 0.95f}).raycastTarget = false;  // taps go through to what it points at
+    kit.Card(h, Color{1.0f, 0.85f, 0.25f, 0.95f}).raycastTarget = false;  // taps go through to what it points at
     Text& t = kit.Label(kit.Element("Text", h, {0, 0.5f}, {s.width - 150, 90}, {20, 0}), s.text, 40, TextAlign::MiddleLeft);
     t.color = Color{0.12f, 0.1f, 0.05f, 1};
     kit.ButtonAt("OkButton", h, {1, 0.5f}, {110, 76}, {-10, 0}, "OK", *session, "TutorialManager",

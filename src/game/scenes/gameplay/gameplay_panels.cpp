@@ -88,9 +88,10 @@ void AddGameplayPanels(Engine& engine, GameplayHud& hud) {
   for (SceneObject* p : {refs->levelComplete.Get(), refs->lastLevelComplete.Get(), refs->levelFailed.Get()}) MakeOpaque(p);
   if (SceneObject* p = refs->levelComplete.Get()) {
     SceneObject& doubleIt = kit.Element("DoubleReward", *p, {0.5f, 0.62f}, {640, 110});
-    kit.Fill(doubleIt, ui_kit::kGold);
+    kit.Face(doubleIt, ui_kit::kGold);
     doubleIt.AddComponent<Button>().Bind(*session, kBtns, "WatchAdConfirm", doubleIt);
-    kit.Label(kit.Stretched("Label", doubleIt), "x2  WATCH A VIDEO", 46).color = Color{0.15f, 0.1f, 0.02f, 1};
+    kit.Heading(kit.Stretched("Label", doubleIt), "x2  WATCH A VIDEO", 46).color = Color{0.15f, 0.1f, 0.02f, 1};
+    kit.AddIcon(doubleIt, ui_kit::IconFor("DoubleReward"));
     Row row{kit, *p, *session, 0.8f, 3};
     row.Add("NextButton", "NEXT", "NextLevel", ui_kit::kAccept);
     row.Add("RestartButton", "RESTART", "Restart");

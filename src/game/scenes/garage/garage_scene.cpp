@@ -180,7 +180,7 @@ void BuildGarage(Engine& engine) {
 
   SceneObject& canvas = kit.Canvas("Canvas", 0);
   SceneObject& selection = kit.Stretched("Selection", canvas);
-  kit.Label(kit.Element("Title", selection, {0.5f, 0}, {1200, 100}, {0, 110}), GameText::Get("garage.title"), 80);
+  kit.Heading(kit.Element("Title", selection, {0.5f, 0}, {1200, 100}, {0, 110}), GameText::Get("garage.title"), 80);
 
   SceneObject& coinBox = kit.Element("Coins", canvas, {1, 0}, {380, 90}, {-40, 30});
   kit.Fill(coinBox, Color{0, 0, 0, 0.45f}).raycastTarget = false;

@@ -14,6 +14,7 @@
 #include "platform/core/log.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "platform/ui/number_text.h"
 #include "platform/ui/text.h"
 
 namespace rubble {
@@ -46,11 +47,14 @@ void BuildDailyRewards(Engine& engine, SceneObject& canvas, SceneObject& session
 
   // The opening button, with a glow behind it while a reward waits.
   SceneObject& glow = kit.Element("DailyGlow", canvas, {0, 0}, {420, 150}, {20, 280});
-  kit.Fill(glow, ui_kit::kGold).raycastTarget = false;
+  Image& glowImage = kit.Fill(glow, ui_kit::kGold);
+  glowImage.raycastTarget = false;
+  glowImage.style.cornerRadius = 44;
   SceneObject& openObject = kit.Element("DailyButton", canvas, {0, 0}, {380, 110}, {40, 300});
-  kit.Fill(openObject, Color{0.55f, 0.25f, 0.6f, 1});
+  kit.Face(openObject, Color{0.55f, 0.25f, 0.6f, 1});
   Button& openButton = openObject.AddComponent<Button>();
-  kit.Label(kit.Stretched("Label", openObject), "DAILY REWARD", 38);
+  kit.Heading(kit.Stretched("Label", openObject), "DAILY REWARD", 38);
+  kit.AddIcon(openObject, "gift");
 
   SceneObject& popup = kit.Dialog("DailyRewards", canvas, "DAILY REWARDS", {1560, 890});  // below the top banner
   SceneObject& card = *popup.FindChild("Card");
@@ -67,8 +71,10 @@ void BuildDailyRewards(Engine& engine, SceneObject& canvas, SceneObject& session
     Button& button = b.AddComponent<Button>();
     auto look = [&](const char* name, Color c, const char* caption) -> SceneObject& {
       SceneObject& o = kit.Stretched(name, b);
-      kit.Fill(o, c).raycastTarget = false;
-      kit.Label(kit.Element("Caption", o, {0.5f, 1}, {250, 60}, {0, -12}), caption, 34);
+      Image& face = kit.Face(o, c);
+      face.raycastTarget = false;
+      face.style.shadowSize = 8;
+      kit.Heading(kit.Element("Caption", o, {0.5f, 1}, {250, 60}, {0, -12}), caption, 34);
       return o;
     };
     SceneObject& inactive = look("InActive", Color{0.25f, 0.26f, 0.3f, 1}, "LOCKED");
@@ -76,8 +82,8 @@ void BuildDailyRewards(Engine& engine, SceneObject& canvas, SceneObject& session
     SceneObject& collected = look("Collected", Color{0.12f, 0.13f, 0.16f, 1}, "COLLECTED");
     active.SetActive(false);
     collected.SetActive(false);
-    kit.Label(kit.Element("DayLabel", b, {0.5f, 0}, {250, 60}, {0, 14}), "DAY " + std::to_string(d), 38);
-    kit.Label(kit.Element("Coins", b, {0.5f, 0.5f}, {250, 70}), std::to_string(Daily_Reward_Controller::kRewards[d - 1]), 50)
+    kit.Heading(kit.Element("DayLabel", b, {0.5f, 0}, {250, 60}, {0, 14}), "DAY " + std::to_string(d), 38);
+    kit.Heading(kit.Element("Coins", b, {0.5f, 0.5f}, {250, 70}), GroupedNumber(Daily_Reward_Controller::kRewards[d - 1]), 50)
         .color = ui_kit::kGold;
     days.emplace_back(b.AddConfigured<Reward_State>([&](Reward_State& r) {
       r.InActive = inactive;
@@ -87,9 +93,10 @@ void BuildDailyRewards(Engine& engine, SceneObject& canvas, SceneObject& session
     }));
   }
   SceneObject& closeObject = kit.Element("CloseButton", card, {0.5f, 1}, {320, 100}, {0, -12});
-  kit.Fill(closeObject, ui_kit::kButton);
+  kit.Face(closeObject, ui_kit::kButton);
   Button& closeButton = closeObject.AddComponent<Button>();
-  kit.Label(kit.Stretched("Label", closeObject), "CLOSE", 44);
+  kit.Heading(kit.Stretched("Label", closeObject), "CLOSE", 44);
+  kit.AddIcon(closeObject, "close");
   Kit::ClosesWith(popup, closeObject);
 
   session.AddConfigured<Daily_Reward_Controller>([&](Daily_Reward_Controller& c) { c.RewardListButtons = days; });

@@ -58,17 +58,19 @@ struct Switch {
   Handle<SceneObject> on, off;
 };
 Switch SwitchRow(Kit& kit, SceneObject& card, SceneObject& session, const std::string& name, const std::string& label,
-                 const std::string& op, float y) {
+                 const std::string& op, float y, const std::string& onIcon, const std::string& offIcon) {
   kit.Label(kit.Element(name + "Label", card, {0.5f, y}, {420, 110}, {-230, 0}), label, 52, TextAlign::MiddleLeft);
   SceneObject& b = kit.Element(name + "Switch", card, {0.5f, y}, {260, 88}, {220, 0});
   kit.Fill(b, Color{0, 0, 0, 0.001f});
   b.AddComponent<Button>().Bind(session, kMenu, op);
   SceneObject& on = kit.Stretched("On", b);
-  kit.Fill(on, ui_kit::kAccept).raycastTarget = false;
-  kit.Label(kit.Stretched("Label", on), "ON", 48);
+  kit.Face(on, ui_kit::kAccept).raycastTarget = false;
+  kit.Heading(kit.Stretched("Label", on), "ON", 48);
+  kit.AddIcon(on, onIcon);
   SceneObject& off = kit.Stretched("Off", b);
-  kit.Fill(off, Color{0.55f, 0.18f, 0.16f, 1}).raycastTarget = false;
-  kit.Label(kit.Stretched("Label", off), "OFF", 48);
+  kit.Face(off, Color{0.55f, 0.18f, 0.16f, 1}).raycastTarget = false;
+  kit.Heading(kit.Stretched("Label", off), "OFF", 48);
+  kit.AddIcon(off, offIcon);
   off.SetActive(false);
   return {on, off};
 }
@@ -135,11 +137,13 @@ void BuildMainMenu(Engine& engine) {
 
   SceneObject& canvas = kit.Canvas("Canvas", 0);
   kit.Fill(kit.Stretched("Background", canvas), Color{0.12f, 0.2f, 0.32f, 1}).raycastTarget = false;
-  kit.Label(kit.Element("Title", canvas, {0.5f, 0}, {1400, 200}, {0, 120}), "RUBBLE", 180).color = ui_kit::kGold;
+  kit.Heading(kit.Element("Title", canvas, {0.5f, 0}, {1400, 200}, {0, 120}), "RUBBLE", 180).color = ui_kit::kGold;
   kit.Label(kit.Element("Subtitle", canvas, {0.5f, 0}, {1400, 70}, {0, 310}), "Level the city", 48);
 
   SceneObject& coinBox = kit.Element("Coins", canvas, {1, 0}, {380, 90}, {-40, 30});
-  kit.Fill(coinBox, Color{0, 0, 0, 0.35f}).raycastTarget = false;
+  Image& coinBack = kit.Fill(coinBox, Color{0, 0, 0, 0.35f});
+  coinBack.raycastTarget = false;
+  coinBack.style.cornerRadius = 40;
   kit.Fill(kit.Element("CoinIcon", coinBox, {0, 0.5f}, {64, 64}, {14, 0}), ui_kit::kGold).raycastTarget = false;
   Text& coinsText = kit.Label(kit.Element("CoinsText", coinBox, {1, 0.5f}, {280, 80}, {-16, 0}),
                               std::to_string(PlayerStore::GetCoins()), 52, TextAlign::MiddleRight);
@@ -164,14 +168,14 @@ void BuildMainMenu(Engine& engine) {
   // ---- pop-ups ----
   SceneObject& settings = kit.Dialog("SettingsPanel", canvas, "SETTINGS", {1000, 900});
   SceneObject& settingsCard = *settings.FindChild("Card");
-  const Switch sound = SwitchRow(kit, settingsCard, session, "Sound", "Sound", "ChangeSound", 0.3f);
-  const Switch music = SwitchRow(kit, settingsCard, session, "Music", "Music", "ChangeMusic", 0.44f);
-  const Switch vib = SwitchRow(kit, settingsCard, session, "Vibration", "Vibration", "ChangeVib", 0.58f);
+  const Switch sound = SwitchRow(kit, settingsCard, session, "Sound", "Sound", "ChangeSound", 0.3f, "volume-high", "volume-off");
+  const Switch music = SwitchRow(kit, settingsCard, session, "Music", "Music", "ChangeMusic", 0.44f, "music-note", "music-note-off");
+  const Switch vib = SwitchRow(kit, settingsCard, session, "Vibration", "Vibration", "ChangeVib", 0.58f, "vibrate", "cellphone");
   // Graphics quality: one button that cycles high -> medium -> low and shows the stored level.
   kit.Label(kit.Element("QualityLabel", settingsCard, {0.5f, 0.72f}, {420, 110}, {-230, 0}), "Graphics", 52,
             TextAlign::MiddleLeft);
   SceneObject& quality = kit.Element("QualitySwitch", settingsCard, {0.5f, 0.72f}, {260, 88}, {220, 0});
-  kit.Fill(quality, ui_kit::kButton);
+  kit.Face(quality, ui_kit::kButton);
   Text& qualityText = kit.Label(kit.Stretched("Label", quality), "", 44);
   qualityText.raycastTarget = false;
   quality.AddConfigured<QualitySetting>([&](QualitySetting& q) { q.label = qualityText; });

@@ -98,19 +98,23 @@ void BuildLevelList(Kit& kit, SceneObject& canvas, SoundSource& click, SoundSour
   for (int n = 1; n <= LevelSelection::kLevels; ++n) {
     SceneObject& b = kit.Element("Level" + std::to_string(n), content, {0, 0.5f}, {260, 260},
                                  {40.0f + 300.0f * static_cast<float>(n - 1), 0});
-    kit.Fill(b, ui_kit::kButton);
+    kit.Face(b, ui_kit::kButton);
     Button& button = b.AddComponent<Button>();
     button.Bind(panel, kList, "LevelSelected" + std::to_string(n));
     button.Bind(panel, kList, "OfferVideo");
     // Children in this order: label, lock, the two pictures of the video offer, the best result.
-    kit.Label(kit.Stretched("Label", b), std::to_string(n), 110);
+    kit.Heading(kit.Stretched("Label", b), std::to_string(n), 110);
     SceneObject& lock = kit.Stretched("Lock", b);
-    kit.Fill(lock, Color{0, 0, 0, 0.65f}).raycastTarget = false;
+    Image& shade = kit.Fill(lock, Color{0, 0, 0, 0.65f});
+    shade.raycastTarget = false;
+    shade.style.cornerRadius = ui_kit::ButtonStyle().cornerRadius;
     // Along the top edge, clear of the level number in the middle and the video offer below.
     kit.Label(kit.Element("Text", lock, {0.5f, 0}, {250, 50}, {0, 12}), GameText::Get("levels.locked"), 40).color = ui_kit::kGold;
     lock.SetActive(false);
     SceneObject& videoIcon = kit.Element("VideoIcon", b, {0.5f, 1}, {200, 60}, {0, -14});
-    kit.Fill(videoIcon, Color{0.85f, 0.2f, 0.2f, 1}).raycastTarget = false;
+    Image& videoBack = kit.Fill(videoIcon, Color{0.85f, 0.2f, 0.2f, 1});
+    videoBack.raycastTarget = false;
+    videoBack.style.cornerRadius = 30;
     SceneObject& videoText = kit.Element("VideoText", b, {0.5f, 1}, {200, 60}, {0, -14});
     kit.Label(videoText, GameText::Get("levels.video"), 34);
     const bool offer = n > open;
@@ -176,7 +180,7 @@ void BuildModeSelection(Engine& engine) {
 
   SceneObject& canvas = kit.Canvas("Canvas", 0);
   kit.Fill(kit.Stretched("Background", canvas), Color{0.1f, 0.14f, 0.22f, 1}).raycastTarget = false;
-  kit.Label(kit.Element("Title", canvas, {0.5f, 0}, {1400, 120}, {0, 130}), GameText::Get("cities.title"), 96);
+  kit.Heading(kit.Element("Title", canvas, {0.5f, 0}, {1400, 120}, {0, 130}), GameText::Get("cities.title"), 96);
 
   std::vector<Handle<Image>> buttons;
   std::vector<Handle<SceneObject>> locks;
@@ -213,7 +217,7 @@ void BuildModeSelection(Engine& engine) {
                                    ui_kit::kAccept);
   // A first-time hint: gone once acknowledged (its OK or NEXT); a touch hides it for this visit.
   SceneObject& hint = kit.Element("Hint", canvas, {0.5f, 0}, {1100, 90}, {0, 250});
-  kit.Fill(hint, Color{1.0f, 0.85f, 0.25f, 0.95f});
+  kit.Card(hint, Color{1.0f, 0.85f, 0.25f, 0.95f});
   Text& hintText = kit.Label(kit.Element("Text", hint, {0, 0.5f}, {940, 84}, {20, 0}), GameText::Get("cities.hint"), 42,
                              TextAlign::MiddleLeft);
   hintText.color = Color{0.12f, 0.1f, 0.05f, 1};
@@ -231,8 +235,9 @@ void BuildModeSelection(Engine& engine) {
   LoadingScreen& load = kit.Loading("LoadingScreen", canvas, "ToonEnv", true);
   // "Levels" beside next opens the level list.
   SceneObject& listOpener = kit.Element("LevelsButton", canvas, {1, 1}, {340, 120}, {-430, -60});
-  kit.Fill(listOpener, ui_kit::kButton);
-  kit.Label(kit.Stretched("Label", listOpener), GameText::Get("cities.levels"), 50);
+  kit.Face(listOpener, ui_kit::kButton);
+  kit.Heading(kit.Stretched("Label", listOpener), GameText::Get("cities.levels"), 50);
+  kit.AddIcon(listOpener, ui_kit::IconFor("LevelsButton"));
   BuildLevelList(kit, canvas, click, select);
   listOpener.AddComponent<Button>().Bind(*canvas.FindChild("LevelList"), "PanelToggle", "Show");
   canvas.FindChild("LevelList")->AddComponent<PanelToggle>();

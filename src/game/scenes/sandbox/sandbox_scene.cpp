@@ -15,6 +15,7 @@
 #include "game/destruction/modify_cube_mesh.h"
 #include "game/destruction/remove_mesh_with_material.h"
 #include "game/destruction/scale_down_effect.h"
+#include "game/frontend/ui_kit.h"
 #include "game/fracture/plane_slicer.h"
 #include "game/fracture/projectile.h"
 #include "game/fracture/toggle_text.h"
@@ -89,9 +90,13 @@ SceneObject& ToolButton(Engine& engine, SceneObject& parent, const std::string& 
                         SceneObject& target, const char* op, const char* component = "SandboxTools") {
   SceneObject& b = engine.CreateObject(label + "Button", &parent);
   b.AddComponent<RectTransform>().Place(anchor, {150, 70}, offset);
-  b.AddComponent<Image>().color = {0.93f, 0.93f, 0.96f, 0.95f};
+  ui_kit::Kit kit(engine);
+  kit.Face(b, {0.93f, 0.93f, 0.96f, 0.95f});
   b.AddComponent<Button>().Bind(target, component, op);
-  Label(engine, b, label, 28, {0.12f, 0.14f, 0.2f, 1});
+  Text& text = Label(engine, b, label, 28, {0.12f, 0.14f, 0.2f, 1});
+  text.face = FontFace::Display;
+  text.wrap = false;  // beside its icon a long word is drawn smaller, not broken
+  if (const std::string icon = ui_kit::IconFor(label); !icon.empty()) kit.AddIcon(b, icon);
   return b;
 }
 
