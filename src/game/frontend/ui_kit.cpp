@@ -119,9 +119,23 @@ Text& Kit::Heading(SceneObject& o, const std::string& s, float size, TextAlign a
   return t;
 }
 
+namespace {
+
+// An element's height in reference units as laid out in a 1080-unit-high canvas (a stretched
+// element takes its share of its parent's).
+float ReferenceHeight(const SceneObject& o) {
+  const RectTransform* rt = o.GetComponent<RectTransform>();
+  if (!rt) return 1080;
+  const float span = rt->anchorMax.y - rt->anchorMin.y;
+  if (span == 0) return rt->sizeDelta.y;
+  const SceneObject* parent = o.Parent();
+  return (parent ? ReferenceHeight(*parent) : 1080) * span + rt->sizeDelta.y;
+}
+
+}  // namespace
+
 Icon& Kit::AddIcon(SceneObject& button, const std::string& name) {
-  const RectTransform* own = button.GetComponent<RectTransform>();
-  const float h = own ? std::max(1.0f, own->sizeDelta.y) : 100;
+  const float h = std::max(1.0f, ReferenceHeight(button));
   SceneObject* label = button.FindChild("Label");
   Text* text = label ? label->GetComponent<Text>() : nullptr;
   SceneObject* iconObject = nullptr;
@@ -133,9 +147,10 @@ Icon& Kit::AddIcon(SceneObject& button, const std::string& name) {
     const bool trailing = name.size() > 6 && name.compare(name.size() - 6, 6, "-right") == 0;
     const float side = trailing ? -1.0f : 1.0f;
     iconObject = &Element("Icon", button, {trailing ? 1.0f : 0.0f, 0.5f}, {h, h}, {side * h * 0.12f, 0});
+    // The label keeps clear of the icon and of the far edge (the rounded corner).
     if (RectTransform* rt = label->GetComponent<RectTransform>()) {
-      rt->sizeDelta = {-h, 0};
-      rt->SetAnchoredPosition({side * h * 0.5f, 0});
+      rt->sizeDelta = {-h * 1.2f, 0};
+      rt->SetAnchoredPosition({side * h * 0.3f, 0});
     }
   }
   Icon& icon = iconObject->AddComponent<Icon>();
