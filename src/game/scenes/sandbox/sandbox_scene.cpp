@@ -20,6 +20,7 @@
 #include "game/fracture/toggle_text.h"
 #include "game/scenes/sandbox/sandbox_camera.h"
 #include "game/scenes/sandbox/sandbox_fracture_yard.h"
+#include "game/scenes/sandbox/sandbox_import.h"
 #include "game/weapons/fire_gun.h"
 #include "game/weapons/fire_gun_alt.h"
 #include "game/weapons/pointer_over_ui.h"
@@ -570,6 +571,9 @@ void BuildSandbox(Engine& engine) {
   sliceControls.SetActive(false);
   tools.sliceControls = sliceControls;
 
+  // The player's own models: a row of plinths, the message line, the list and the slider.
+  AddSandboxImports(engine, canvas, panel);
+
   // The controls, shown and hidden by a button or the H key.
   SceneObject& help = engine.CreateObject("Controls", &canvas);
   help.AddComponent<RectTransform>().Place({0, 0}, {1080, 300}, {420, 185});
@@ -638,6 +642,7 @@ void RegisterSandboxTypes() {
       .Op("ToggleSlowMotion", &SandboxTools::ToggleSlowMotion)
       .Op("Reset", &SandboxTools::Reset)
       .Op("Menu", &SandboxTools::Menu);
+  RegisterSandboxImportTypes();
   Reflection::Register<SandboxTargetBoard>("SandboxTargetBoard")
       .Field("radius", &SandboxTargetBoard::radius)
       .Field("hits", &SandboxTargetBoard::hits);
