@@ -102,7 +102,8 @@ std::vector<SceneObject*> Fragmenter::CreateFragment(const fracture::FragmentDat
 }
 
 std::vector<SceneObject*> Fragmenter::CreateFragmentObjects(std::vector<MeshData> parts, SceneObject& sourceObject,
-                                                            SceneObject& fragmentTemplate, SceneObject& parent) {
+                                                            SceneObject& fragmentTemplate, SceneObject& parent,
+                                                            std::vector<std::vector<Vec3>>* colliderCorners) {
   std::vector<SceneObject*> out;
   const MeshData* source = SourceMesh(sourceObject);
   auto* sourceBody = sourceObject.GetComponent<RigidBody>();
@@ -115,7 +116,8 @@ std::vector<SceneObject*> Fragmenter::CreateFragmentObjects(std::vector<MeshData
   // The template is kept inactive, so its copies are set up before their components start.
   const bool templateActive = fragmentTemplate.ActiveSelf();
   fragmentTemplate.SetActive(false);
-  for (MeshData& part : parts) {
+  for (std::size_t k = 0; k < parts.size(); ++k) {
+    MeshData& part = parts[k];
     SceneObject& obj = engine.Copy(fragmentTemplate, &parent);
     obj.SetName(part.name);
     Transform& t = obj.GetTransform();
@@ -128,8 +130,15 @@ std::vector<SceneObject*> Fragmenter::CreateFragmentObjects(std::vector<MeshData
     auto mesh = Mesh::Create(std::move(part));
     if (auto* filter = obj.GetComponent<MeshFilter>()) filter->SetSharedMesh(mesh);
     if (auto* collider = obj.GetComponent<MeshCollider>()) {
-      // The collider reads the same mesh data the filter draws.
-      collider->SetMesh(std::shared_ptr<const MeshData>(mesh, &mesh->Data()));
+      if (colliderCorners && k < colliderCorners->size()) {
+        auto corners = std::make_shared<MeshData>();
+        corners->name = "HullCorners";
+        corners->positions = std::move((*colliderCorners)[k]);
+        collider->SetMesh(std::move(corners));
+      } else {
+        // The collider reads the same mesh data the filter draws.
+        collider->SetMesh(std::shared_ptr<const MeshData>(mesh, &mesh->Data()));
+      }
       collider->SetConvex(true);
     }
     auto* body = obj.GetComponent<RigidBody>();

@@ -42,9 +42,12 @@ struct Fragmenter {
                                                   SceneObject& sourceObject, SceneObject& fragmentTemplate,
                                                   SceneObject& parent, bool detectFloatingFragments, std::int32_t& i);
 
-  /// Fragment objects for finished part meshes (named "Fragment{i}" by the library).
-  static std::vector<SceneObject*> CreateFragmentObjects(std::vector<MeshData> parts, SceneObject& sourceObject,
-                                                         SceneObject& fragmentTemplate, SceneObject& parent);
+  /// Fragment objects for finished part meshes (named "Fragment{i}" by the library). With
+  /// colliderCorners (one list per part), a fragment's convex collider is built from its list
+  /// instead of every vertex of its mesh.
+  static std::vector<SceneObject*> CreateFragmentObjects(
+      std::vector<MeshData> parts, SceneObject& sourceObject, SceneObject& fragmentTemplate, SceneObject& parent,
+      std::vector<std::vector<Vec3>>* colliderCorners = nullptr);
 
   /// A new globally unique identifier in its standard text form (8-4-4-4-12 hex digits).
   static std::string NewGuid();

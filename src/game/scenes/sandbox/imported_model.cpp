@@ -1,5 +1,6 @@
 #include "game/scenes/sandbox/imported_model.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -30,11 +31,41 @@ struct ImportedModel::Job {
   std::atomic<bool> cancel{false};
   std::atomic<bool> done{false};
   std::vector<MeshData> fragments;
+  /// Per fragment: the corners its collider is built from (see HullCorners).
+  std::vector<std::vector<Vec3>> hulls;
   std::string error;
   double seconds = 0;
 };
 
 namespace {
+
+/// The fragment's furthest vertex in each of 62 spread directions: a hull of at most 62
+/// corners that hugs the piece. A piece of a finely curved model keeps hundreds of hull corners
+/// otherwise, and every contact query of the physics walks all of them.
+std::vector<Vec3> HullCorners(const MeshData& mesh) {
+  constexpr int kDirections = 62;
+  std::vector<Vec3> corners;
+  if (mesh.positions.size() <= kDirections) return mesh.positions;
+  std::vector<std::size_t> best(kDirections, 0);
+  std::vector<float> reach(kDirections, -INFINITY);
+  Vec3 directions[kDirections];
+  for (int d = 0; d < kDirections; ++d) {
+    // Points spread evenly over the sphere (a golden-angle spiral).
+    const float y = 1 - 2 * (static_cast<float>(d) + 0.5f) / kDirections, r = std::sqrt(1 - y * y);
+    const float a = 2.39996323f * static_cast<float>(d);
+    directions[d] = Vec3(r * std::cos(a), y, r * std::sin(a));
+  }
+  for (std::size_t i = 0; i < mesh.positions.size(); ++i)
+    for (int d = 0; d < kDirections; ++d)
+      if (const float k = Vec3::Dot(mesh.positions[i], directions[d]); k > reach[d]) {
+        reach[d] = k;
+        best[d] = i;
+      }
+  std::sort(best.begin(), best.end());
+  best.erase(std::unique(best.begin(), best.end()), best.end());
+  for (std::size_t i : best) corners.push_back(mesh.positions[i]);
+  return corners;
+}
 
 void RunJob(const std::shared_ptr<ImportedModel::Job>& job, const std::shared_ptr<const ImportedMesh>& model,
             fracture::FractureOptions options, std::uint32_t seed) {
@@ -45,7 +76,10 @@ void RunJob(const std::shared_ptr<ImportedModel::Job>& job, const std::shared_pt
     const float cuts = static_cast<float>(std::max(1, options.fragmentCount - 1));
     while (!job->cancel.load(std::memory_order_relaxed) && work.Step())
       job->progress.store(std::min(1.0f, static_cast<float>(work.CutCount()) / cuts), std::memory_order_relaxed);
-    if (!job->cancel.load(std::memory_order_relaxed)) job->fragments = work.TakeFragments();
+    if (!job->cancel.load(std::memory_order_relaxed)) {
+      job->fragments = work.TakeFragments();
+      for (const MeshData& f : job->fragments) job->hulls.push_back(HullCorners(f));
+    }
   } catch (const std::exception& e) {
     job->fragments.clear();
     job->error = e.what();
@@ -148,6 +182,7 @@ void ImportedModel::OnFrame() {
     }
     fractureSeconds = job->seconds;
     waiting = std::move(job->fragments);
+    hulls = std::move(job->hulls);
     if (!job->error.empty() || waiting.empty()) {
       Log::Error("cannot break " + (model ? model->name : std::string("the model")) + ": " +
                  (job->error.empty() ? std::string("no pieces came out") : job->error));
@@ -178,8 +213,13 @@ void ImportedModel::MakeFragments() {
   const auto start = std::chrono::steady_clock::now();
   while (nextFragment < waiting.size()) {
     std::vector<MeshData> one;
-    one.push_back(std::move(waiting[nextFragment++]));
-    fragmentsMade += static_cast<int>(Fragmenter::CreateFragmentObjects(std::move(one), Object(), *t, *root).size());
+    one.push_back(std::move(waiting[nextFragment]));
+    std::vector<std::vector<Vec3>> corners;
+    if (nextFragment < hulls.size()) corners.push_back(std::move(hulls[nextFragment]));
+    fragmentsMade += static_cast<int>(
+        Fragmenter::CreateFragmentObjects(std::move(one), Object(), *t, *root, corners.empty() ? nullptr : &corners)
+            .size());
+    ++nextFragment;
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     if (ms >= kAppearBudgetMs) return;
   }
@@ -188,6 +228,7 @@ void ImportedModel::MakeFragments() {
 
 void ImportedModel::Finish() {
   waiting.clear();
+  hulls.clear();
   if (SceneObject* t = fragmentTemplate.Get()) Engine::Current().Destroy(t);
   state = State::Broken;
   Log::Info((model ? model->name : std::string("the model")) + " broke into " + std::to_string(fragmentsMade) +

@@ -25,7 +25,7 @@ struct ImportedModel : ComponentOf<ImportedModel> {
   static constexpr int kMinPieces = 8, kMaxPieces = 200;
   /// Main-thread time one frame may spend making fragment objects (milliseconds); at least one
   /// fragment is made each frame.
-  static constexpr double kAppearBudgetMs = 5;
+  static constexpr double kAppearBudgetMs = 4;
 
   TriggerOptions triggerOptions;
   int pieces = 32;  ///< kMinPieces..kMaxPieces
@@ -61,6 +61,7 @@ struct ImportedModel : ComponentOf<ImportedModel> {
   std::shared_ptr<const ImportedMesh> model;
   std::shared_ptr<Job> job;
   std::vector<MeshData> waiting;  // fragment meshes not yet made into objects
+  std::vector<std::vector<Vec3>> hulls;  // their collider corners
   std::size_t nextFragment = 0;
   Handle<SceneObject> fragmentTemplate;
   State state = State::Standing;
