@@ -201,7 +201,6 @@ TEST_F(SandboxImport, ModelsFromAnObjAndAGlbStandScaledAndBreakIntoClosedPiecesW
     EXPECT_NEAR(std::max({b.Size().x, b.Size().y, b.Size().z}), kModelSize, 1e-3f);
     EXPECT_NEAR(b.Min().y, 1.0f, 1e-3f) << "on the plinth's top";
     EXPECT_EQ(engine.FindByPath(path)->GetComponent<MeshRenderer>()->SharedMaterials().size(), c.materials);
-    EXPECT_NE(engine.FindByPath("Canvas/ToolPanel/ImportList")->GetComponent<Text>()->text.find("x" ), std::string::npos);
 
     Strike(path);
     ASSERT_TRUE(RunUntil([&] { return model->CurrentState() != ImportedModel::State::Standing; }, 120))
@@ -306,6 +305,17 @@ TEST_F(SandboxImport, KeptPathsStandAgainWhenTheSandboxIsBuiltAnewAndAMissingFil
   EXPECT_EQ(store.GetString(kImportedModelsKey), Json({b}).dump());
 }
 
+// The panel is hidden while the opening title plays: the list once skipped it and kept its
+// empty-row hint beside a model imported meanwhile.
+TEST_F(SandboxImport, TheListNamesAModelImportedWhileTheOpeningTitlePlays) {
+  ASSERT_TRUE(engine.Scenes().Load(kSandboxScene));
+  engine.RunFrames(2, kDt);
+  ASSERT_TRUE(Command({{"cmd", "import_model"}, {"path", Write("early.obj", BoxObj({1, 1, 1}))}})["ok"].get<bool>());
+  engine.RunFrames(9 * 60, kDt);
+  EXPECT_EQ(engine.FindByPath("Canvas/ToolPanel/ImportList")->GetComponent<Text>()->text,
+            "early.obj  x6  12 triangles\n");
+}
+
 TEST_F(SandboxImport, TheSliderSetsThePiecesOfStandingModelsWithinItsRange) {
   OpenForPlay();
   ASSERT_TRUE(Command({{"cmd", "import_model"}, {"path", Write("s.obj", BoxObj({1, 1, 1}))}})["ok"].get<bool>());
@@ -317,6 +327,17 @@ TEST_F(SandboxImport, TheSliderSetsThePiecesOfStandingModelsWithinItsRange) {
     EXPECT_EQ(store.GetInt(kImportPiecesKey), expect);
   }
   EXPECT_FALSE(Command({{"cmd", "import_model"}, {"path", "x.obj"}, {"pieces", 201}})["ok"].get<bool>());
+
+  // The count outlives a reset (building the slider once wrote its default over the kept one).
+  slider->Set(120);
+  engine.FindFirst<SandboxTools>()->Reset();
+  engine.RunFrames(2, kDt);
+  ASSERT_TRUE(RunUntil([&] { return engine.FindFirst<SandboxImports>()->ModelCount() == 1; }));
+  auto* rebuilt = engine.FindFirst<PieceSlider>(Inactive::Include);
+  ASSERT_NE(rebuilt, nullptr);
+  EXPECT_EQ(rebuilt->value, 120);
+  EXPECT_EQ(Model("ImportYard/Model0")->pieces, 120);
+  EXPECT_EQ(engine.FindByPath("Canvas/ToolPanel/PieceSlider/Count")->GetComponent<Text>()->text, "Pieces: 120");
 }
 
 }  // namespace

@@ -297,14 +297,14 @@ void SandboxImports::Say(const std::string& text, int level) {
   else Log::Info(text);
   if (SceneObject* box = messageBox.Get()) {
     box->SetActive(true);
-    if (auto* t = box->GetComponentInChildren<Text>()) t->text = text;
+    if (auto* t = box->GetComponentInChildren<Text>(Inactive::Include)) t->text = text;
     messageTime = static_cast<float>(Time::RealTime());
   }
 }
 
 void SandboxImports::ShowList() {
   SceneObject* l = listLabel.Get();
-  Text* t = l ? l->GetComponentInChildren<Text>() : nullptr;
+  Text* t = l ? l->GetComponentInChildren<Text>(Inactive::Include) : nullptr;
   if (!t) return;
   std::string text;
   for (const Handle<SceneObject>& h : models) {
@@ -325,7 +325,7 @@ void PieceSlider::Set(int count) {
     if (auto* image = f->GetComponent<Image>())
       image->SetFillAmount(static_cast<float>(value - kMin) / static_cast<float>(kMax - kMin));
   if (SceneObject* l = label.Get())
-    if (auto* t = l->GetComponentInChildren<Text>()) t->text = "Pieces: " + std::to_string(value);
+    if (auto* t = l->GetComponentInChildren<Text>(Inactive::Include)) t->text = "Pieces: " + std::to_string(value);
   if (SceneObject* i = imports.Get())
     if (auto* s = i->GetComponent<SandboxImports>()) s->SetPieces(value);
 }
@@ -386,7 +386,8 @@ void AddSandboxImports(Engine& engine, SceneObject& canvas, SceneObject& panel) 
   slider.imports = yard;
   slider.fill = fill;
   slider.label = count;
-  slider.Set(imports.pieces);
+  // Shown when the row starts, from the kept count: setting it now would overwrite that.
+  slider.value = imports.pieces;
   imports.slider = track;
 }
 
