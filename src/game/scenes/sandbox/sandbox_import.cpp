@@ -137,8 +137,10 @@ void SandboxImports::OnStart() {
   if (paths.size() > static_cast<std::size_t>(kMaxModels))
     paths.erase(paths.begin(), paths.end() - kMaxModels);
   for (const std::string& p : paths) {
-    std::int64_t modified = 0, size = 0;
-    if (!Stat(p, modified, size)) {
+    // Only a file that is gone is skipped here; anything else there is read and, when it is
+    // no model, refused with its reason.
+    struct stat st {};
+    if (::stat(p.c_str(), &st) != 0) {
       Say("skipped " + p + ": the file is no longer there", 1);
       Forget(p);
       continue;
