@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
+
+#include "fracture/mesh_file.h"
 
 namespace rubble::tool {
 namespace {
@@ -33,9 +36,10 @@ bool ParseInteger(const std::string& text, T& out) {
 }  // namespace
 
 std::string Usage() {
-  return "usage: rubble-fracture INPUT.obj [options]\n"
-         "Fractures a closed mesh into pieces (or slices it by one plane), writes the fragments as OBJ\n"
-         "and prints a JSON summary on standard output.\n"
+  return "usage: rubble-fracture INPUT [options]\n"
+         "Fractures a closed mesh into pieces (or slices it by one plane), writes the fragments and\n"
+         "prints a JSON summary on standard output. Reads OBJ, glTF (.gltf, .glb), STL and PLY; every\n"
+         "object and material of the input is cut as one surface.\n"
          "  -n, --pieces N            pieces to cut the mesh into (default 10, at most 100000)\n"
          "  --seed S                  seed of the random cut directions (default 0)\n"
          "  --no-x, --no-y, --no-z    keep that component of every cut normal at zero\n"
@@ -45,13 +49,17 @@ std::string Usage() {
          "  --slice NX,NY,NZ[,OX,OY,OZ]  one cut by this plane (origin: the bounds centre)\n"
          "  -o, --output PATH         output directory (default 'fragments'), or the file with --single-file;\n"
          "                            a directory also gets prefractured.json, the set a scene loads frozen\n"
+         "  --format obj|gltf|glb     obj (default): OBJ files; gltf, glb: one glTF file with a node per\n"
+         "                            fragment (its mass in the node's extras), a set a scene loads as well:\n"
+         "                            PATH when it ends in .gltf or .glb (which also chooses the format),\n"
+         "                            else prefractured.gltf or .glb in the PATH folder\n"
          "  --overwrite               replace the fragments of an earlier run in a non-empty output directory\n"
          "  --mass KG                 mass shared out over the prefractured set by volume (default 1)\n"
-         "  --single-file             one OBJ file with one group per fragment\n"
+         "  --single-file             one OBJ file with one object per fragment\n"
          "  --inside-material NAME    material name of cut faces (default 'inside')\n"
          "  --no-write                print the summary only\n"
          "  --allow-open              accept a mesh that is not closed\n"
-         "Only OBJ is read. Progress goes to standard error on runs longer than a second.\n"
+         "Progress goes to standard error on runs longer than a second.\n"
          "  -h, --help                this text\n"
          "Exit codes: 0 done, 1 bad command line, 2 bad input mesh, 3 cannot write output, 4 internal error.\n";
 }
@@ -65,6 +73,7 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
     return result;
   };
   std::vector<float> values;
+  bool formatGiven = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](std::string& out) {
@@ -103,6 +112,10 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
       if (values.size() == 6) o.sliceOrigin = Vec3(values[3], values[4], values[5]);
     } else if (a == "-o" || a == "--output") {
       if (!value(o.output) || o.output.empty()) return fail("--output needs a path");
+    } else if (a == "--format") {
+      if (!value(v) || (v != "obj" && v != "gltf" && v != "glb")) return fail("--format needs obj, gltf or glb");
+      o.format = v == "obj" ? OutputFormat::Obj : v == "gltf" ? OutputFormat::Gltf : OutputFormat::Glb;
+      formatGiven = true;
     } else if (a == "--single-file") {
       o.singleFile = true;
     } else if (a == "--inside-material") {
@@ -130,8 +143,19 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
     }
   }
   if (!o.help && o.input.empty()) return fail("no input file");
+  const fracture::MeshFileFormat named = fracture::FormatFromPath(o.output);
+  if (!formatGiven && named == fracture::MeshFileFormat::Gltf) o.format = OutputFormat::Gltf;
+  if (!formatGiven && named == fracture::MeshFileFormat::Glb) o.format = OutputFormat::Glb;
+  if (o.format != OutputFormat::Obj && o.singleFile) return fail("--single-file is for OBJ output (glTF is one file anyway)");
   result.options = o;
   return result;
+}
+
+std::string GltfOutputFile(const ToolOptions& options) {
+  const fracture::MeshFileFormat named = fracture::FormatFromPath(options.output);
+  const bool binary = options.format == OutputFormat::Glb;
+  if (named == (binary ? fracture::MeshFileFormat::Glb : fracture::MeshFileFormat::Gltf)) return options.output;
+  return (std::filesystem::path(options.output) / (binary ? "prefractured.glb" : "prefractured.gltf")).string();
 }
 
 }  // namespace rubble::tool

@@ -10,11 +10,19 @@
 
 namespace rubble::tool {
 
+/// How fragments are written.
+enum class OutputFormat {
+  Obj,   ///< a folder of OBJ files and prefractured.json (or one OBJ file with singleFile)
+  Gltf,  ///< one glTF file (and its .bin) with a node per fragment
+  Glb,   ///< one binary glTF file with a node per fragment
+};
+
 struct ToolOptions {
-  std::string input;                       ///< OBJ file to read
-  std::string output = "fragments";        ///< directory, or the OBJ file with singleFile
-  bool singleFile = false;                 ///< one OBJ with one group per fragment
-  bool write = true;                       ///< write OBJ files at all
+  std::string input;                       ///< mesh file to read (.obj, .gltf, .glb, .stl, .ply)
+  std::string output = "fragments";        ///< directory, or the file with singleFile or a glTF format
+  OutputFormat format = OutputFormat::Obj; ///< --format, or the output's extension
+  bool singleFile = false;                 ///< one OBJ with one object per fragment
+  bool write = true;                       ///< write fragment files at all
   std::uint32_t seed = 0;                  ///< seed of the random cut normals
   fracture::FractureOptions fracture;      ///< pieces, axes, parts, texture scale and offset
   std::optional<Vec3> sliceNormal;         ///< one cut by this plane instead of a fracture
@@ -32,6 +40,10 @@ struct ParseResult {
 };
 
 ParseResult ParseArguments(const std::vector<std::string>& args);
+
+/// The file a glTF format writes: the output itself when it ends in .gltf or .glb, otherwise
+/// prefractured.glb (or .gltf) inside the output folder.
+std::string GltfOutputFile(const ToolOptions& options);
 
 /// The --help text.
 std::string Usage();

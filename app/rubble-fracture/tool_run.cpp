@@ -1,25 +1,31 @@
 #include "tool_run.h"
 
+#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "fracture/finite_check.h"
 #include "fracture/fracture_job.h"
 #include "fracture/fragmenter.h"
+#include "fracture/gltf_writer.h"
 #include "fracture/log.h"
+#include "fracture/mesh_file.h"
 #include "fracture/mesh_invariants.h"
 #include "fracture/mesh_volume.h"
-#include "fracture/obj_reader.h"
 #include "fracture/obj_writer.h"
 #include "fracture/random_source.h"
 #include "platform/core/json_text.h"
 #include "mesh_input_check.h"
+#include "parallel_for.h"
 
 namespace rubble::tool {
 namespace {
@@ -32,7 +38,8 @@ double Ms(Clock::time_point a, Clock::time_point b) {
 
 bool IsFragmentFile(const std::filesystem::path& p) {
   const std::string name = p.filename().string();
-  return (name.rfind("fragment_", 0) == 0 && p.extension() == ".obj") || name == "prefractured.json";
+  return (name.rfind("fragment_", 0) == 0 && p.extension() == ".obj") || name == "prefractured.json" ||
+         name == "prefractured.glb" || name == "prefractured.gltf" || name == "prefractured.bin";
 }
 
 std::string FragmentFileName(std::size_t i) {
@@ -41,10 +48,11 @@ std::string FragmentFileName(std::size_t i) {
   return buf;
 }
 
-bool WriteFile(const std::filesystem::path& path, const std::vector<const MeshData*>& meshes,
-               const fracture::ObjWriteOptions& w) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  return file && fracture::WriteObj(file, meshes, w);
+/// Mass of each fragment: the total shared out by volume.
+std::vector<double> MassesByVolume(const std::vector<double>& volumes, double total, double mass) {
+  std::vector<double> masses;
+  for (double v : volumes) masses.push_back(total > 0 ? mass * std::fabs(v) / std::fabs(total) : 0.0);
+  return masses;
 }
 
 int RunChecked(const ToolOptions& o, std::ostream& out, std::ostream& err) {
@@ -64,17 +72,19 @@ int RunChecked(const ToolOptions& o, std::ostream& out, std::ostream& err) {
     err << "rubble-fracture: error: cannot read '" << o.input << "': " << what << "\n";
     return kBadInput;
   }
-  {
-    std::string ext = fs::path(o.input).extension().string();
-    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (ext != ".obj") {
-      err << "rubble-fracture: error: '" << o.input << "': only OBJ is read (convert the mesh to .obj first)\n";
-      return kBadInput;
-    }
+  const fracture::MeshFileFormat inputFormat = fracture::FormatFromPath(o.input);
+  if (inputFormat == fracture::MeshFileFormat::Unknown) {
+    const std::string ext = fs::path(o.input).extension().string();
+    err << "rubble-fracture: error: '" << o.input << "': "
+        << (ext.empty() ? std::string("no file extension") : "unknown file extension '" + ext + "'")
+        << " (reads .obj, .gltf, .glb, .stl and .ply)\n";
+    return kBadInput;
   }
   // Fragments of an earlier run with more pieces would stay behind and be loaded with the new
   // ones: a folder holding anything is only written after --overwrite, which removes them first.
-  if (o.write && !o.singleFile && fs::is_directory(o.output, ec) && !fs::is_empty(o.output, ec)) {
+  const bool gltfOut = o.format != OutputFormat::Obj;
+  const bool writesFolder = !o.singleFile && (!gltfOut || GltfOutputFile(o) != o.output);
+  if (o.write && writesFolder && fs::is_directory(o.output, ec) && !fs::is_empty(o.output, ec)) {
     if (!o.overwrite) {
       err << "rubble-fracture: error: output folder '" << o.output
           << "' is not empty; use --overwrite to replace its fragments, or choose another folder\n";
@@ -84,25 +94,22 @@ int RunChecked(const ToolOptions& o, std::ostream& out, std::ostream& err) {
       if (e.is_regular_file() && IsFragmentFile(e.path())) fs::remove(e.path(), ec);
     }
   }
-  fracture::ObjReadResult read = fracture::ReadObjFile(o.input);
+  fracture::MeshReadResult read = fracture::ReadMeshFile(o.input);
   if (!read.ok) {
-    err << "rubble-fracture: error: '" << o.input << "' is not a usable OBJ mesh: " << read.error << "\n";
+    err << "rubble-fracture: error: '" << o.input << "' is not a usable " << fracture::FormatName(inputFormat)
+        << " mesh: " << read.error << "\n";
     return kBadInput;
   }
-  MeshData& mesh = read.mesh;
+  // Every object and material is one surface to cut; fragments get their own cut faces.
+  MeshData mesh = read.objects.size() == 1 && read.objects[0].mesh.submeshes.size() == 1
+                      ? std::move(read.objects[0].mesh)
+                      : fracture::MergeForFracture(read.objects);
   if (const std::string why = mesh.Validate(); !why.empty()) {
     err << "rubble-fracture: error: '" << o.input << "': " << why << "\n";
     return kBadInput;
   }
   if (const std::string why = CheckFractureInput(mesh, o); !why.empty()) {
     err << "rubble-fracture: error: '" << o.input << "': " << why << "\n";
-    return kBadInput;
-  }
-  const fracture::ClosedReport closed = fracture::CheckClosed(mesh);
-  if (!closed.Closed() && !o.allowOpen) {
-    err << "rubble-fracture: error: '" << o.input << "' is not a closed manifold mesh (" << closed.openEdges
-        << " open edges, " << closed.overusedEdges << " edges shared by more than two faces, "
-        << closed.misorientedEdges << " edges with inconsistent winding); use --allow-open to cut it anyway\n";
     return kBadInput;
   }
   // Caps are only right for outward winding: turn an inside-out mesh around.
@@ -114,7 +121,26 @@ int RunChecked(const ToolOptions& o, std::ostream& out, std::ostream& err) {
     windingFlipped = true;
   }
   const auto t1 = Clock::now();
-
+  // Whether the mesh is closed is checked beside the first cuts (it takes about as long as they
+  // do on a large mesh); an open mesh stops the cutting as soon as that is known.
+  const auto check = [&mesh] { return fracture::CheckClosed(mesh); };
+  std::future<fracture::ClosedReport> closedCheck;
+  try {
+    closedCheck = std::async(std::launch::async, check);
+  } catch (const std::system_error&) {
+    closedCheck = std::async(std::launch::deferred, check);  // no thread to be had: checked after the cuts
+  }
+  const auto refuseOpen = [&](const fracture::ClosedReport& closed) {
+    err << "rubble-fracture: error: '" << o.input << "' is not a closed manifold mesh (" << closed.openEdges
+        << " open edges, " << closed.overusedEdges << " edges shared by more than two faces, "
+        << closed.misorientedEdges << " edges with inconsistent winding); use --allow-open to cut it anyway\n";
+    return kBadInput;
+  };
+  std::optional<fracture::ClosedReport> closed;
+  const auto openKnown = [&] {
+    if (!closed && closedCheck.wait_for(std::chrono::seconds(0)) == std::future_status::ready) closed = closedCheck.get();
+    return closed && !closed->Closed() && !o.allowOpen;
+  };
   std::vector<MeshData> fragments;
   if (o.sliceNormal) {
     fracture::SliceOptions slice;
@@ -122,6 +148,8 @@ int RunChecked(const ToolOptions& o, std::ostream& out, std::ostream& err) {
     slice.textureScale = o.fracture.textureScale;
     slice.textureOffset = o.fracture.textureOffset;
     const Vec3 origin = o.sliceOrigin ? *o.sliceOrigin : mesh.bounds.center;
+    closed = closedCheck.get();
+    if (!closed->Closed() && !o.allowOpen) return refuseOpen(*closed);
     fragments = fracture::Fragmenter::Slice(mesh, *o.sliceNormal, origin, slice);
   } else {
     fracture::SeededRandom random(o.seed);
@@ -129,6 +157,7 @@ int RunChecked(const ToolOptions& o, std::ostream& out, std::ostream& err) {
     auto lastReport = Clock::now();
     const std::int32_t cuts = o.fracture.fragmentCount - 1;
     while (job.Step()) {
+      if (openKnown()) return refuseOpen(*closed);
       const auto now = Clock::now();
       if (now - lastReport > std::chrono::seconds(1)) {
         err << "rubble-fracture: cut " << job.CutCount() << " of " << cuts << "\n" << std::flush;
@@ -137,6 +166,9 @@ int RunChecked(const ToolOptions& o, std::ostream& out, std::ostream& err) {
     }
     fragments = job.TakeFragments();
   }
+  const auto tCut = Clock::now();
+  if (!closed) closed = closedCheck.get();
+  if (!closed->Closed() && !o.allowOpen) return refuseOpen(*closed);
   // A cut that misses a piece leaves an empty one (a plane outside it, parts detection): it is
   // neither written nor counted.
   std::erase_if(fragments, [](const MeshData& m) { return m.TriangleCount() == 0; });
@@ -150,48 +182,72 @@ int RunChecked(const ToolOptions& o, std::ostream& out, std::ostream& err) {
   }
   const auto t2 = Clock::now();
 
+  // Masses need every volume first (they are cheap). Then one pass over the fragments: each
+  // fragment's checks (the library's own weld and rule: nothing open, nothing wound against its
+  // neighbour; a face lying in a cut plane under its cap is closed too, though not two-manifold)
+  // and its OBJ file, or, for output in one file, that file as the first task of the pass.
+  std::vector<double> volumes(fragments.size());
+  double total = 0;
+  for (std::size_t i = 0; i < fragments.size(); ++i) {
+    volumes[i] = fracture::SignedVolumePrecise(fragments[i]);
+    total += volumes[i];
+  }
+  const std::vector<double> masses = MassesByVolume(volumes, total, o.mass);
+  const bool objFolder = o.write && !gltfOut && !o.singleFile;
+  const bool oneFile = o.write && !objFolder;
+  const fs::path target(o.output);
+  fracture::ObjWriteOptions objOptions;
+  objOptions.insideMaterial = o.insideMaterial;
   nlohmann::json files = nlohmann::json::array();
-  if (o.write) {
-    fracture::ObjWriteOptions w;
+  if (objFolder) {
+    fs::create_directories(target, ec);
+    for (std::size_t i = 0; i < fragments.size(); ++i) files.push_back((target / FragmentFileName(i)).string());
+  }
+  const fs::path single = gltfOut ? fs::path(GltfOutputFile(o)) : target;
+  if (oneFile) {
+    if (single.has_parent_path()) fs::create_directories(single.parent_path(), ec);
+    files.push_back(single.string());
+  }
+  const auto writeOneFile = [&] {
+    std::vector<const MeshData*> all;
+    for (const MeshData& m : fragments) all.push_back(&m);
+    if (!gltfOut) return fracture::WriteObjFile(single.string(), all, objOptions);
+    fracture::GltfWriteOptions w;
     w.insideMaterial = o.insideMaterial;
-    const fs::path target(o.output);
-    bool ok = true;
-    if (o.singleFile) {
-      if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-      std::vector<const MeshData*> all;
-      for (const MeshData& m : fragments) all.push_back(&m);
-      ok = WriteFile(target, all, w);
-      files.push_back(target.string());
-    } else {
-      fs::create_directories(target, ec);
-      for (std::size_t i = 0; i < fragments.size() && ok; ++i) {
-        const fs::path file = target / FragmentFileName(i);
-        ok = WriteFile(file, {&fragments[i]}, w);
-        files.push_back(file.string());
-      }
+    w.masses = masses;
+    w.sceneName = fs::path(o.input).stem().string();
+    return fracture::WriteGltfFile(single.string(), all, w).empty();
+  };
+  std::vector<fracture::ClosedReport> reports(fragments.size());
+  std::atomic<bool> written{true};
+  const std::size_t first = oneFile ? 1 : 0;
+  ParallelFor(first + fragments.size(), [&](std::size_t task) {
+    if (task < first) {
+      if (!writeOneFile()) written = false;
+      return;
     }
-    if (!ok) {
-      err << "rubble-fracture: error: cannot write to '" << o.output << "'\n";
-      return kCannotWrite;
+    const std::size_t i = task - first;
+    reports[i] = fracture::CheckClosed(fragments[i]);
+    thread_local std::string text;  // one buffer per thread for all its files
+    if (objFolder && !fracture::WriteObjFile(files[i].get_ref<const std::string&>(), {&fragments[i]}, objOptions, text)) {
+      written = false;
     }
+  });
+  if (!written) {
+    err << "rubble-fracture: error: cannot write to '" << o.output << "'\n";
+    return kCannotWrite;
   }
   const auto t3 = Clock::now();
 
   const double sourceVolume = std::fabs(fracture::SignedVolumePrecise(mesh));
   nlohmann::json list = nlohmann::json::array();
-  double total = 0;
   bool allClosed = true;
   std::size_t triangles = 0;
-  std::vector<double> volumes;
   for (std::size_t i = 0; i < fragments.size(); ++i) {
     const MeshData& m = fragments[i];
-    const double volume = fracture::SignedVolumePrecise(m);
-    volumes.push_back(volume);
-    // The library's own weld and rule: nothing open, nothing wound against its neighbour (a face
-    // lying in a cut plane under its cap is closed too, though not two-manifold).
-    const fracture::ClosedReport report = fracture::CheckClosed(m);
+    const double volume = volumes[i];
+    const fracture::ClosedReport& report = reports[i];
     const bool isClosed = report.Watertight();
-    total += volume;
     allClosed = allClosed && isClosed;
     triangles += m.TriangleCount();
     nlohmann::json f = {{"name", m.name},
@@ -201,7 +257,8 @@ int RunChecked(const ToolOptions& o, std::ostream& out, std::ostream& err) {
                         {"volume", volume},
                         {"closed", isClosed},
                         {"twoManifold", report.Closed()}};
-    if (o.write && !o.singleFile) f["file"] = files[i];
+    if (o.write && !o.singleFile && !gltfOut) f["file"] = files[i];
+    if (gltfOut) f["mass"] = masses[i];
     list.push_back(std::move(f));
   }
   nlohmann::json summary = {
@@ -210,7 +267,7 @@ int RunChecked(const ToolOptions& o, std::ostream& out, std::ostream& err) {
       {"source", {{"vertices", mesh.positions.size()},
                   {"triangles", mesh.TriangleCount()},
                   {"volume", sourceVolume},
-                  {"closed", closed.Closed()},
+                  {"closed", closed->Closed()},
                   {"generatedNormals", read.generatedNormals},
                   {"generatedUvs", read.generatedUvs},
                   {"windingFlipped", windingFlipped}}},
@@ -221,16 +278,15 @@ int RunChecked(const ToolOptions& o, std::ostream& out, std::ostream& err) {
       {"allClosed", allClosed},
       {"fragments", std::move(list)},
       {"warnings", warnings},
-      {"milliseconds", {{"read", Ms(t0, t1)}, {"fracture", Ms(t1, t2)}, {"write", Ms(t2, t3)}}}};
+      {"milliseconds", {{"read", Ms(t0, t1)}, {"fracture", Ms(t1, tCut)}, {"write", Ms(t2, t3)}}}};
   if (o.write) summary["files"] = files;
-  if (o.write && !o.singleFile) {
+  if (o.write && !o.singleFile && !gltfOut) {
     // The prefractured set: what a scene needs to place the fragments frozen where the mesh was.
     nlohmann::json set = {{"source", fs::path(o.input).filename().string()}, {"mass", o.mass}, {"fragments", nlohmann::json::array()}};
     for (std::size_t i = 0; i < fragments.size(); ++i) {
-      const double share = total > 0 ? std::fabs(volumes[i]) / std::fabs(total) : 0.0;
       set["fragments"].push_back({{"name", fragments[i].name},
                                   {"file", fs::path(files[i].get<std::string>()).filename().string()},
-                                  {"mass", o.mass * share}});
+                                  {"mass", masses[i]}});
     }
     std::ofstream file(fs::path(o.output) / "prefractured.json", std::ios::trunc);
     if (!(file << JsonText(set, 2) << "\n")) {

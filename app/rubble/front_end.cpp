@@ -10,30 +10,40 @@
 
 namespace rubble {
 
-int RunWindowed(Engine& engine, Platform& platform) {
-  InputSdl sdlInput(*platform.input);
+WindowedLoop::WindowedLoop(Engine& e, Platform& p) : engine(&e), platform(&p), input(std::make_unique<InputSdl>(*p.input)) {
   InputSdl::InstallDeviceHooks();
-  sdlInput.SetPixelScale(platform.renderer->PixelScale());
-  sdlInput.SetWindowSize(platform.renderer->Width(), platform.renderer->Height());
-  auto* window = static_cast<SDL_Window*>(platform.renderer->NativeWindow());
-  while (!engine.QuitRequested()) {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-      if (e.type == SDL_QUIT) engine.Quit();
-      if (e.type == SDL_APP_WILLENTERBACKGROUND) engine.SetApplicationPaused(true);
-      if (e.type == SDL_APP_DIDENTERFOREGROUND) engine.SetApplicationPaused(false);
-      if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && window) {
-        int w = 0, h = 0;
-        SDL_GL_GetDrawableSize(window, &w, &h);
-        sdlInput.HandleEvent(e);  // first, so that the drawable size set below wins
-        sdlInput.SetPixelScale(platform.renderer->PixelScale());
-        sdlInput.SetWindowSize(w, h);
-        if (UiSystem* ui = UiSystem::Find()) ui->SetScreenSize(w, h);
-        continue;
-      }
-      sdlInput.HandleEvent(e);
+  input->SetPixelScale(p.renderer->PixelScale());
+  input->SetWindowSize(p.renderer->Width(), p.renderer->Height());
+}
+
+WindowedLoop::~WindowedLoop() = default;
+
+bool WindowedLoop::Step(bool runFrame) {
+  auto* window = static_cast<SDL_Window*>(platform->renderer->NativeWindow());
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_QUIT) engine->Quit();
+    if (e.type == SDL_APP_WILLENTERBACKGROUND) engine->SetApplicationPaused(true);
+    if (e.type == SDL_APP_DIDENTERFOREGROUND) engine->SetApplicationPaused(false);
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && window) {
+      int w = 0, h = 0;
+      SDL_GL_GetDrawableSize(window, &w, &h);
+      input->HandleEvent(e);  // first, so that the drawable size set below wins
+      input->SetPixelScale(platform->renderer->PixelScale());
+      input->SetWindowSize(w, h);
+      if (UiSystem* ui = UiSystem::Find()) ui->SetScreenSize(w, h);
+      continue;
     }
-    engine.Frame();
+    input->HandleEvent(e);
+  }
+  if (engine->QuitRequested()) return false;
+  if (runFrame) engine->Frame();
+  return !engine->QuitRequested();
+}
+
+int RunWindowed(Engine& engine, Platform& platform) {
+  WindowedLoop loop(engine, platform);
+  while (loop.Step()) {
   }
   return 0;
 }

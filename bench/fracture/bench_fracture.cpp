@@ -19,7 +19,6 @@
 #include "fracture/real_meshes.h"
 #include "fracture/test_meshes.h"
 #include "fracture/test_outlines.h"
-#include "fracture/vector3_extensions.h"
 #include "goal.h"
 
 namespace rubble::fracture {
@@ -271,18 +270,10 @@ Plane SlicePlane(const MeshData& sphere, bool throughVertices) {
 
 void CheckSlice(const MeshData& source, const FragmentData& piece, const Plane& plane, const SlicedPieces& p,
                 const std::string& name) {
-  std::size_t straddling = 0;
-  const auto& tris = piece.Triangles[0];
-  for (std::size_t i = 0; i < tris.size(); i += 3) {
-    int above = 0;
-    for (int k = 0; k < 3; ++k) {
-      above += Vector3Extensions::IsAbovePlane(piece.Vertices[static_cast<std::size_t>(tris[i + k])].position,
-                                               plane.normal, plane.origin);
-    }
-    straddling += above == 1 || above == 2;
-  }
-  const std::size_t surface = (p.topSlice.Triangles[0].size() + p.bottomSlice.Triangles[0].size()) / 3;
-  Check(surface == tris.size() / 3 + 2 * straddling, name + ": surface triangle count");
+  // Every surface triangle kept, none split into more than three.
+  const testing::CutTriangleBudget budget = testing::CountCutTriangles(piece, plane.normal, plane.origin, p);
+  Check(budget.actualWalls >= static_cast<std::int64_t>(piece.Triangles[0].size() / 3) && budget.actualWalls <= budget.walls,
+        name + ": surface triangle count");
   Check(p.topSlice.Triangles[1].size() == p.bottomSlice.Triangles[1].size(), name + ": cap triangle counts differ");
   Check(p.topSlice.Triangles[1].size() / 3 + 2 >= p.topSlice.CutVertices.size(), name + ": cap too small");
   const std::vector<MeshData> meshes{p.topSlice.ToMesh(), p.bottomSlice.ToMesh()};
@@ -444,11 +435,56 @@ void RegisterRealCaps() {
   })->Unit(benchmark::kMillisecond)->Iterations(1);
 }
 
+// ---------------------------------------------------------------------------------------------
+// (e) Triangles against the fewest the same cuts need: the spheres of (c) and the meshes of (d),
+// at 50 and 200 pieces. Within a cut, a crossed surface triangle may become three; a cut face
+// with n corners that matter and h holes needs n - 2 + 2h in every fragment it ends up in, however
+// many later cuts crossed it (testing::CapFaceBudget). The goal figure is the worst mesh.
+
+void RegisterTriangleRatio() {
+  benchmark::RegisterBenchmark("fracture/tri_ratio", [](benchmark::State& state) {
+    std::vector<testing::NamedMesh> meshes;
+#ifdef RUBBLE_SAMPLE_MESH_DIR
+    meshes = testing::SampleMeshes(RUBBLE_SAMPLE_MESH_DIR);
+#endif
+    Check(!meshes.empty(), "sample models missing (scripts/setup bench installs them)");
+    for (testing::NamedMesh& m : testing::HardGeneratedMeshes()) meshes.push_back(std::move(m));
+    meshes.push_back({"sphere 1e4", Sphere(10000)});
+    meshes.push_back({"sphere 1e5", Sphere(100000)});
+    double worst = 0, sum = 0;
+    std::int64_t triangles = 0, minimum = 0;
+    int runs = 0;
+    Measure(state, "tri_ratio", [&] {
+      worst = sum = 0;
+      triangles = minimum = runs = 0;
+      for (const testing::NamedMesh& m : meshes) {
+        for (const int pieces : {50, 200}) {
+          const testing::CapSweep r = testing::SweepFracture(m.mesh, pieces, 1234);
+          Check(r.openFragments == 0, m.name + ": open fragments");
+          const double ratio = r.TriangleRatio();
+          std::fprintf(stderr, "tri_ratio %-24s %3d pieces: %8lld triangles, %8lld needed, ratio %.4f\n", m.name.c_str(),
+                       pieces, static_cast<long long>(r.triangles), static_cast<long long>(r.minimumTriangles), ratio);
+          worst = std::max(worst, ratio);
+          sum += ratio;
+          triangles += r.triangles;
+          minimum += r.minimumTriangles;
+          ++runs;
+        }
+      }
+    });
+    state.counters["mean_ratio"] = sum / runs;
+    state.counters["triangles"] = static_cast<double>(triangles);
+    state.counters["needed"] = static_cast<double>(minimum);
+    Goal("fracture.tri_ratio", worst, "ratio");
+  })->Unit(benchmark::kMillisecond)->Iterations(1);
+}
+
 const bool kRegistered = [] {
   RegisterCdt();
   RegisterSlice();
   RegisterFracture();
   RegisterRealCaps();
+  RegisterTriangleRatio();
   return true;
 }();
 

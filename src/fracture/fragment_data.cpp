@@ -12,6 +12,7 @@ FragmentData::FragmentData(std::int32_t vertexCount, std::int32_t triangleCount)
   CutVertices.reserve(v / 10);
   Triangles[0].reserve(t);
   Triangles[1].reserve(t / 10);
+  CutFaceIds.reserve(t / 30);
   IndexMap.assign(v, 0);
 }
 
@@ -41,6 +42,7 @@ FragmentData::FragmentData(const MeshData& mesh) {
   } else {
     Triangles[1].reserve(totalIndices / 10);
   }
+  CutFaceIds.assign(Triangles[1].size() / 3, -1);
   CalculateBounds();
 }
 

@@ -34,6 +34,15 @@ class FragmentData {
   std::vector<std::int32_t> IndexMap;
   /// Box around Vertices (cut vertices excluded), set by CalculateBounds.
   ::rubble::Bounds Bounds;
+  /// Per triangle of the CutFace list: the cap it belongs to (caps are numbered in the order the
+  /// piece's history made them), -1 when not known (cut faces read with a mesh). A later cut
+  /// that crosses a cap triangulates the cap's parts anew instead of keeping its split triangles.
+  std::vector<std::int32_t> CutFaceIds;
+  /// Number of caps made so far: the next cap's number.
+  std::int32_t CutFaceCount = 0;
+  /// A cut in the piece's history had an edge of the surface in its plane: the surface may meet
+  /// itself along that edge, so the fragment is checked when it is built.
+  bool MayTouchItself = false;
 
   std::int32_t vertexCount() const { return static_cast<std::int32_t>(Vertices.size() + CutVertices.size()); }
   /// Number of indices (not triangles) in both lists.
@@ -48,17 +57,23 @@ class FragmentData {
     Vertices.emplace_back(position, normal, uv);
     CutVertices.emplace_back(position, normal, uv);
   }
-  void AddTriangle(std::int32_t v1, std::int32_t v2, std::int32_t v3, SlicedMeshSubmesh subMesh) {
+  /// cutFace: the cap a CutFace triangle belongs to (see CutFaceIds).
+  void AddTriangle(std::int32_t v1, std::int32_t v2, std::int32_t v3, SlicedMeshSubmesh subMesh,
+                   std::int32_t cutFace = -1) {
     auto& list = Triangles[static_cast<std::size_t>(subMesh)];
     list.push_back(v1);
     list.push_back(v2);
     list.push_back(v3);
+    if (subMesh == SlicedMeshSubmesh::CutFace) CutFaceIds.push_back(cutFace);
   }
   /// Adds the triangle with source indices mapped through IndexMap.
-  void AddMappedTriangle(std::int32_t v1, std::int32_t v2, std::int32_t v3, SlicedMeshSubmesh subMesh) {
+  void AddMappedTriangle(std::int32_t v1, std::int32_t v2, std::int32_t v3, SlicedMeshSubmesh subMesh,
+                         std::int32_t cutFace = -1) {
     AddTriangle(IndexMap[static_cast<std::size_t>(v1)], IndexMap[static_cast<std::size_t>(v2)],
-                IndexMap[static_cast<std::size_t>(v3)], subMesh);
+                IndexMap[static_cast<std::size_t>(v3)], subMesh, cutFace);
   }
+  /// CutFaceIds when they match the CutFace list, else empty (the list was edited directly).
+  bool HasCutFaceIds() const { return CutFaceIds.size() * 3 == Triangles[1].size(); }
   /// Copy of one index list.
   std::vector<std::int32_t> GetTriangles(std::int32_t subMeshIndex) const {
     return Triangles[static_cast<std::size_t>(subMeshIndex)];

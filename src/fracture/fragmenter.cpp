@@ -3,6 +3,7 @@
 #include <string>
 
 #include "fracture/fracture_job.h"
+#include "fracture/mesh_invariants.h"
 #include "fracture/mesh_slicer.h"
 #include "fracture/mesh_utils.h"
 
@@ -44,6 +45,19 @@ std::vector<MeshData> Fragmenter::CreateFragment(const FragmentData& piece, bool
     parts = MeshUtils::FindDisconnectedMeshes(mesh);
   } else {
     parts.push_back(std::move(mesh));
+  }
+  if (piece.MayTouchItself) {
+    // Where a piece's surface meets itself along an edge (two solids touching there), each solid
+    // becomes a fragment of its own, so every fragment is a closed manifold.
+    std::vector<MeshData> sheets;
+    for (MeshData& part : parts) {
+      if (CheckClosed(part, PositionWeld::Exact).overusedEdges == 0) {
+        sheets.push_back(std::move(part));
+        continue;
+      }
+      for (MeshData& s : MeshUtils::SplitAtSharedEdges(part)) sheets.push_back(std::move(s));
+    }
+    parts = std::move(sheets);
   }
   for (MeshData& part : parts) part.name = "Fragment" + std::to_string(i++);
   return parts;

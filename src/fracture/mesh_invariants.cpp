@@ -5,6 +5,7 @@
 
 #include "fracture/mesh_volume.h"
 #include "fracture/position_grid.h"
+#include "fracture/radix_sort.h"
 #include "fracture/tolerance.h"
 
 namespace rubble::fracture {
@@ -29,9 +30,37 @@ std::vector<std::int32_t> WeldPositions(const std::vector<Vec3>& positions) {
   return id;
 }
 
-ClosedReport CheckClosed(const MeshData& mesh) {
+std::vector<std::int32_t> WeldExactPositions(const std::vector<Vec3>& positions) {
+  std::vector<std::int32_t> id(positions.size());
+  std::vector<std::int32_t> order;
+  order.reserve(positions.size());
+  for (std::size_t i = 0; i < positions.size(); ++i) {
+    const Vec3 p = positions[i];
+    id[i] = static_cast<std::int32_t>(i);
+    // A coordinate that is not a number equals nothing, not even itself; it would also break the
+    // ordering below.
+    if (!std::isnan(p.x) && !std::isnan(p.y) && !std::isnan(p.z)) order.push_back(static_cast<std::int32_t>(i));
+  }
+  auto less = [&](std::int32_t a, std::int32_t b) {
+    const Vec3 p = positions[static_cast<std::size_t>(a)], q = positions[static_cast<std::size_t>(b)];
+    if (p.x != q.x) return p.x < q.x;
+    if (p.y != q.y) return p.y < q.y;
+    if (p.z != q.z) return p.z < q.z;
+    return a < b;
+  };
+  std::sort(order.begin(), order.end(), less);
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    const std::size_t i = static_cast<std::size_t>(order[k]);
+    const bool same = k > 0 && positions[static_cast<std::size_t>(order[k - 1])].ExactlyEquals(positions[i]);
+    id[i] = same ? id[static_cast<std::size_t>(order[k - 1])] : order[k];
+  }
+  return id;
+}
+
+ClosedReport CheckClosed(const MeshData& mesh, PositionWeld weld) {
   ClosedReport report;
-  const std::vector<std::int32_t> id = WeldPositions(mesh.positions);
+  const std::vector<std::int32_t> id =
+      weld == PositionWeld::Exact ? WeldExactPositions(mesh.positions) : WeldPositions(mesh.positions);
   const std::size_t n = mesh.positions.size();
   // Directed edges as (min, max, direction) keys, sorted and counted.
   std::vector<std::uint64_t> keys;
@@ -53,7 +82,7 @@ ClosedReport CheckClosed(const MeshData& mesh) {
       }
     }
   }
-  std::sort(keys.begin(), keys.end());
+  RadixSort(keys);
   for (std::size_t i = 0; i < keys.size();) {
     std::size_t j = i;
     std::size_t forward = 0, backward = 0;

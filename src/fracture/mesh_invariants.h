@@ -23,13 +23,21 @@ struct ClosedReport {
   bool Watertight() const { return openEdges == 0 && misorientedEdges == 0 && unbalancedEdges == 0; }
 };
 
-/// Welds positions (same point within the library tolerance, first one wins), drops triangles that
-/// collapse to an edge or a point, and checks that every edge is shared by exactly two triangles
-/// that run along it in opposite directions. An empty mesh counts as closed.
-ClosedReport CheckClosed(const MeshData& mesh);
+/// How CheckClosed decides that two vertices are the same point.
+enum class PositionWeld {
+  Tolerance,  ///< within the library tolerance (first one wins), as the fracture code welds
+  Exact,      ///< bit-identical coordinates, as a tool reading the fragments back would weld
+};
+
+/// Welds positions, drops triangles that collapse to an edge or a point, and checks that every
+/// edge is shared by exactly two triangles that run along it in opposite directions. An empty
+/// mesh counts as closed.
+ClosedReport CheckClosed(const MeshData& mesh, PositionWeld weld = PositionWeld::Tolerance);
 
 /// Welded vertex id per vertex (first vertex within the tolerance wins).
 std::vector<std::int32_t> WeldPositions(const std::vector<Vec3>& positions);
+/// Welded vertex id per vertex, joining only vertices with identical coordinates (+0 and -0 alike).
+std::vector<std::int32_t> WeldExactPositions(const std::vector<Vec3>& positions);
 
 /// Sum of the area vectors 0.5 * (b - a) x (c - a) of one sub-mesh (outward for the winding used
 /// throughout: (b - a) x (c - a) points out of the surface).

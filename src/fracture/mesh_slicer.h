@@ -16,15 +16,13 @@ struct SlicedPieces {
 class MeshSlicer {
  public:
   /// Cuts meshData by the plane through sliceOrigin with normal sliceNormal (local space, need
-  /// not be unit length). Caps go to sub-mesh CutFace; their texture coordinates are
-  /// textureOffset + textureScale * (in-plane position from the cap's lower-left corner).
+  /// not be unit length). Vertices within the weld distance (1e-5) of the plane lie in it and go
+  /// to both pieces; a triangle is split only where the plane crosses it. Caps go to sub-mesh
+  /// CutFace; their texture coordinates are textureOffset + textureScale * (in-plane position
+  /// from the cap's lower-left corner). Each piece's Constraints hold its cap's outline (indices
+  /// into its CutVertices, running the way the cap's triangles do).
   static SlicedPieces Slice(const FragmentData& meshData, Vec3 sliceNormal, Vec3 sliceOrigin, Vec2 textureScale,
                             Vec2 textureOffset);
-
-  /// Weld, triangulate and write the caps. sliceNormal is the outward normal of the top cap
-  /// (the negated cut normal).
-  static void FillCutFaces(FragmentData& topSlice, FragmentData& bottomSlice, Vec3 sliceNormal, Vec2 textureScale,
-                           Vec2 textureOffset);
 };
 
 }  // namespace rubble::fracture

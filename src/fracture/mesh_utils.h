@@ -22,6 +22,12 @@ std::vector<MeshData> FindDisconnectedMeshes(const MeshData& mesh);
 /// The same with the pairwise (quadratic) coincidence search: the reference for the fast one.
 std::vector<MeshData> FindDisconnectedMeshesLinear(const MeshData& mesh);
 
+/// A closed mesh whose surface meets itself along an edge (or a point) where it should not, as
+/// two solids touching along an edge: its triangles grouped into the sheets joined by edges two
+/// triangles share (positions joined where identical), one mesh each, when every sheet is then
+/// closed; otherwise the mesh unchanged. The vertices of each part keep their order.
+std::vector<MeshData> SplitAtSharedEdges(const MeshData& mesh);
+
 /// Links by a spatial hash; identical to BuildCoincidentLinksLinear.
 CoincidentLinks BuildCoincidentLinks(const std::vector<Vec3>& positions);
 /// Links by comparing every pair i < j.

@@ -1,28 +1,18 @@
 #pragma once
-// Reader of Wavefront OBJ meshes (v, vt, vn, f; polygons are fanned into triangles).
-#include <istream>
-#include <string>
+// Reader of Wavefront OBJ text (v, vt, vn, f, o, usemtl; polygons are fanned into triangles).
 #include <string_view>
 
-#include "platform/math/mesh_data.h"
+#include "fracture/mesh_file.h"
 
 namespace rubble::fracture {
 
-struct ObjReadResult {
-  bool ok = false;
-  std::string error;  ///< reason with the line number when !ok
-  MeshData mesh;      ///< one sub-mesh holding every face; normals and uvs always present
-  bool generatedNormals = false;  ///< the file had no normals for some faces: all were computed
-  bool generatedUvs = false;      ///< the file had no texture coordinates for some faces: all were projected
-};
+/// Parses OBJ text. Each "o" starts an object; within an object the faces of each material
+/// ("usemtl") form one sub-mesh. Corners that repeat the same position, uv and normal indices
+/// share a vertex. Groups, smoothing groups, lines, points and material libraries are read past.
+MeshReadResult ReadObj(std::string_view text);
 
-/// Parses OBJ text. Groups, objects and materials are read past; all faces go to sub-mesh 0.
-ObjReadResult ReadObj(std::istream& in);
-/// The same, with the faces that follow "usemtl cutFaceMaterial" in sub-mesh 1 (fragments
-/// written by the fracture tool keep their cut faces apart this way); the mesh then always has
-/// two sub-meshes.
-ObjReadResult ReadObj(std::istream& in, std::string_view cutFaceMaterial);
-/// Opens and parses a file; a missing or unreadable file is an error, not an exception.
-ObjReadResult ReadObjFile(const std::string& path, std::string_view cutFaceMaterial = {});
+/// The same, parsing large text in pieces of about bytesPerChunk on several threads (the default
+/// is some megabytes); the result does not depend on the split.
+MeshReadResult ReadObj(std::string_view text, std::size_t bytesPerChunk);
 
 }  // namespace rubble::fracture

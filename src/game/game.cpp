@@ -54,6 +54,7 @@ void RegisterGameTypes() {
   RegisterDemoTypes();
   RegisterFrontendTypes();
   RegisterGarageTypes();
+  RegisterModeSelectionTypes();
   RegisterWeaponsTypes();
   RegisterSandboxTypes();
   RegisterMeshDamageTypes();

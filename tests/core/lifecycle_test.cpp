@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 #include "core/recorder.h"
@@ -199,6 +200,69 @@ TEST_F(Lifecycle, ComponentLookupUpAndDownTheTree) {
   EXPECT_EQ(engine.FindByPath("root/mid/leaf"), &leaf);
   EXPECT_EQ(root.FindChild("mid/leaf"), &leaf);
   EXPECT_EQ(root.FindChild("mid/none"), nullptr);
+}
+
+// What stands in front of the game (a full-screen ad's screen) keeps running while the game
+// is suspended; it is told by overriding RunsWhileSuspended.
+struct InFront : ComponentOf<InFront, Recorder> {
+  bool RunsWhileSuspended() const override { return true; }
+};
+
+// A suspended engine runs no game time, fixed step, pending start, game hook, routine or scene
+// switch, from the frame after the flag is raised until the frame after it is lowered.
+TEST_F(Lifecycle, ASuspendedFrameRunsOnlyWhatIsInFrontOfTheGame) {
+  SceneObject& game = engine.CreateObject("game");
+  Add(game, "g");
+  SceneObject& front = engine.CreateObject("front");
+  front.AddConfigured<InFront>([&](InFront& r) {
+    r.out = &hooks;
+    r.id = "f";
+  });
+  engine.KeepAcrossScenes(front);
+  int routineSteps = 0, realSteps = 0;
+  auto counter = [](int& steps, bool real) -> Routine {
+    for (;;) {
+      if (real) co_await WaitRealSeconds(0.1);
+      else co_await WaitSeconds(0.1f);
+      ++steps;
+    }
+  };
+  game.GetComponent<Recorder>()->StartRoutine(counter(routineSteps, false));
+  game.GetComponent<Recorder>()->StartRoutine(counter(realSteps, true));
+  int sceneBuilt = 0;
+  engine.Scenes().Register("Next", [&](Engine&) { ++sceneBuilt; });
+  engine.Tick(0.02);
+  hooks.clear();
+
+  engine.SetSuspended(true);
+  EXPECT_FALSE(engine.Suspended()) << "the frame already begun is not suspended";
+  const double gameTime = Time::Now(), realTime = Time::RealTime();
+  const long long frames = Time::FrameCount();
+  const int routineBefore = routineSteps, realBefore = realSteps;
+  SceneObject& late = engine.CreateObject("late");
+  Add(late, "l");  // created under the suspension: starts after it
+  engine.Scenes().Load("Next");
+  hooks.clear();
+  engine.RunSeconds(2.0, 0.02);
+  EXPECT_TRUE(engine.Suspended());
+  EXPECT_DOUBLE_EQ(Time::Now(), gameTime);
+  EXPECT_EQ(Time::Delta(), 0.0f);
+  EXPECT_NEAR(Time::RealTime() - realTime, 2.0, 1e-6) << "real time goes on";
+  EXPECT_EQ(Time::FrameCount() - frames, 100) << "frames still run (the screen in front is drawn)";
+  EXPECT_EQ(routineSteps, routineBefore);
+  EXPECT_EQ(realSteps, realBefore) << "a real-time wait does not run either";
+  EXPECT_EQ(sceneBuilt, 0) << "no scene switch";
+  for (const std::string& h : hooks) EXPECT_TRUE(h == "f.frame" || h == "f.late") << h;
+  EXPECT_EQ(std::count(hooks.begin(), hooks.end(), "f.frame"), 100);
+
+  engine.SetSuspended(false);
+  hooks.clear();
+  engine.Tick(0.02);
+  EXPECT_FALSE(engine.Suspended());
+  EXPECT_NEAR(Time::Now() - gameTime, 0.02, 1e-6) << "game time goes on from where it stood";
+  EXPECT_EQ(realSteps, realBefore + 1) << "the real-time wait that fell due meanwhile ends now";
+  EXPECT_EQ(sceneBuilt, 1) << "the held scene switch happens";
+  EXPECT_NE(std::find(hooks.begin(), hooks.end(), "l.start"), hooks.end());
 }
 
 }  // namespace

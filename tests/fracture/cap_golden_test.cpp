@@ -219,16 +219,18 @@ struct FractureCase {
 };
 
 const FractureCase kFractureCases[] = {
-    {"box", [] { return testing::Box({-1, -1, -1}, {1, 2, 3}); }, 20, 1, 0x6e5c6e7758965ea5ull},
-    {"l_prism", [] { return testing::Prism(testing::LOutline(), 0, 1); }, 15, 2, 0xdce3ef0e0f5745daull},
-    {"star_prism", [] { return testing::Prism(testing::StarOutline(), -1, 1); }, 25, 3, 0x62454e96821c574aull},
-    {"sphere", [] { return testing::UvSphere(1.0f, 100, 51); }, 40, 4, 0x3da86ff27651c30dull},
-    {"torus", [] { return testing::Torus(1.0f, 0.3f, 48, 24); }, 30, 5, 0x32e3fa0ad8fd6296ull},
-    {"city_block", [] { return testing::CityBlock(); }, 30, 6, 0xadab538388b1bde5ull},
+    {"box", [] { return testing::Box({-1, -1, -1}, {1, 2, 3}); }, 20, 1, 0x60968fdb10a06651ull},
+    {"l_prism", [] { return testing::Prism(testing::LOutline(), 0, 1); }, 15, 2, 0xa48ea35d32907e92ull},
+    {"star_prism", [] { return testing::Prism(testing::StarOutline(), -1, 1); }, 25, 3, 0xc223ab70bf94e9edull},
+    {"sphere", [] { return testing::UvSphere(1.0f, 100, 51); }, 40, 4, 0x819ba6a55915f6c7ull},
+    {"torus", [] { return testing::Torus(1.0f, 0.3f, 48, 24); }, 30, 5, 0x0c0e0481a31b6f35ull},
+    {"city_block", [] { return testing::CityBlock(); }, 30, 6, 0xf7f4b87d0d515e44ull},
 };
 
-// Whole fractures of the test meshes: every cap of every cut feeds these hashes. Recorded with
-// the points of each bin inserted in rounds.
+// Whole fractures of the test meshes: every cap of every cut feeds these hashes. (Recorded again
+// when vertices within the weld distance of a plane came to lie in it, each crossed edge got one
+// cut point shared by its two triangles, and crossed caps came to be triangulated anew; and with
+// the points of each bin inserted in rounds.)
 TEST(CapGolden, FracturedTestMeshesMatchTheRecordedOutput) {
   for (const FractureCase& c : kFractureCases) {
     FractureOptions options;

@@ -9,6 +9,7 @@
 #include "fracture/mesh_invariants.h"
 #include "fracture/mesh_slicer.h"
 #include "fracture/mesh_volume.h"
+#include "fracture/real_meshes.h"
 #include "fracture/test_meshes.h"
 
 namespace rubble::fracture {
@@ -24,6 +25,11 @@ std::vector<Shape> Shapes() {
           {"torus", testing::Torus(1.0f, 0.35f, 32, 16)},
           {"star prism", testing::Prism(testing::StarOutline(), -0.5f, 0.7f)},
           {"city block", testing::CityBlock()}};
+}
+
+std::string Describe(const ClosedReport& r) {
+  return "open " + std::to_string(r.openEdges) + ", overused " + std::to_string(r.overusedEdges) + ", misoriented " +
+         std::to_string(r.misorientedEdges);
 }
 
 TEST(FractureProperties, RandomPlanesKeepPiecesClosedAndVolumeConserved) {
@@ -56,7 +62,6 @@ TEST(FractureProperties, PlanesThroughVerticesKeepPiecesClosed) {
     std::string name;
     MeshData mesh;
     Vec3 normal, origin;
-    bool faceInPlane = false;
   };
   const MeshData sphere = testing::UvSphere(1.0f, 32, 16);
   std::vector<Case> cases;
@@ -65,8 +70,8 @@ TEST(FractureProperties, PlanesThroughVerticesKeepPiecesClosed) {
     cases.push_back({"sphere ring " + std::to_string(ring), sphere, {0, 1, 0}, v});
     cases.push_back({"sphere ring tilted " + std::to_string(ring), sphere, {0.3f, 1, 0}, v});
   }
-  // The plane holds the x = 1 walls of three boxes.
-  cases.push_back({"city block wall", testing::CityBlock(), {1, 0, 0}, {1.0f, 0, 0}, true});
+  // The plane holds the x = 1 walls of three boxes: each closes the piece it faces away from.
+  cases.push_back({"city block wall", testing::CityBlock(), {1, 0, 0}, {1.0f, 0, 0}});
   cases.push_back({"city block roof", testing::CityBlock(), {0, -1, 0}, {0, 1.0f, 0}});
   cases.push_back({"star tip", testing::Prism(testing::StarOutline(), 0, 1), {1, 0, 0}, {1, 0, 0}});
   for (const Case& c : cases) {
@@ -74,15 +79,8 @@ TEST(FractureProperties, PlanesThroughVerticesKeepPiecesClosed) {
     const std::vector<MeshData> pieces{p.topSlice.ToMesh(), p.bottomSlice.ToMesh()};
     for (const MeshData& m : pieces) {
       const ClosedReport r = CheckClosed(m);
-      if (c.faceInPlane) {
-        // A face lying in the plane stays with the top piece, and so does the cap laid over it:
-        // a zero-volume double layer whose edges are used four times, but nothing is open.
-        EXPECT_EQ(r.openEdges, 0u) << c.name;
-        EXPECT_EQ(r.misorientedEdges, 0u) << c.name;
-      } else {
-        EXPECT_TRUE(r.Closed()) << c.name << ": open " << r.openEdges << " misoriented " << r.misorientedEdges
-                                << " overused " << r.overusedEdges;
-      }
+      EXPECT_TRUE(r.Closed()) << c.name << ": open " << r.openEdges << " misoriented " << r.misorientedEdges
+                              << " overused " << r.overusedEdges;
     }
     EXPECT_LT(VolumeError(c.mesh, pieces), 1e-4) << c.name;
   }
@@ -96,10 +94,16 @@ TEST(FractureProperties, FracturedPiecesStayClosedAndConserveVolume) {
       SeededRandom random(seed);
       const std::vector<MeshData> f = Fragmenter::Fracture(shape.mesh, options, random);
       ASSERT_EQ(f.size(), 24u);
+      // The generated sphere and torus meet themselves at seams a rounding step apart: only the
+      // others are closed with identical positions alone.
+      const bool exactInput = CheckClosed(shape.mesh, PositionWeld::Exact).Closed();
       for (std::size_t i = 0; i < f.size(); ++i) {
         const ClosedReport r = CheckClosed(f[i]);
-        EXPECT_TRUE(r.Closed()) << shape.name << " seed " << seed << " fragment " << i << ": open " << r.openEdges
-                                << " misoriented " << r.misorientedEdges << " overused " << r.overusedEdges;
+        EXPECT_TRUE(r.Closed()) << shape.name << " seed " << seed << " fragment " << i << ": " << Describe(r);
+        if (exactInput) {
+          const ClosedReport e = CheckClosed(f[i], PositionWeld::Exact);
+          EXPECT_TRUE(e.Closed()) << shape.name << " seed " << seed << " fragment " << i << ": " << Describe(e);
+        }
       }
       EXPECT_LT(VolumeError(shape.mesh, f), 1e-4) << shape.name << " seed " << seed;
     }
@@ -128,6 +132,51 @@ TEST(FractureProperties, FineSphereFracturesIntoWatertightPieces) {
       EXPECT_TRUE(r.Watertight()) << "seed " << c.seed << " " << m.name << ": open " << r.openEdges;
     }
     EXPECT_LT(VolumeError(sphere, f), 1e-4) << "seed " << c.seed;
+  }
+}
+
+// Closed manifold inputs of the kinds where fragments used to come out with edges shared by more
+// than two triangles: porous and high-genus solids whose cuts pass near many grid corners, a thin
+// plate, and parts in millimetres far from the origin. Every fragment must be a closed manifold
+// both with positions welded by the library's tolerance and with only identical positions joined
+// (as a tool reading the fragments back would weld them).
+std::vector<Shape> ManifoldInputs() {
+  std::vector<Shape> shapes = {
+      {"porous block", testing::PorousBlock(5, 7, true)},
+      {"recursive cube solid level 2", testing::MengerSponge(2, 2.0f)},
+      {"recursive cube solid level 3", testing::MengerSponge(3, 1.0f)},
+      {"recursive cube solid in millimetres", testing::Transformed(testing::MengerSponge(2, 1.0f), 60.0f, {1500, 300, -700})},
+      {"gear in millimetres", testing::Transformed(testing::GearWithBore(24, 20, 17, 6, 8), 1.0f, {2500, -1200, 800})},
+      {"city block", testing::CityBlock()},
+  };
+  for (testing::NamedMesh& m : testing::HardGeneratedMeshes()) {
+    if (m.name == "thin plate" || m.name == "flat disc") shapes.push_back({m.name, std::move(m.mesh)});
+  }
+  return shapes;
+}
+
+TEST(FractureProperties, FragmentsOfClosedManifoldsAreClosedManifolds) {
+  for (const Shape& shape : ManifoldInputs()) {
+    ASSERT_TRUE(CheckClosed(shape.mesh, PositionWeld::Exact).Closed()) << shape.name << " is not a valid input";
+    const bool large = shape.mesh.TriangleCount() > 20000;
+    for (const int pieces : {10, 50}) {
+      if (large && pieces > 10) continue;  // the level-3 solid takes long in debug builds
+      for (const std::uint32_t seed : {1u, 2u, 3u}) {
+        FractureOptions options;
+        options.fragmentCount = pieces;
+        SeededRandom random(seed);
+        const std::vector<MeshData> f = Fragmenter::Fracture(shape.mesh, options, random);
+        for (const MeshData& m : f) {
+          const std::string what = shape.name + ", " + std::to_string(pieces) + " pieces, seed " +
+                                   std::to_string(seed) + ", " + m.name + ": ";
+          const ClosedReport exact = CheckClosed(m, PositionWeld::Exact);
+          EXPECT_TRUE(exact.Closed()) << what << "identical positions: " << Describe(exact);
+          const ClosedReport welded = CheckClosed(m);
+          EXPECT_TRUE(welded.Closed()) << what << "welded: " << Describe(welded);
+        }
+        EXPECT_LT(VolumeError(shape.mesh, f), 1e-4) << shape.name << " seed " << seed;
+      }
+    }
   }
 }
 

@@ -251,5 +251,38 @@ TEST(Fragmenter, PartDetectionSplitsPiecesOfADisconnectedSource) {
   }
 }
 
+// Two solids that touch along an edge share it among four triangles; each becomes a mesh of its
+// own. A closed mesh, and one whose sheets would not close by themselves, stay as they are.
+TEST(MeshUtils, SplitAtSharedEdgesSeparatesSolidsTouchingAlongAnEdge) {
+  const MeshData a = testing::Box({0, 0, 0}, {1, 1, 1}), b = testing::Box({1, 1, 0}, {2, 2, 1});
+  const MeshData touching = testing::Merge(a, b);
+  ASSERT_GT(CheckClosed(touching, PositionWeld::Exact).overusedEdges, 0u);
+  const std::vector<MeshData> parts = MeshUtils::SplitAtSharedEdges(touching);
+  ASSERT_EQ(parts.size(), 2u);
+  for (const MeshData& p : parts) {
+    EXPECT_TRUE(CheckClosed(p, PositionWeld::Exact).Closed());
+    EXPECT_EQ(p.TriangleCount(), 12u);
+    EXPECT_NEAR(Volume(p), 1.0f, 1e-5f);
+  }
+  EXPECT_EQ(MeshUtils::SplitAtSharedEdges(a).size(), 1u);
+  MeshData open = touching;
+  open.submeshes[0].resize(open.submeshes[0].size() - 3);
+  EXPECT_EQ(MeshUtils::SplitAtSharedEdges(open).size(), 1u);
+}
+
+// A groove whose bottom edge lies in the cut plane: above the plane the solid is two ridges that
+// meet along that edge. Every fragment must be a closed manifold, the ridges apart if need be.
+TEST(Fragmenter, RidgesMeetingAlongAnEdgeInThePlaneGiveClosedFragments) {
+  const MeshData grooved = testing::Prism({{0, 0}, {4, 0}, {4, 3}, {3, 3}, {2, 2.5f}, {1, 3}, {0, 3}}, 0, 1);
+  ASSERT_TRUE(CheckClosed(grooved, PositionWeld::Exact).Closed());
+  const std::vector<MeshData> fragments = Fragmenter::Slice(grooved, {0, 0, 1}, {0, 0, 2.5f}, SliceOptions{});
+  ASSERT_GE(fragments.size(), 2u);
+  for (const MeshData& f : fragments) {
+    const ClosedReport r = CheckClosed(f, PositionWeld::Exact);
+    EXPECT_TRUE(r.Closed()) << f.name << ": open " << r.openEdges << ", overused " << r.overusedEdges;
+  }
+  EXPECT_LT(VolumeError(grooved, fragments), 1e-5);
+}
+
 }  // namespace
 }  // namespace rubble::fracture

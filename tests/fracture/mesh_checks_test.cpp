@@ -59,5 +59,26 @@ TEST(MeshInvariants, ClosedCheckFindsHolesFlipsAndOveruse) {
   EXPECT_TRUE(CheckClosed(layered).Watertight());
 }
 
+// The library's weld joins corners within its tolerance; a tool reading the fragments back joins
+// only identical coordinates, so a corner moved by a rounding step opens the mesh for it.
+TEST(MeshInvariants, ExactWeldJoinsOnlyIdenticalPositions) {
+  const MeshData cube = testing::Box({0, 0, 0}, {1, 1, 1});
+  EXPECT_TRUE(CheckClosed(cube, PositionWeld::Exact).Closed());
+  MeshData nudged = cube;
+  nudged.positions[0].x = std::nextafter(nudged.positions[0].x, 1.0f);
+  EXPECT_TRUE(CheckClosed(nudged).Closed());
+  const ClosedReport exact = CheckClosed(nudged, PositionWeld::Exact);
+  EXPECT_FALSE(exact.Closed());
+  EXPECT_GT(exact.openEdges, 0u);
+  MeshData signedZero = cube;
+  for (Vec3& p : signedZero.positions) {
+    if (p.x == 0) p.x = -0.0f;  // the same point
+  }
+  EXPECT_TRUE(CheckClosed(signedZero, PositionWeld::Exact).Closed());
+  const std::vector<std::int32_t> id = WeldExactPositions({{0, 0, 0}, {NAN, 0, 0}, {0, 0, 0}, {NAN, 0, 0}});
+  EXPECT_EQ(id[0], id[2]);
+  EXPECT_NE(id[1], id[3]);  // not a number equals nothing
+}
+
 }  // namespace
 }  // namespace rubble::fracture

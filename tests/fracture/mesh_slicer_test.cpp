@@ -9,6 +9,7 @@
 #include "fracture/mesh_invariants.h"
 #include "fracture/mesh_slicer.h"
 #include "fracture/mesh_volume.h"
+#include "fracture/real_meshes.h"
 #include "fracture/test_meshes.h"
 #include "fracture/tolerance.h"
 #include "fracture/vector3_extensions.h"
@@ -108,26 +109,65 @@ TEST(MeshSlicer, CubeCutThroughTheCentreGivesTwoClosedPiecesWithWeldedOppositeCa
   ASSERT_EQ(p.topSlice.Constraints.size(), p.bottomSlice.Constraints.size());
 }
 
-TEST(MeshSlicer, VertexOnThePlaneGoesToTheTopAndItsTriangleIsSplit) {
-  // One triangle: v0 on the plane y = 0, v1 and v2 below.
-  MeshData tri;
-  tri.positions = {{0, 0, 0}, {1, -1, 0}, {0, -1, 1}};
-  tri.normals = {{0, 0, -1}, {0, 0, -1}, {0, 0, -1}};
-  tri.uvs = {{0, 0}, {1, 0}, {0, 1}};
-  tri.submeshes = {{0, 1, 2}};
-  const SlicedPieces p = Cut(tri, {0, 1, 0}, {0, 0, 0});
-  // v0 plus the two cut points, both at v0 (parameters 1).
-  ASSERT_EQ(p.topSlice.Vertices.size(), 3u);
-  EXPECT_TRUE(p.topSlice.Vertices[0].position.ExactlyEquals({0, 0, 0}));
-  EXPECT_TRUE(p.topSlice.Vertices[1].position.ExactlyEquals({0, 0, 0}));
-  EXPECT_TRUE(p.topSlice.Vertices[2].position.ExactlyEquals({0, 0, 0}));
-  EXPECT_EQ(p.topSlice.Triangles[0].size(), 3u);
-  EXPECT_EQ(p.bottomSlice.Triangles[0].size(), 6u);
-  EXPECT_EQ(p.bottomSlice.Vertices.size(), 4u);
-  // Fewer than three distinct cut points: no cap on either side.
-  EXPECT_EQ(p.topSlice.CutVertices.size(), 1u);
-  EXPECT_TRUE(p.topSlice.Triangles[kCap].empty());
-  EXPECT_TRUE(p.bottomSlice.Triangles[kCap].empty());
+// A vertex within the weld distance of the plane lies in it: it goes to both pieces and the
+// plane passes through it, so a triangle that only touches the plane there stays whole, and one
+// the plane crosses through that corner becomes two triangles, not three with a sliver.
+TEST(MeshSlicer, VertexInThePlaneGoesToBothPiecesAndSplitsOnlyWhatThePlaneCrosses) {
+  struct Case {
+    const char* name;
+    Vec3 v0, v1, v2;
+    std::size_t topTriangles, bottomTriangles;
+  };
+  const Case cases[] = {
+      {"touching from below", {0, 0, 0}, {1, -1, 0}, {0, -1, 1}, 0, 1},
+      {"touching from above", {0, 0, 0}, {1, 1, 0}, {0, 1, 1}, 1, 0},
+      {"just under the plane", {0, -2e-6f, 0}, {1, -1, 0}, {0, -1, 1}, 0, 1},
+      {"just over the plane", {0, 4e-6f, 0}, {1, -1, 0}, {0, -1, 1}, 0, 1},
+      {"crossed through the corner", {0, 0, 0}, {1, 1, 0}, {0, -1, 1}, 1, 1},
+      {"crossed near the corner", {0, 3e-6f, 0}, {1, 1, 0}, {0, -1, 1}, 1, 1},
+  };
+  for (const Case& c : cases) {
+    MeshData tri;
+    tri.positions = {c.v0, c.v1, c.v2};
+    tri.normals = {{0, 0, -1}, {0, 0, -1}, {0, 0, -1}};
+    tri.uvs = {{0, 0}, {1, 0}, {0, 1}};
+    tri.submeshes = {{0, 1, 2}};
+    const SlicedPieces p = Cut(tri, {0, 1, 0}, {0, 0, 0});
+    EXPECT_EQ(p.topSlice.Triangles[0].size(), 3 * c.topTriangles) << c.name;
+    EXPECT_EQ(p.bottomSlice.Triangles[0].size(), 3 * c.bottomTriangles) << c.name;
+    // v0 in both pieces, first, unmoved.
+    ASSERT_FALSE(p.topSlice.Vertices.empty()) << c.name;
+    ASSERT_FALSE(p.bottomSlice.Vertices.empty()) << c.name;
+    EXPECT_TRUE(p.topSlice.Vertices[0].position.ExactlyEquals(c.v0)) << c.name;
+    EXPECT_TRUE(p.bottomSlice.Vertices[0].position.ExactlyEquals(c.v0)) << c.name;
+    // A single triangle closes nothing: no cap on either side.
+    EXPECT_TRUE(p.topSlice.Triangles[kCap].empty()) << c.name;
+    EXPECT_TRUE(p.bottomSlice.Triangles[kCap].empty()) << c.name;
+  }
+}
+
+// Regression: a wall lying in the cut plane stayed with the top piece under the cap laid over it,
+// a zero-volume double layer whose edges four triangles shared.
+TEST(MeshSlicer, FaceInThePlaneClosesItsPieceWithoutACapOverIt) {
+  struct Case {
+    const char* name;
+    Vec3 normal, origin;
+    float topVolume, bottomVolume;
+  };
+  const Case cases[] = {{"plane on the top face", {0, 1, 0}, {0, 1, 0}, 0, 8},
+                        {"plane on the bottom face", {0, 1, 0}, {0, -1, 0}, 8, 0},
+                        {"plane on a side face, normal inwards", {-1, 0, 0}, {1, 0, 0}, 8, 0}};
+  const MeshData cube = Box({-1, -1, -1}, {1, 1, 1});
+  for (const Case& c : cases) {
+    const SlicedPieces p = Cut(cube, c.normal, c.origin);
+    for (const FragmentData* f : {&p.topSlice, &p.bottomSlice}) {
+      const MeshData m = f->ToMesh();
+      EXPECT_TRUE(CheckClosed(m, PositionWeld::Exact).Closed()) << c.name;
+      EXPECT_TRUE(f->Triangles[kCap].empty()) << c.name;
+    }
+    EXPECT_NEAR(Volume(p.topSlice.ToMesh()), c.topVolume, 1e-5f) << c.name;
+    EXPECT_NEAR(Volume(p.bottomSlice.ToMesh()), c.bottomVolume, 1e-5f) << c.name;
+  }
 }
 
 TEST(MeshSlicer, ZeroNormalCopiesEverythingToTheTop) {
@@ -158,6 +198,9 @@ TEST(MeshSlicer, ReslicingKeepsOldCapsInTheCutFaceSubmesh) {
     }
     EXPECT_NEAR(oldCap, c.oldCapArea, 1e-4f);
     EXPECT_NEAR(Area(m, kCap), c.oldCapArea + 2.0f, 1e-4f);  // plus the new 1 x 2 cap
+    // The old cap's part is triangulated anew: no corner where the plane crossed the old cap's
+    // inner edges, in either cap.
+    EXPECT_EQ(static_cast<std::int64_t>(m.submeshes[kCap].size() / 3), testing::CapFaceBudget(m));
   }
 }
 

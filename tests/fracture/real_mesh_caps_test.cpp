@@ -28,10 +28,19 @@ std::string SampleFolder() {
 void ExpectSoundFractures(const std::vector<testing::NamedMesh>& meshes, int pieces,
                           std::initializer_list<std::uint32_t> seeds) {
   for (const testing::NamedMesh& m : meshes) {
+    // Generated spheres and tori meet themselves at seams a rounding step apart.
+    const bool exactInput = CheckClosed(m.mesh, PositionWeld::Exact).Closed();
     for (const std::uint32_t seed : seeds) {
       const testing::CapSweep r = testing::SweepFracture(m.mesh, pieces, seed);
       const std::string what = m.name + " seed " + std::to_string(seed);
       EXPECT_EQ(r.openFragments, 0) << what << " of " << r.fragments;
+      if (exactInput) {
+        EXPECT_EQ(r.nonManifoldFragments, 0) << what << " of " << r.fragments;
+      }
+      // A cut adds no triangle beyond what it needs: none in the walls, none in caps crossed by
+      // later cuts (their parts are triangulated anew rather than keeping split triangles).
+      EXPECT_LE(r.TriangleRatio(), 1.02) << what << ": " << r.triangles << " triangles, " << r.minimumTriangles
+                                         << " needed";
       EXPECT_EQ(r.collapsedCapTriangles, 0) << what;
       EXPECT_LT(r.worstCutVolumeError, 1e-4) << what;
       EXPECT_LT(r.totalVolumeError, 1e-4) << what;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <map>
 
 #include "fracture/fragmenter.h"
 #include "fracture/mesh_invariants.h"
@@ -122,9 +123,9 @@ int CollapsedCapTriangles(const FragmentData& piece) {
   return count;
 }
 
-// The piece's volume with its new cap replaced by a fan over the outline (reversed for the
-// bottom piece), against its volume as built.
-double CutVolumeDeviation(const FragmentData& piece, const FragmentData& top, bool reversed, Vec3 ref) {
+// The piece's volume with its new cap replaced by a fan over its outline, against its volume as
+// built.
+double CutVolumeDeviation(const FragmentData& piece, Vec3 ref) {
   const MeshData m = piece.ToMesh();
   const std::uint32_t firstCut = static_cast<std::uint32_t>(piece.Vertices.size());
   const double built = SignedVolume(m, ref, [](std::size_t, std::size_t) { return true; });
@@ -132,19 +133,179 @@ double CutVolumeDeviation(const FragmentData& piece, const FragmentData& top, bo
     const auto& sub = m.submeshes[s];
     return !(s == 1 && sub[i] >= firstCut && sub[i + 1] >= firstCut && sub[i + 2] >= firstCut);
   });
-  if (!piece.CutVertices.empty() && top.CutVertices.size() == piece.CutVertices.size()) {
+  if (!piece.CutVertices.empty()) {
     const Vec3 o = piece.CutVertices[0].position;
-    for (const EdgeConstraint& e : top.Constraints) {
+    for (const EdgeConstraint& e : piece.Constraints) {
       if (e.v1 == e.v2) continue;
       const Vec3 a = piece.CutVertices[static_cast<std::size_t>(e.v1)].position;
       const Vec3 b = piece.CutVertices[static_cast<std::size_t>(e.v2)].position;
-      exact += reversed ? Tetra(o, b, a, ref) : Tetra(o, a, b, ref);
+      exact += Tetra(o, a, b, ref);
     }
   }
   return std::fabs(built - exact);
 }
 
+// Triangles of the piece's newest cap: those with every corner among its cut vertices.
+std::int64_t NewCapTriangles(const FragmentData& piece) {
+  const auto& caps = piece.Triangles[1];
+  const std::int32_t firstCut = static_cast<std::int32_t>(piece.Vertices.size());
+  std::int64_t count = 0;
+  for (std::size_t i = 0; i + 2 < caps.size(); i += 3) {
+    count += caps[i] >= firstCut && caps[i + 1] >= firstCut && caps[i + 2] >= firstCut;
+  }
+  return count;
+}
+
+// Closed loops of directed edges (a corner shared by two loops counts in each); chains that do
+// not close are left out.
+std::vector<std::vector<std::int32_t>> TraceLoops(const std::vector<std::pair<std::int32_t, std::int32_t>>& edges) {
+  std::map<std::int32_t, std::vector<std::int32_t>> out;
+  for (const auto& [a, b] : edges) out[a].push_back(b);
+  std::vector<std::vector<std::int32_t>> loops;
+  for (auto& [start, targets] : out) {
+    while (!targets.empty()) {
+      std::vector<std::int32_t> path{start};
+      for (;;) {
+        auto it = out.find(path.back());
+        if (it == out.end() || it->second.empty()) break;
+        const std::int32_t w = it->second.back();
+        it->second.pop_back();
+        const auto seen = std::find(path.begin(), path.end(), w);
+        if (seen == path.end()) {
+          path.push_back(w);
+          continue;
+        }
+        loops.emplace_back(seen, path.end());
+        path.erase(seen + 1, path.end());
+        if (path.size() == 1 && out[path[0]].empty()) break;
+      }
+    }
+  }
+  return loops;
+}
+
+// Edges with those that run both ways removed and zero-length ones dropped.
+std::vector<std::pair<std::int32_t, std::int32_t>> NetEdges(const std::vector<std::pair<std::int32_t, std::int32_t>>& edges) {
+  std::map<std::pair<std::int32_t, std::int32_t>, int> net;
+  for (const auto& [a, b] : edges) {
+    if (a == b) continue;
+    net[{std::min(a, b), std::max(a, b)}] += a < b ? 1 : -1;
+  }
+  std::vector<std::pair<std::int32_t, std::int32_t>> out;
+  for (const auto& [k, c] : net) {
+    for (int i = 0; i < std::abs(c); ++i) out.push_back(c > 0 ? k : std::pair{k.second, k.first});
+  }
+  return out;
+}
+
+// n - 2k + 2h for the outline of the piece's newest cap, each loop an outline or a hole by its
+// winding about the cap's outward normal.
+std::int64_t CapBudget(const FragmentData& piece, Vec3 outward) {
+  std::vector<std::pair<std::int32_t, std::int32_t>> edges;
+  for (const EdgeConstraint& e : piece.Constraints) edges.emplace_back(e.v1, e.v2);
+  auto at = [&](std::int32_t i) { return piece.CutVertices[static_cast<std::size_t>(i)].position; };
+  std::int64_t budget = 0;
+  for (const std::vector<std::int32_t>& loop : TraceLoops(NetEdges(edges))) {
+    if (loop.size() < 3) continue;
+    Vec3 area;
+    for (std::size_t i = 0; i < loop.size(); ++i) area += Vec3::Cross(at(loop[i]), at(loop[(i + 1) % loop.size()]));
+    budget += static_cast<std::int64_t>(loop.size()) + (Vec3::Dot(area, outward) >= 0 ? -2 : 2);
+  }
+  return budget;
+}
+
 }  // namespace
+
+CutTriangleBudget CountCutTriangles(const FragmentData& source, Vec3 normal, Vec3 origin, const SlicedPieces& cut) {
+  CutTriangleBudget b;
+  const double len = std::sqrt(static_cast<double>(normal.x) * normal.x + static_cast<double>(normal.y) * normal.y +
+                               static_cast<double>(normal.z) * normal.z);
+  auto side = [&](std::int32_t i) {
+    const std::size_t k = static_cast<std::size_t>(i);
+    const Vec3 p = k < source.Vertices.size() ? source.Vertices[k].position
+                                              : source.CutVertices[k - source.Vertices.size()].position;
+    if (len == 0) return 1;
+    const double d = (static_cast<double>(normal.x) * (static_cast<double>(p.x) - origin.x) +
+                      static_cast<double>(normal.y) * (static_cast<double>(p.y) - origin.y) +
+                      static_cast<double>(normal.z) * (static_cast<double>(p.z) - origin.z)) / len;
+    return d > 1e-5 ? 1 : (d < -1e-5 ? -1 : 0);
+  };
+  const auto& tris = source.Triangles[0];
+  for (std::size_t i = 0; i + 2 < tris.size(); i += 3) {
+    const int a = side(tris[i]), c = side(tris[i + 1]), d = side(tris[i + 2]);
+    const bool above = a > 0 || c > 0 || d > 0, below = a < 0 || c < 0 || d < 0;
+    b.walls += above && below ? ((a == 0 || c == 0 || d == 0) ? 2 : 3) : 1;
+  }
+  b.caps = CapBudget(cut.topSlice, -normal) + CapBudget(cut.bottomSlice, normal);
+  b.actualCaps = NewCapTriangles(cut.topSlice) + NewCapTriangles(cut.bottomSlice);
+  b.actualWalls = static_cast<std::int64_t>(cut.topSlice.Triangles[0].size() + cut.bottomSlice.Triangles[0].size()) / 3;
+  return b;
+}
+
+std::int64_t CapFaceBudget(const MeshData& m) {
+  if (m.submeshes.size() < 2) return 0;
+  const std::vector<std::int32_t> id = WeldExactPositions(m.positions);
+  const auto& caps = m.submeshes[1];
+  const std::size_t n = caps.size() / 3;
+  auto dir = [&](std::size_t t) {
+    const std::size_t v = caps[3 * t];
+    return v < m.normals.size() ? m.normals[v].Normalized() : Vec3{};
+  };
+  // Faces: cut-face triangles joined across shared edges when they face the same way.
+  std::vector<std::size_t> parent(n);
+  for (std::size_t t = 0; t < n; ++t) parent[t] = t;
+  auto find = [&](std::size_t t) {
+    while (parent[t] != t) t = parent[t] = parent[parent[t]];
+    return t;
+  };
+  std::map<std::pair<std::int32_t, std::int32_t>, std::vector<std::size_t>> byEdge;
+  for (std::size_t t = 0; t < n; ++t) {
+    for (std::size_t k = 0; k < 3; ++k) {
+      const std::int32_t a = id[caps[3 * t + k]], b = id[caps[3 * t + (k + 1) % 3]];
+      byEdge[{std::min(a, b), std::max(a, b)}].push_back(t);
+    }
+  }
+  for (const auto& [e, ts] : byEdge) {
+    for (std::size_t i = 1; i < ts.size(); ++i) {
+      if (Vec3::Dot(dir(ts[0]), dir(ts[i])) > 1 - 1e-4f) parent[find(ts[i])] = find(ts[0]);
+    }
+  }
+  // Per welded vertex: does a wall use it, and how many faces meet there.
+  std::vector<std::uint8_t> onWall(m.positions.size(), 0);
+  for (const std::uint32_t v : m.submeshes[0]) onWall[static_cast<std::size_t>(id[v])] = 1;
+  std::map<std::int32_t, std::vector<std::size_t>> facesAt;
+  std::map<std::size_t, std::vector<std::pair<std::int32_t, std::int32_t>>> edgesOf;
+  for (std::size_t t = 0; t < n; ++t) {
+    const std::size_t f = find(t);
+    for (std::size_t k = 0; k < 3; ++k) {
+      const std::int32_t a = id[caps[3 * t + k]], b = id[caps[3 * t + (k + 1) % 3]];
+      edgesOf[f].emplace_back(a, b);
+      auto& at = facesAt[a];
+      if (std::find(at.begin(), at.end(), f) == at.end()) at.push_back(f);
+    }
+  }
+  std::int64_t budget = 0;
+  for (const auto& [f, edges] : edgesOf) {
+    const Vec3 normal = dir(f);
+    for (const std::vector<std::int32_t>& loop : TraceLoops(NetEdges(edges))) {
+      std::int64_t corners = 0;
+      Vec3 area;
+      for (std::size_t i = 0; i < loop.size(); ++i) {
+        const std::int32_t v = loop[i];
+        const Vec3 p = m.positions[static_cast<std::size_t>(loop[(i + loop.size() - 1) % loop.size()])];
+        const Vec3 q = m.positions[static_cast<std::size_t>(v)];
+        const Vec3 r = m.positions[static_cast<std::size_t>(loop[(i + 1) % loop.size()])];
+        area += Vec3::Cross(q, r);
+        const Vec3 d1 = q - p, d2 = r - q;
+        const bool turns = Vec3::Cross(d1, d2).Length() > 1e-4f * d1.Length() * d2.Length();
+        corners += turns || onWall[static_cast<std::size_t>(v)] || facesAt[v].size() >= 3;
+      }
+      if (corners < 3) continue;
+      budget += corners + (Vec3::Dot(area, normal) >= 0 ? -2 : 2);
+    }
+  }
+  return budget;
+}
 
 CapSweep SweepFracture(const MeshData& mesh, int pieces, std::uint32_t seed) {
   CapSweep out;
@@ -161,10 +322,13 @@ CapSweep SweepFracture(const MeshData& mesh, int pieces, std::uint32_t seed) {
     piece.CalculateBounds();
     const Vec3 normal = Fragmenter::RandomCutNormal(options, random);
     SlicedPieces cut = MeshSlicer::Slice(piece, normal, piece.Bounds.center, {1, 1}, {0, 0});
-    const double top = CutVolumeDeviation(cut.topSlice, cut.topSlice, false, ref);
-    const double bottom = CutVolumeDeviation(cut.bottomSlice, cut.topSlice, true, ref);
+    const double top = CutVolumeDeviation(cut.topSlice, ref);
+    const double bottom = CutVolumeDeviation(cut.bottomSlice, ref);
     out.worstCutVolumeError = std::max({out.worstCutVolumeError, top / whole, bottom / whole});
     out.collapsedCapTriangles += CollapsedCapTriangles(cut.topSlice) + CollapsedCapTriangles(cut.bottomSlice);
+    const CutTriangleBudget budget = CountCutTriangles(piece, normal, piece.Bounds.center, cut);
+    out.wallExcess += budget.actualWalls - budget.walls;
+    out.capExcess += budget.actualCaps - budget.caps;
     queue.push_back(std::move(cut.topSlice));
     queue.push_back(std::move(cut.bottomSlice));
   }
@@ -175,9 +339,17 @@ CapSweep SweepFracture(const MeshData& mesh, int pieces, std::uint32_t seed) {
     ++out.fragments;
     const ClosedReport r = CheckClosed(m);
     if (!r.Watertight()) ++out.openFragments;
+    if (!CheckClosed(m, PositionWeld::Exact).Closed()) ++out.nonManifoldFragments;
+    out.triangles += static_cast<std::int64_t>(m.TriangleCount());
+    out.wallTriangles += static_cast<std::int64_t>(m.submeshes[0].size() / 3);
+    out.capTriangles += static_cast<std::int64_t>(m.submeshes.size() > 1 ? m.submeshes[1].size() / 3 : 0);
+    out.minimumCapTriangles += CapFaceBudget(m);
     sum += SignedVolume(m, ref, [](std::size_t, std::size_t) { return true; });
   }
   out.totalVolumeError = std::fabs(sum - whole) / whole;
+  // Wall triangles each cut added beyond its budget stay in the fragments (later cuts split them
+  // again, counted as if they were needed).
+  out.minimumTriangles = out.wallTriangles - out.wallExcess + out.minimumCapTriangles;
   return out;
 }
 

@@ -159,6 +159,70 @@ MeshData CityBlock() {
   return block;
 }
 
+void AddCellFace(MeshData& m, int x, int y, int z, int axis, int dir, float cell) {
+  const int base[3] = {x, y, z};
+  const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+  Vec3 corner[4];
+  for (int k = 0; k < 4; ++k) {
+    int g[3] = {base[0], base[1], base[2]};
+    g[axis] += dir > 0 ? 1 : 0;
+    g[u] += (k == 1 || k == 2) ? 1 : 0;
+    g[v] += (k >= 2) ? 1 : 0;
+    corner[k] = Vec3(static_cast<float>(g[0]), static_cast<float>(g[1]), static_cast<float>(g[2])) * cell;
+  }
+  Vec3 out;
+  (axis == 0 ? out.x : axis == 1 ? out.y : out.z) = static_cast<float>(dir);
+  AddQuad(m, corner[0], corner[1], corner[2], corner[3], out);
+}
+
+MeshData MengerSponge(int level, float size) {
+  int n = 1;
+  for (int i = 0; i < level; ++i) n *= 3;
+  return VoxelSolid(n, size / static_cast<float>(n), [](int x, int y, int z) {
+    for (; x > 0 || y > 0 || z > 0; x /= 3, y /= 3, z /= 3) {
+      if ((x % 3 == 1) + (y % 3 == 1) + (z % 3 == 1) >= 2) return false;
+    }
+    return true;
+  });
+}
+
+MeshData PorousBlock(int holes, int depth, bool crossTunnels, float cell) {
+  const int side = 2 * holes + 1;
+  const int n = side > depth ? side : depth;
+  return VoxelSolid(n, cell, [=](int x, int y, int z) {
+    if (x >= side || y >= side || z >= depth) return false;
+    if (x % 2 == 1 && y % 2 == 1) return false;  // tunnels along z
+    if (crossTunnels && x < side && y % 2 == 1 && z % 2 == 1 && z < depth - 1) return false;  // along x
+    return true;
+  });
+}
+
+MeshData GearWithBore(int teeth, float outerRadius, float rootRadius, float boreRadius, float thickness) {
+  MeshData m;
+  m.submeshes.resize(1);
+  const int n = teeth * 4;  // root, flank up, tip, flank down
+  std::vector<Vec2> rim(static_cast<std::size_t>(n)), bore(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    const float a = kTau * static_cast<float>(i) / static_cast<float>(n);
+    const float r = (i % 4 == 2 || i % 4 == 3) ? outerRadius : rootRadius;
+    rim[static_cast<std::size_t>(i)] = Vec2(r * std::cos(a), r * std::sin(a));
+    bore[static_cast<std::size_t>(i)] = Vec2(boreRadius * std::cos(a), boreRadius * std::sin(a));
+  }
+  auto p3 = [](Vec2 p, float y) { return Vec3(p.x, y, p.y); };
+  for (int i = 0; i < n; ++i) {
+    const std::size_t a = static_cast<std::size_t>(i), b = static_cast<std::size_t>((i + 1) % n);
+    // Faces: top and bottom annulus strips, the rim and the bore.
+    AddQuad(m, p3(rim[a], thickness), p3(rim[b], thickness), p3(bore[b], thickness), p3(bore[a], thickness), {0, 1, 0});
+    AddQuad(m, p3(rim[a], 0), p3(bore[a], 0), p3(bore[b], 0), p3(rim[b], 0), {0, -1, 0});
+    const Vec2 d = rim[b] - rim[a];
+    AddQuad(m, p3(rim[a], 0), p3(rim[b], 0), p3(rim[b], thickness), p3(rim[a], thickness), Vec3(d.y, 0, -d.x));
+    const Vec2 e = bore[b] - bore[a];
+    AddQuad(m, p3(bore[a], 0), p3(bore[a], thickness), p3(bore[b], thickness), p3(bore[b], 0), Vec3(-e.y, 0, e.x));
+  }
+  m.RecalculateBounds();
+  return m;
+}
+
 MeshData Reversed(MeshData mesh) {
   for (auto& sub : mesh.submeshes) {
     for (std::size_t i = 0; i + 2 < sub.size(); i += 3) std::swap(sub[i + 1], sub[i + 2]);

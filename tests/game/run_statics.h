@@ -18,6 +18,7 @@ inline void ResetRunStatics() {
   CameraEffect::cameraShaker.Reset();
   CameraShake::cameraController.Reset();
   Touchpad::fire.Clear();
+  Touchpad::tapCapture.Clear();
   Touchpad::isBeingDrag = false;
   VirtualAxes::Clear();
   Time::SetScale(1);

@@ -12,7 +12,10 @@
 
 #include "fracture/finite_check.h"
 #include "fracture/mesh_invariants.h"
+#include "fracture/gltf_writer.h"
+#include "fracture/mesh_file.h"
 #include "fracture/obj_reader.h"
+#include "fracture/mesh_volume.h"
 #include "fracture/obj_writer.h"
 #include "tool_options.h"
 #include "tool_run.h"
@@ -79,6 +82,11 @@ TEST(ToolOptions, ParsesEverySwitch) {
   ASSERT_TRUE(s.options);
   EXPECT_TRUE(s.options->sliceNormal->ExactlyEquals({0, 1, 0}));
   EXPECT_TRUE(s.options->sliceOrigin->ExactlyEquals({0, 0.5f, 0}));
+  // The output's extension chooses the format unless --format says otherwise.
+  EXPECT_EQ(ParseArguments({"in.stl", "-o", "set.GLB"}).options->format, OutputFormat::Glb);
+  EXPECT_EQ(ParseArguments({"in.stl", "-o", "set.gltf"}).options->format, OutputFormat::Gltf);
+  EXPECT_EQ(ParseArguments({"in.stl", "-o", "set.glb", "--format", "obj"}).options->format, OutputFormat::Obj);
+  EXPECT_EQ(GltfOutputFile(*ParseArguments({"in.stl", "-o", "sets/wall", "--format", "glb"}).options), "sets/wall/prefractured.glb");
 }
 
 TEST(ToolOptions, RejectsBadCommandLines) {
@@ -98,6 +106,8 @@ TEST(ToolOptions, RejectsBadCommandLines) {
       {"a.obj", "--mass", "0"},
       {"a.obj", "--inside-material", "two words"},
       {"a.obj", "--frobnicate"},
+      {"a.obj", "--format", "fbx"},
+      {"a.obj", "-o", "set.glb", "--single-file"},
   };
   for (const auto& args : bad) {
     const ParseResult r = ParseArguments(args);
@@ -121,11 +131,12 @@ TEST_F(ToolTest, FracturesIntoClosedFilesAndSummarises) {
   ASSERT_EQ(s["fragments"].size(), 6u);
   std::size_t triangles = 0;
   for (const auto& f : s["fragments"]) {
-    const fracture::ObjReadResult back = fracture::ReadObjFile(f["file"].get<std::string>());
-    ASSERT_TRUE(back.ok) << back.error;
-    EXPECT_FALSE(back.generatedNormals);
-    EXPECT_EQ(back.mesh.TriangleCount(), f["triangles"].get<std::size_t>());
-    EXPECT_TRUE(fracture::CheckClosed(back.mesh).Closed());
+    const fracture::MeshReadResult read = fracture::ReadMeshFile(f["file"].get<std::string>());
+    ASSERT_TRUE(read.ok) << read.error;
+    const MeshData back = fracture::MergeForFracture(read.objects, "inside");
+    EXPECT_FALSE(read.generatedNormals);
+    EXPECT_EQ(back.TriangleCount(), f["triangles"].get<std::size_t>());
+    EXPECT_TRUE(fracture::CheckClosed(back).Closed());
     triangles += f["triangles"].get<std::size_t>();
   }
   EXPECT_EQ(s["triangles"].get<std::size_t>(), triangles);
@@ -140,7 +151,7 @@ TEST_F(ToolTest, SameSeedSameFragments) {
   for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(a["fragments"][i]["volume"], b["fragments"][i]["volume"]);
 }
 
-TEST_F(ToolTest, SlicesIntoOneFileWithGroups) {
+TEST_F(ToolTest, SlicesIntoOneFileWithAnObjectPerFragment) {
   const std::string in = File("cube.obj", kCube);
   const fs::path out = dir_ / "sliced" / "both.obj";
   ASSERT_EQ(RunWith({in, "--slice", "0,1,0,0,0.25,0", "--single-file", "-o", out.string()}), kOk) << err_.str();
@@ -152,8 +163,8 @@ TEST_F(ToolTest, SlicesIntoOneFileWithGroups) {
   std::ifstream file(out);
   std::stringstream text;
   text << file.rdbuf();
-  EXPECT_NE(text.str().find("g Fragment0"), std::string::npos);
-  EXPECT_NE(text.str().find("g Fragment1"), std::string::npos);
+  EXPECT_NE(text.str().find("o Fragment0"), std::string::npos);
+  EXPECT_NE(text.str().find("o Fragment1"), std::string::npos);
   EXPECT_NE(text.str().find("usemtl inside"), std::string::npos);
 }
 
@@ -190,6 +201,8 @@ TEST_F(ToolTest, BadInputsFailWithAClearMessage) {
       {"open.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n", "not a closed manifold mesh"},
       {"fin.obj", std::string(kCube) + "v 2 2 2\nf 1 2 9\n", "not a closed manifold mesh"},
       {"binary.obj", binary, "not a usable OBJ mesh"},
+      {"cube.xyz", kCube, "unknown file extension '.xyz' (reads .obj, .gltf, .glb, .stl and .ply)"},
+      {"cube", kCube, "no file extension"},
   };
   for (const Case& c : cases) {
     const std::string path = c.text.empty() ? (dir_ / c.name).string() : File(c.name, c.text);
@@ -223,10 +236,71 @@ TEST_F(ToolTest, OpenMeshesCanBeCutOnRequest) {
   EXPECT_EQ(RunWith({in, "--allow-open", "--slice", "1,0,0", "--no-write"}), kOk) << err_.str();
 }
 
-TEST_F(ToolTest, OtherFormatsAreRefusedByName) {
-  const std::string in = File("cube.stl", kCube);
-  EXPECT_EQ(RunWith({in, "--no-write"}), kBadInput);
-  EXPECT_NE(err_.str().find("only OBJ is read"), std::string::npos) << err_.str();
+// Fragments written as glTF (text and binary, as a named file or inside a folder) load back as
+// one closed object per fragment whose volumes add up to the input's and whose masses to --mass.
+TEST_F(ToolTest, GltfInGltfOutRoundTrip) {
+  const fracture::MeshReadResult cube = fracture::ReadObj(kCube);
+  ASSERT_TRUE(cube.ok) << cube.error;
+  MeshData input = fracture::MergeForFracture(cube.objects);
+  input.name = "cube";
+  struct Case {
+    std::string input, output;
+    std::vector<std::string> extra;
+    std::string written;
+  };
+  const std::vector<Case> cases = {
+      {"cube.glb", "out.glb", {}, "out.glb"},
+      {"cube.gltf", "set", {"--format", "gltf"}, "set/prefractured.gltf"},
+      {"cube.glb", "folder", {"--format", "glb"}, "folder/prefractured.glb"},
+  };
+  for (const Case& c : cases) {
+    const std::string in = (dir_ / c.input).string();
+    ASSERT_EQ(fracture::WriteGltfFile(in, {&input}), "");
+    std::vector<std::string> args = {in, "-n", "7", "--seed", "3", "--mass", "14", "-o", (dir_ / c.output).string()};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    ASSERT_EQ(RunWith(args), kOk) << c.output << ": " << err_.str();
+    const nlohmann::json s = Summary();
+    EXPECT_EQ(s["files"][0], (dir_ / c.written).string());
+    const fracture::MeshReadResult back = fracture::ReadMeshFile((dir_ / c.written).string());
+    ASSERT_TRUE(back.ok) << c.written << ": " << back.error;
+    ASSERT_EQ(back.objects.size(), 7u) << c.written;
+    double volume = 0, mass = 0;
+    for (const fracture::MeshObject& o : back.objects) {
+      const MeshData fragment = fracture::MergeForFracture({o}, "inside");
+      EXPECT_TRUE(fracture::CheckClosed(fragment).Watertight()) << c.written << " " << o.mesh.name;
+      EXPECT_FALSE(fragment.submeshes[1].empty()) << "cut faces come back apart: " << o.mesh.name;
+      volume += fracture::SignedVolumePrecise(fragment);
+      mass += o.mass;
+    }
+    EXPECT_NEAR(volume, 1.0, 1e-5) << c.written;
+    EXPECT_NEAR(mass, 14.0, 1e-4) << c.written;
+  }
+}
+
+TEST_F(ToolTest, StlAndPlyInputsAreCut) {
+  std::string stl = "solid cube\n";
+  const fracture::MeshReadResult cube = fracture::ReadObj(kCube);
+  const MeshData m = fracture::MergeForFracture(cube.objects);
+  for (std::size_t i = 0; i < m.submeshes[0].size(); i += 3) {
+    stl += "facet normal 0 0 0\nouter loop\n";
+    for (std::size_t k = 0; k < 3; ++k) {
+      const Vec3 p = m.positions[m.submeshes[0][i + k]];
+      stl += "vertex " + std::to_string(p.x) + " " + std::to_string(p.y) + " " + std::to_string(p.z) + "\n";
+    }
+    stl += "endloop\nendfacet\n";
+  }
+  stl += "endsolid cube\n";
+  std::string ply = "ply\nformat ascii 1.0\nelement vertex 8\nproperty float x\nproperty float y\nproperty float z\n"
+                    "element face 6\nproperty list uchar int vertex_indices\nend_header\n"
+                    "0 0 0\n1 0 0\n1 1 0\n0 1 0\n0 0 1\n1 0 1\n1 1 1\n0 1 1\n"
+                    "4 0 1 5 4\n4 1 2 6 5\n4 2 3 7 6\n4 3 0 4 7\n4 4 5 6 7\n4 0 3 2 1\n";
+  for (const auto& [name, text] : {std::pair{"cube.stl", stl}, std::pair{"cube.ply", ply}}) {
+    ASSERT_EQ(RunWith({File(name, text), "-n", "5", "--no-write"}), kOk) << name << ": " << err_.str();
+    const nlohmann::json s = Summary();
+    EXPECT_EQ(s["fragmentCount"], 5) << name;
+    EXPECT_TRUE(s["allClosed"].get<bool>()) << name;
+    EXPECT_LT(s["volumeError"].get<double>(), 1e-5) << name;
+  }
 }
 
 // A second run into the same folder with fewer pieces must not leave the old fragments beside the
@@ -329,9 +403,9 @@ TEST_F(ToolTest, LargeButAcceptedCoordinatesGiveFiniteFragments) {
       text << file.rdbuf();
       EXPECT_EQ(text.str().find("nan"), std::string::npos) << e.path();
       EXPECT_EQ(text.str().find("inf"), std::string::npos) << e.path();
-      const fracture::ObjReadResult read = fracture::ReadObjFile(e.path().string());
+      const fracture::MeshReadResult read = fracture::ReadMeshFile(e.path().string());
       ASSERT_TRUE(read.ok) << e.path() << ": " << read.error;
-      EXPECT_EQ(fracture::FindNonFinite(read.mesh), "") << e.path();
+      for (const fracture::MeshObject& object : read.objects) EXPECT_EQ(fracture::FindNonFinite(object.mesh), "") << e.path();
     }
   }
 }

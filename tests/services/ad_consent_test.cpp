@@ -1,8 +1,11 @@
 #include "platform/services/ad_consent.h"
 
+#include <fstream>
+
 #include "platform/services/ad_sdk.h"
 #include "platform/input/device.h"
 #include "services/services_fixture.h"
+#include "store/temp_dir.h"
 
 namespace rubble {
 namespace {
@@ -69,6 +72,40 @@ TEST_F(ConsentGathering, FormWaitsForTheUserAndAStatusFromBeforeStands) {
   config.consent.initialStatus = ConsentStatus::Obtained;
   AdSdk::Configure(config);
   EXPECT_TRUE(AdConsent::CanRequestAds()) << "known at start-up, before any gathering";
+}
+
+// The kept answer: a file that cannot be read asks again (with a warning) and is written anew
+// at the answer; nothing is kept without a file.
+TEST_F(ConsentGathering, AKeptAnswerThatCannotBeReadAsksAgainAndIsRewritten) {
+  test::TempDir dir;
+  const auto file = dir.Path() / "ad_consent.json";
+  AdSdkConfig config;
+  config.consent.outcome = ConsentOutcome::Manual;
+  for (const char* damaged : {"{not json", R"({"status": "maybe"})", R"([1, 2])"}) {
+    SCOPED_TRACE(damaged);
+    ResetServices();
+    AdSdk::Configure(config);
+    std::ofstream(file, std::ios::trunc) << damaged;
+    Log::Clear();
+    AdConsent::KeepAnswersIn(file);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
+    EXPECT_EQ(AdConsent::Status(), ConsentStatus::Unknown);
+    AdConsent::Gather(nullptr);
+    Run(1);
+    ASSERT_TRUE(AdConsent::IsFormShowing()) << "asked again";
+    AdConsent::AnswerForm(true);
+    ResetServices();
+    AdSdk::Configure(config);
+    AdConsent::KeepAnswersIn(file);
+    EXPECT_EQ(AdConsent::Status(), ConsentStatus::Obtained) << "the new answer was kept";
+  }
+  ResetServices();
+  AdSdk::Configure(config);
+  AdConsent::Gather(nullptr);
+  Run(1);
+  AdConsent::AnswerForm(true);
+  ResetServices();
+  EXPECT_EQ(AdConsent::Status(), ConsentStatus::Unknown) << "without a file, an answer lasts one run";
 }
 
 }  // namespace

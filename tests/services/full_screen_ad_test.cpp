@@ -146,6 +146,7 @@ TEST_F(FullScreenAdPaths, DestroyingAClosedAdLeavesTheNextOneOnScreen) {
   AdSdkConfig config;
   config.interstitial.viewer = ViewerAction::Manual;
   AdSdk::Configure(config);
+  AdFrequencyCap::Configure({0, 0, 0});  // the second one follows at once
   auto first = Load<InterstitialAd>();
   auto second = Load<InterstitialAd>();
   ASSERT_TRUE(first && second);

@@ -107,6 +107,56 @@ TEST_F(UiFonts, WrapsAtSpacesAndBetweenCjkCharactersAndAligns) {
   EXPECT_NEAR(midY, 150, 4.0f);
 }
 
+TEST_F(UiFonts, ShrinksToFitItsBoxDownToTheReadableMinimum) {
+  FontLibrary fonts(store);
+  struct Case {
+    const char* name;
+    bool wrap;
+    UiRect box;
+    float minPixels;
+    bool shrinks, fits;
+  };
+  const Case cases[] = {
+      {"a title wider than its one-line box", false, {0, 0, 600, 120}, 12, true, true},
+      {"a wrapped title taller than its box", true, {0, 0, 500, 110}, 12, true, true},
+      {"a box too small even at the minimum", false, {0, 0, 60, 120}, 12, true, false},
+      {"a text that fits keeps its size", false, {0, 0, 4000, 120}, 12, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TextLayoutParams p;
+    p.fontSize = 60;
+    p.rect = c.box;
+    p.wrap = c.wrap;
+    p.shrinkToFit = true;
+    p.minPixelSize = c.minPixels;
+    TextLayoutResult r;
+    LayoutText(fonts, U"WATCH A VIDEO TO DOUBLE YOUR REWARD?", p, r);
+    EXPECT_EQ(r.pixelSize < 60, c.shrinks) << r.pixelSize;
+    EXPECT_GE(r.pixelSize, 12);
+    EXPECT_EQ(r.fits, c.fits);
+    if (c.fits) {
+      EXPECT_LE(r.width, c.box.w + 0.5f);
+      EXPECT_LE(r.height, c.box.h + 0.5f);
+      for (const LaidGlyph& g : r.glyphs) {
+        EXPECT_GE(g.min.x, c.box.x - 0.5f);
+        EXPECT_LE(g.max.x, c.box.x + c.box.w + 0.5f);
+      }
+    }
+  }
+  // Without shrinking the same title runs past both edges of its box and says so.
+  TextLayoutParams p;
+  p.fontSize = 60;
+  p.rect = {0, 0, 600, 120};
+  p.wrap = false;
+  p.align = TextAlign::MiddleCenter;
+  TextLayoutResult r;
+  LayoutText(fonts, U"WATCH A VIDEO TO DOUBLE YOUR REWARD?", p, r);
+  EXPECT_FALSE(r.fits);
+  EXPECT_LT(r.glyphs.front().min.x, 0);
+  EXPECT_GT(r.glyphs.back().max.x, 600);
+}
+
 using TextWidget = test::UiFixture;
 
 TEST_F(TextWidget, GlyphsFollowTheCanvasScaleAndRelayoutOnChange) {

@@ -1,6 +1,7 @@
 #include "game/camera/register.h"
 
 #include "game/camera/camera_controller.h"
+#include "game/camera/pan_bounds.h"
 #include "game/camera/camera_effect.h"
 #include "game/camera/camera_shake.h"
 #include "game/camera/camera_shaker.h"
@@ -113,7 +114,16 @@ void RegisterCameraTypes() {
       .Field("mainCamera", &CameraController::mainCamera)
       .Field("deltaTime", &CameraController::deltaTime)
       .Value("registered",
-             [](const CameraController& c) { return Json(CameraShake::cameraController.Get() == &c); });
+             [](const CameraController& c) { return Json(CameraShake::cameraController.Get() == &c); })
+      .Field("homePosition", &CameraController::homePosition)
+      .Field("homeFieldOfView", &CameraController::homeFieldOfView)
+      .Op("Recenter", &CameraController::Recenter);
+
+  Reflection::Register<PanBounds>("PanBounds")
+      .Field("halfX", &PanBounds::halfX)
+      .Field("halfZ", &PanBounds::halfZ)
+      .Field("viewOffset", &PanBounds::viewOffset)
+      .Field("viewEuler", &PanBounds::viewEuler);
 
   Reflection::Register<Shake>("Shake")
       .Field("forceRange", &Shake::forceRange)

@@ -2,6 +2,7 @@
 
 #include "game/core/game_play_manager.h"
 #include "game/core/game_play_references.h"
+#include "game/core/manage_coins.h"
 #include "game/core/player_store.h"
 #include "game/core/sound_controller.h"
 #include "game/core/timer.h"
@@ -184,6 +185,7 @@ void GamePlayBtns::GiveReward() {
   if (GamePlayReferences* refs = GamePlayReferences::Instance.Get())
     if (Text* t = refs->totallRewardText.Get()) t->text = "10000";
   PlayerStore::SetCoins(PlayerStore::GetCoins() + kDoubleReward);
+  if (ManageCoins* coins = ManageCoins::instance.Get()) coins->ShowStoredBalance();
   SetShown(rewardButton, false);
   Analytics::rewardGivenToUser("GamePlay", "DoubleReward_Given", 1);
 }

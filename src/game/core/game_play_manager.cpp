@@ -4,11 +4,13 @@
 
 #include "game/core/game_play_btns.h"
 #include "game/core/game_play_references.h"
+#include "game/core/manage_coins.h"
 #include "game/core/player_store.h"
 #include "game/core/sound_controller.h"
 #include "game/core/timer.h"
 #include "game/services/analytics.h"
 #include "platform/audio/audio_listener.h"
+#include "platform/core/engine.h"
 #include "platform/core/time.h"
 #include "platform/input/device.h"
 #include "platform/input/input.h"
@@ -45,6 +47,8 @@ void GamePlayManager::LevelComplete() {
   GamePlayBtns::showWeaponCursor = false;
   Time::SetScale(0);
   GiveReward();
+  // The level list shows the best win of each level of each city.
+  PlayerStore::RecordTimeLeft(std::string(Engine::Current().Scenes().ActiveName()), currentLevel, Timer::timeRemaining);
   MusicOff();
   AudioListener::SetPause(true);
   VibrateIfOn();
@@ -70,6 +74,7 @@ void GamePlayManager::GiveReward() {
   if (GamePlayReferences* refs = GamePlayReferences::Instance.Get())
     if (Text* t = refs->totallRewardText.Get()) t->text = std::to_string(kWinReward);
   PlayerStore::SetCoins(PlayerStore::GetCoins() + kWinReward);
+  if (ManageCoins* coins = ManageCoins::instance.Get()) coins->ShowStoredBalance();
 }
 
 void GamePlayManager::LevelFailed() { StartRoutine(LevelFailedRoutine()); }

@@ -37,6 +37,10 @@ RenderQuality GetGraphicsQuality() {
 
 bool HasGraphicsQuality() { return StoreReady() && SettingsStore::Current().TryGetInt(kGraphicsQualityKey).has_value(); }
 
+bool PlayerChoseGraphicsQuality() {
+  return HasGraphicsQuality() && SettingsStore::Current().GetInt(kGraphicsQualityAutoKey, 0) != 1;
+}
+
 void SetGraphicsQuality(RenderQuality level) {
   Store(level, false);
   Apply(level);
@@ -51,6 +55,15 @@ RenderQuality NextQualityForFrameTime(RenderQuality current, double medianFrameM
 
 void GraphicsQualitySystem::OnSceneUnloaded() {
   applied = false;
+  judge = false;
+  settled = false;
+  framesInScene = 0;
+  samples.clear();
+}
+
+void GraphicsQualitySystem::JudgeThisScene() {
+  judge = true;
+  settled = false;
   framesInScene = 0;
   samples.clear();
 }
@@ -62,8 +75,10 @@ void GraphicsQualitySystem::BeginFrame() {
     ApplyGraphicsQuality();
     applied = true;
   }
-  if (HasGraphicsQuality()) return;
+  if (!Judging() || PlayerChoseGraphicsQuality()) return;
   if (!measureDrivenClock && (!Engine::HasCurrent() || Engine::Current().Driven() != nullptr)) return;
+  // A frame under a full-screen ad draws little of the city: it says nothing about the level.
+  if (Time::State().suspended) return;
   // Time::UnscaledDelta is the last frame's real duration (a driven clock reports its step).
   if (++framesInScene <= kWarmupFrames) return;
   samples.push_back(static_cast<double>(Time::UnscaledDelta()) * 1000.0);
@@ -76,6 +91,7 @@ void GraphicsQualitySystem::BeginFrame() {
   const RenderQuality now = renderer->Quality();
   const RenderQuality next = NextQualityForFrameTime(now, median);
   if (next == now) {
+    settled = true;
     Store(now, true);
     Log::Info("Graphics quality: " + std::string(QualityName(now)) + " (" + std::to_string(median) + " ms a frame)");
     return;

@@ -3,6 +3,9 @@
 // "GraphicsQuality" (0 low, 1 medium, 2 high) and applied to the renderer. Until the player picks
 // one, the game measures its own frame time and steps down from high while a frame takes longer
 // than kTargetFrameMs, then stores the level it settled on (marked as chosen automatically).
+// It is judged only where it matters, in the cities: a front-end scene is far cheaper to draw and
+// would settle on a level the cities cannot keep up. Each city load judges the automatic level
+// again (it only ever steps down), so a level settled elsewhere by an older build is corrected.
 //
 // A settings panel shows it with a QualitySetting component (a label and three press handlers)
 // or calls the functions below.
@@ -33,6 +36,8 @@ inline constexpr double kFrameTolerance = 1.03;
 RenderQuality GetGraphicsQuality();
 /// True once a level is stored (by the player or by the measurement).
 bool HasGraphicsQuality();
+/// True when the stored level is the player's own pick (never measured over).
+bool PlayerChoseGraphicsQuality();
 /// Stores the player's level and applies it to the current renderer now.
 void SetGraphicsQuality(RenderQuality level);
 /// Applies the stored level (or high) to the current renderer, if there is one.
@@ -41,8 +46,9 @@ void ApplyGraphicsQuality();
 /// `current`; returns current when it is fast enough or already the lowest.
 RenderQuality NextQualityForFrameTime(RenderQuality current, double medianFrameMs);
 
-/// Engine system: applies the stored level and, while none is stored, measures real frame times
-/// (skipping the first frames of each scene) and steps the level down until frames fit.
+/// Engine system: applies the stored level and, unless the player picked one, measures real frame
+/// times in scenes that ask for it (skipping their first frames and any frame with the game
+/// suspended under a full-screen ad) and steps the level down until frames fit.
 class GraphicsQualitySystem : public EngineSystem {
  public:
   static constexpr int kWarmupFrames = 30;   ///< frames of each scene not measured (loading, uploads)
@@ -53,8 +59,12 @@ class GraphicsQualitySystem : public EngineSystem {
   bool measureDrivenClock = false;
 
   void BeginFrame() override;
-  /// Each scene applies the stored level anew (the player may have changed it in a menu).
+  /// Each scene applies the stored level anew (the player may have changed it in a menu) and is
+  /// not judged unless it asks.
   void OnSceneUnloaded() override;
+  /// The scene being built is one whose frames judge the level (a city): measure it.
+  void JudgeThisScene();
+  bool Judging() const { return judge && !settled; }
 
   /// Frame times (ms) of the running measurement, for tests.
   const std::vector<double>& Samples() const { return samples; }
@@ -63,6 +73,8 @@ class GraphicsQualitySystem : public EngineSystem {
   int framesInScene = 0;
   std::vector<double> samples;
   bool applied = false;
+  bool judge = false;    // this scene asked to be measured
+  bool settled = false;  // and the level it runs at fits (or is the lowest)
 };
 
 /// The settings panel's control: shows the level's name in `label` and sets it from buttons.

@@ -1,5 +1,6 @@
 #include "game/core/lock_attacks.h"
 
+#include "game/core/game_text.h"
 #include "game/core/manage_coins.h"
 #include "game/core/player_store.h"
 #include "game/core/sound_controller.h"
@@ -24,8 +25,10 @@ void LockAttacks::OnStart() {
     SetActive(lockButtons[n], PlayerStore::GetAttackStatus(static_cast<int>(n)) != 1);
 }
 
-std::string LockAttacks::PurchaseQuestion(int price) {
-  return "购买这个武器花费 " + std::to_string(price) + " 金币？";
+std::string LockAttacks::PurchaseQuestion(int price) { return PurchaseQuestion(price, GameText::Language()); }
+
+std::string LockAttacks::PurchaseQuestion(int price, std::string_view language) {
+  return GameText::Format("purchase.question", language, {{"price", std::to_string(price)}});
 }
 
 LockAttacks::UnlockEvent LockAttacks::UnlockEventFor(int index) {

@@ -31,8 +31,9 @@ struct LockAttacks : ComponentOf<LockAttacks> {
   /// Closes the pop-ups.
   void Ok();
 
-  /// The pop-up's question for a price.
+  /// The pop-up's question for a price, in the language the game speaks (or the one given).
   static std::string PurchaseQuestion(int price);
+  static std::string PurchaseQuestion(int price, std::string_view language);
   /// Design event name and value sent when attack index is bought; empty name: no event.
   struct UnlockEvent {
     std::string_view name;

@@ -38,14 +38,22 @@ bool ManageCoins::Purchase(int amount) {
 
 Routine ManageCoins::SmoothChangeValue(int startValue, int endValue) {
   float elapsed = 0;
+  const int generation = countGeneration;
   if (Animator* a = coinAnim.Get()) a->SetEnabled(true);
   while (elapsed < 1.0f) {
+    if (generation != countGeneration) co_return;
     const float t = std::clamp(duration != 0 ? elapsed / duration : 1.0f, 0.0f, 1.0f);
     const double shown = startValue + (static_cast<double>(endValue) - startValue) * t;
     Show(static_cast<int>(shown));
     elapsed += Time::Delta();
     co_await NextFrame();
   }
+  Show(PlayerStore::GetCoins());
+  if (Animator* a = coinAnim.Get()) a->SetEnabled(false);
+}
+
+void ManageCoins::ShowStoredBalance() {
+  ++countGeneration;
   Show(PlayerStore::GetCoins());
   if (Animator* a = coinAnim.Get()) a->SetEnabled(false);
 }

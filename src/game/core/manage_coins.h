@@ -30,6 +30,10 @@ struct ManageCoins : ComponentOf<ManageCoins> {
   /// Counts the label from startValue toward endValue over 1 s of game time, then shows the
   /// stored balance.
   Routine SmoothChangeValue(int startValue, int endValue);
+  /// Shows the stored balance now and ends every running count: for balances written straight
+  /// to the store (the win reward and its doubling), which a count started earlier would
+  /// otherwise hide, or hold for as long as the world is stopped.
+  void ShowStoredBalance();
 
   // Coins for a rewarded video (manage_coins_video.cpp).
   /// Coins a watched video pays.
@@ -44,6 +48,7 @@ struct ManageCoins : ComponentOf<ManageCoins> {
 
  private:
   void Show(int value);
+  int countGeneration = 0;  ///< counts started under an older generation have been ended
 };
 
 }  // namespace rubble

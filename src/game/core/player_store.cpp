@@ -49,4 +49,15 @@ void PlayerStore::SetPlayer(int no, int x) { Store().SetInt(Numbered("Player", n
 int PlayerStore::GetCoins() { return Store().GetInt("Coins", 0); }
 void PlayerStore::SetCoins(int no) { Store().SetInt("Coins", no); }
 
+float PlayerStore::GetBestTimeLeft(const std::string& city, int level) {
+  return Store().GetFloat("BestTimeLeft_" + city + "_" + std::to_string(level), -1.0f);
+}
+
+bool PlayerStore::RecordTimeLeft(const std::string& city, int level, float secondsLeft) {
+  if (!(secondsLeft >= 0)) secondsLeft = 0;  // a countdown past zero (or not a number) won with none left
+  if (secondsLeft <= GetBestTimeLeft(city, level)) return false;
+  Store().SetFloat("BestTimeLeft_" + city + "_" + std::to_string(level), secondsLeft);
+  return true;
+}
+
 }  // namespace rubble

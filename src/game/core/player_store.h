@@ -41,6 +41,12 @@ class PlayerStore {
   /// Writes the new balance (not a difference).
   static void SetCoins(int no);
 
+  /// The most countdown seconds left when the player won level (1-based) of a city (its scene
+  /// name), or a negative value when that level was never won there.
+  static float GetBestTimeLeft(const std::string& city, int level);
+  /// Keeps secondsLeft as the city's level's best when it beats the stored one; true then.
+  static bool RecordTimeLeft(const std::string& city, int level, float secondsLeft);
+
   /// Switch value meaning "on".
   static constexpr float kOn = 2.0f;
   /// Switch value meaning "off".

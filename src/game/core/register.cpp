@@ -100,7 +100,9 @@ void RegisterCoreTypes() {
       .Field("levelFailed", &Timer::levelFailed)
       .Field("levelSeconds", &Timer::levelSeconds)
       .Field("startWithLevel", &Timer::startWithLevel)
-      .Field("failLevelAtZero", &Timer::failLevelAtZero);
+      .Field("failLevelAtZero", &Timer::failLevelAtZero)
+      .Field("holdWhileShown", &Timer::holdWhileShown)
+      .Value("held", [](const Timer& t) { return Json(t.Held()); });
 
   Reflection::Register<GamePlayReferences>("GamePlayReferences")
       .Static("Instance", &GamePlayReferences::Instance)

@@ -20,7 +20,7 @@ void Timer::OnFrame() {
   if (!timerIsRunning) return;
   if (timeRemaining > 0) {
     DisplayTime(timeRemaining);
-    timeRemaining -= Time::Delta();
+    if (!Held()) timeRemaining -= Time::Delta();
     return;
   }
   if (SceneObject* o = levelFailed.Get()) o->SetActive(true);
@@ -28,6 +28,12 @@ void Timer::OnFrame() {
   timerIsRunning = false;
   if (failLevelAtZero)
     if (GamePlayManager* m = GamePlayManager::instance.Get()) m->LevelFailed();
+}
+
+bool Timer::Held() const {
+  for (const Handle<SceneObject>& h : holdWhileShown)
+    if (const SceneObject* o = h.Get(); o && o->ActiveInHierarchy()) return true;
+  return false;
 }
 
 std::string Timer::Format(float timeToDisplay) {

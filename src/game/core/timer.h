@@ -2,6 +2,7 @@
 // The level countdown, shown as minutes and seconds. At zero it shows its failed object and
 // starts the level-failed sequence.
 #include <string>
+#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/scene_object.h"
@@ -24,9 +25,15 @@ struct Timer : ComponentOf<Timer> {
   bool startWithLevel = true;
   /// At zero, also start GamePlayManager's level-failed sequence.
   bool failLevelAtZero = true;
+  /// The game's own pop-ups that hold the countdown while one of them is shown: what asks the
+  /// player something over the city (buying an attack, a video offer, the hints before the first
+  /// shot) is not time the level takes from them.
+  std::vector<Handle<SceneObject>> holdWhileShown;
 
   void OnStart() override;
   void OnFrame() override;
+  /// One of holdWhileShown is shown.
+  bool Held() const;
 
   /// Writes t as "MM:SS" to timeText.
   void DisplayTime(float timeToDisplay);

@@ -39,10 +39,11 @@ struct Prefracture : ComponentOf<Prefracture> {
 /// Prefracture, no mesh, or lacks a renderer, collider or rigid body.
 SceneObject* PrefractureAhead(SceneObject& object);
 
-/// Places the set that rubble-fracture wrote into folder (prefractured.json and its OBJ files)
-/// where object stands, frozen, with the object's materials, tag and Prefracture settings (or the
-/// defaults), and deactivates the object. Returns the fragment root, or null with an error line
-/// naming the file when the set is missing or broken.
+/// Places the set that rubble-fracture wrote where object stands: folder holds prefractured.json
+/// and its OBJ files (or, without it, prefractured.glb or .gltf), or names a .glb or .gltf set
+/// itself. The fragments stand frozen, with the object's materials, tag and Prefracture settings
+/// (or the defaults), and the object is deactivated. Returns the fragment root, or null with an
+/// error line naming the file when the set is missing or broken.
 SceneObject* LoadPrefracturedSet(SceneObject& object, const std::string& folder);
 
 }  // namespace rubble

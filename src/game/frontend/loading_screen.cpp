@@ -5,6 +5,7 @@
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/input/device.h"
+#include "platform/services/ad_frequency_cap.h"
 
 namespace rubble {
 namespace {
@@ -38,8 +39,11 @@ void LoadingScreen::OnStart() {
   if (loadingOperation) loadingOperation->allowActivation = false;
 
   if (!Device::IsReachable()) showAd = false;
-  SetShown(loading, !showAd);
-  SetShown(loadingAd, showAd);
+  // The notice that an ad follows is not shown while the networks' frequency cap holds ads back
+  // (the request is still made at the end, and finds none ready).
+  const bool adFollows = showAd && AdFrequencyCap::Allows(AdFormat::Interstitial);
+  SetShown(loading, !adFollows);
+  SetShown(loadingAd, adFollows);
   StartRoutine(loadScene());
 }
 

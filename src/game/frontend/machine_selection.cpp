@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "game/core/game_text.h"
 #include "game/core/manage_coins.h"
 #include "game/core/player_store.h"
 #include "game/frontend/loading_screen.h"
@@ -58,11 +59,33 @@ void machineSelection::ShowHorseDetail(int c) {
   if (const auto* p = At(infoPanel, c - 1)) SetShown(*p, true);
   if (const auto* m = At(machines, c - 1)) SetShown(*m, true);
   manageLock(c - 1);
-  if (Text* t = machinePrice.Get())
-    if (const int* price = At(machinePrices, c - 1)) t->text = std::to_string(*price);
+  if (Text* t = machinePrice.Get()) t->text = PriceText(c - 1);
+  SetShown(priceCoin, !Owned(c - 1));
+  RefreshBuyButton();
   SetShown(freeImage, c == 1);
   SetShown(prevArrow, c > 1);
   SetShown(nextArrow, c < MachineCount());
+}
+
+std::string machineSelection::PriceText(int c0) const {
+  if (Owned(c0)) return GameText::Get(PlayerStore::GetPlayer() == c0 + 1 ? "garage.selected" : "garage.owned");
+  const int* price = At(machinePrices, c0);
+  return price ? std::to_string(*price) : std::string();
+}
+
+bool machineSelection::Affordable(int c0) const {
+  const int* price = At(machinePrices, c0);
+  return price && PlayerStore::GetCoins() >= *price;
+}
+
+// The balance changes under the picker (a purchase, a video's coins): the button follows it.
+void machineSelection::OnFrame() { RefreshBuyButton(); }
+
+void machineSelection::RefreshBuyButton() {
+  if (Button* b = buyButton.Get()) {
+    const bool usable = !Owned(count - 1) && Affordable(count - 1);
+    if (b->Interactable() != usable) b->SetInteractable(usable);
+  }
 }
 
 void machineSelection::next() {
@@ -88,6 +111,7 @@ void machineSelection::manageLock(int c) {
 void machineSelection::play() {
   if (!Owned(count - 1)) return;
   PlayerStore::SetPlayer(count);
+  if (Text* t = machinePrice.Get()) t->text = PriceText(count - 1);
   Play(playBtnSound);
   if (SceneObject* s = loadScreen.Get()) {
     if (LoadingScreen* l = s->GetComponent<LoadingScreen>())
@@ -105,7 +129,14 @@ void machineSelection::backBtn() {
 
 void machineSelection::OpenBuyPanel() {
   Play(clickSound);
-  if (!Owned(count - 1)) SetShown(buyPanel, true);
+  if (Owned(count - 1)) return;
+  if (Text* q = buyQuestion.Get()) {
+    const std::string* name = At(machineNames, count - 1);
+    const int* price = At(machinePrices, count - 1);
+    q->text = GameText::Format("garage.buyQuestion",
+                               {{"machine", name ? *name : std::string()}, {"price", price ? std::to_string(*price) : "0"}});
+  }
+  SetShown(buyPanel, true);
 }
 
 void machineSelection::ClosePanels() {
@@ -140,6 +171,8 @@ void machineSelection::UnlockMachine() {
   PlayerStore::SetPlayer(count);
   PlayerStore::SetPlayer(count - 1, 1);
   manageLock(count - 1);
+  if (Text* t = machinePrice.Get()) t->text = PriceText(count - 1);
+  SetShown(priceCoin, false);
 }
 
 void machineSelection::ShowDropDown(SceneObject* o) {

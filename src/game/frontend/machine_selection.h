@@ -1,7 +1,10 @@
 #pragma once
 // The machine picker: a row of machines behind doors, the shown one with its information panel
 // and price; owned machines (their doors open) can be played, the others bought with coins.
-// Door swings its two wings open.
+// An owned machine shows "owned" (or "selected", the one last played) where a price would be;
+// the buy button of a machine the coins do not cover is unusable. Door swings its two wings
+// open.
+#include <string>
 #include <vector>
 
 #include "platform/audio/sound_source.h"
@@ -38,8 +41,17 @@ struct machineSelection : ComponentOf<machineSelection> {
   /// The arrows; each is hidden at its end of the row.
   Handle<SceneObject> nextArrow, prevArrow;
   int count = 1;  ///< shown machine, 1-based
+  /// Per machine, its name (for the buy question); optional.
+  std::vector<std::string> machineNames;
+  /// The buy panel's question, filled with the shown machine's name and price when it opens.
+  Handle<Text> buyQuestion;
+  /// The coin beside the price, hidden while the price box says "owned".
+  Handle<SceneObject> priceCoin;
+  /// Opens the buy panel; usable only while the coins cover the shown machine's price.
+  Handle<Button> buyButton;
 
   void OnStart() override;
+  void OnFrame() override;
 
   void ShowHorseDetail(int c);
   void next();
@@ -59,9 +71,14 @@ struct machineSelection : ComponentOf<machineSelection> {
 
   int MachineCount() const { return static_cast<int>(machines.size()); }
   bool Owned(int c0) const;
+  /// What stands where the shown machine's price would: its price, or "owned"/"selected".
+  std::string PriceText(int c0) const;
+  /// Whether the coins cover machine c0's price.
+  bool Affordable(int c0) const;
 
  private:
   void Play(const Handle<SoundSource>& s);
+  void RefreshBuyButton();
 };
 
 }  // namespace rubble

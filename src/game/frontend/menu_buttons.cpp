@@ -7,6 +7,7 @@
 #include "platform/audio/audio_listener.h"
 #include "platform/core/engine.h"
 #include "platform/input/device.h"
+#include "platform/services/rate_prompt.h"
 #include "platform/input/input.h"
 #include "platform/store/settings_store.h"
 
@@ -42,7 +43,7 @@ void MenuButtons::OnStart() {
 
 void MenuButtons::OnFrame() {
   if (!Input::BackKeyDown()) return;
-  if (Shown(PrivPolicy) || Shown(SettingsPanel) || Shown(ExitPanel)) return;
+  if (Shown(PrivPolicy) || Shown(SettingsPanel) || Shown(ExitPanel) || Shown(policyPanel)) return;
   for (const auto& p : otherPanels)
     if (Shown(p)) return;
   SetShown(ExitPanel, true);
@@ -182,11 +183,19 @@ void MenuButtons::Rate() {
   Click();
   if (MobAdsNetwork* ads = MobAdsNetwork::instance.Get()) ads->RateUs();
   Analytics::LogEvent("MainMenu", "RateUs", 1);
+  // The rating stand-in asks in the game, as the store page would.
+  if (RatePrompt* r = RatePrompt::Current()) r->ShowOnRequest();
 }
 
 void MenuButtons::VisitWeb() {
   Click();
   Device::OpenAddress(privacyPolicyUrl);
+  SetShown(policyPanel, true);
+}
+
+void MenuButtons::ClosePolicy() {
+  Click();
+  SetShown(policyPanel, false);
 }
 
 void MenuButtons::ExitDialog() {

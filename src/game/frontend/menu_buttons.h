@@ -30,6 +30,8 @@ struct MenuButtons : ComponentOf<MenuButtons> {
   Handle<SceneObject> sandboxLoadScreen;
   /// Other pop-ups of the menu; the back key opens the exit dialog only when none is shown.
   std::vector<Handle<SceneObject>> otherPanels;
+  /// The policy text in the game, shown with the page: what the device's browser shows it.
+  Handle<SceneObject> policyPanel;
   /// The privacy-policy page (a setting, from data/menu.json).
   std::string privacyPolicyUrl = "https://rubble.example.com/privacy";
 
@@ -44,6 +46,7 @@ struct MenuButtons : ComponentOf<MenuButtons> {
   void PlaneSelection();
   void Rate();
   void VisitWeb();
+  void ClosePolicy();
   /// The exit button: asks whether to quit (what the back key does).
   void ExitDialog();
   void dontExit();

@@ -7,6 +7,7 @@
 #include "game/frontend/ui_kit.h"
 #include "game/services/mob_ads_network.h"
 #include "platform/core/engine.h"
+#include "platform/input/input.h"
 #include "platform/services/ad_consent.h"
 #include "platform/services/banner_view.h"
 #include "platform/services/full_screen_ad_screen.h"
@@ -66,8 +67,11 @@ void PlaceBanner(SceneObject* element, const std::shared_ptr<BannerView>& banner
 }  // namespace
 
 void ServiceScreens::OnFrame() {
+  // Escape and the phone's back key close the topmost closable thing: an ad comes first.
+  if (Input::BackKeyDown()) CloseAd();
   const auto ad = FullScreenAdScreen::Current();
   if (SceneObject* o = fullScreenAd.Get()) o->SetActive(ad.has_value());
+  if (SceneObject* o = adCloseButton.Get()) o->SetActive(ad && ad->Closable());
   if (ad) {
     if (Text* t = adTitle.Get()) t->text = KindText(ad->kind);
     if (Text* t = adCountdown.Get()) {
@@ -88,7 +92,7 @@ void ServiceScreens::OnFrame() {
   if (SceneObject* o = rateDialog.Get()) o->SetActive(rate);
 }
 
-void ServiceScreens::CloseAd() { FullScreenAdScreen::Close(); }
+void ServiceScreens::CloseAd() { FullScreenAdScreen::CloseIfClosable(); }
 void ServiceScreens::ClickAd() { FullScreenAdScreen::Click(); }
 void ServiceScreens::ClickBanner() {
   if (auto b = OnScreen(false)) b->Click();
@@ -100,7 +104,11 @@ void ServiceScreens::ConsentAgree() { AdConsent::AnswerForm(true); }
 void ServiceScreens::ConsentDecline() { AdConsent::AnswerForm(false); }
 
 void ServiceScreens::RateNow() {
-  if (RatePrompt* r = RatePrompt::Current(); r && r->IsShowing()) r->Answer(RateAnswer::Rate);
+  RatePrompt* r = RatePrompt::Current();
+  // Asked for from the menu's rate button, the store page is open already.
+  const bool storeOpen = r && r->AskedByPlayer();
+  if (r && r->IsShowing()) r->Answer(RateAnswer::Rate);
+  if (storeOpen) return;
   if (MobAdsNetwork* ads = MobAdsNetwork::instance.Get()) ads->RateUs();
 }
 void ServiceScreens::RateLater() {
@@ -140,7 +148,8 @@ void InstallServiceScreens(Engine& engine) {
   SceneObject& rate = kit.Dialog("RateDialog", root, "Enjoying the game? Rate it in the store!", {1300, 560});
   SceneObject& rateCard = *rate.FindChild("Card");
   kit.ButtonAt("RateButton", rateCard, {0.5f, 0.75f}, {360, 120}, {-400, 0}, "RATE", root, kSelf, "RateNow", ui_kit::kAccept);
-  kit.ButtonAt("LaterButton", rateCard, {0.5f, 0.75f}, {360, 120}, {0, 0}, "LATER", root, kSelf, "RateLater");
+  Kit::ClosesWith(rate, kit.ButtonAt("LaterButton", rateCard, {0.5f, 0.75f}, {360, 120}, {0, 0}, "LATER", root, kSelf,
+                                     "RateLater"));
   kit.ButtonAt("NeverButton", rateCard, {0.5f, 0.75f}, {360, 120}, {400, 0}, "NEVER", root, kSelf, "RateNever");
 
   // The full-screen ad: a tap on the card is a click on the ad; the close button closes it.
@@ -153,7 +162,12 @@ void InstallServiceScreens(Engine& engine) {
   title.color = dark;
   Text& countdown = kit.Label(kit.Element("Countdown", card, {0.5f, 0.65f}, {1300, 100}), "", 48);
   countdown.color = dark;
-  kit.ButtonAt("CloseButton", ad, {1, 0}, {140, 140}, {-30, 30}, "X", root, kSelf, "CloseAd", Color{0.3f, 0.3f, 0.3f, 1});
+  SceneObject& close =
+      kit.ButtonAt("CloseButton", ad, {1, 0}, {140, 140}, {-30, 30}, "X", root, kSelf, "CloseAd", Color{0.3f, 0.3f, 0.3f, 1});
+  // The topmost thing on screen: the back key closes it once its close button shows, and
+  // reaches nothing under it before.
+  Kit::MakeModal(ad);
+  Kit::ClosesWith(ad, close);
   ad.SetActive(false);
 
   root.AddConfigured<ServiceScreens>([&](ServiceScreens& s) {
@@ -164,6 +178,7 @@ void InstallServiceScreens(Engine& engine) {
     s.customBanner = custom;
     s.consentForm = consent;
     s.rateDialog = rate;
+    s.adCloseButton = close;
   });
 }
 

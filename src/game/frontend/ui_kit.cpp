@@ -5,6 +5,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/modal.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 
@@ -15,6 +16,9 @@ SceneObject& Kit::Canvas(const std::string& name, int sortOrder) {
   rubble::Canvas& c = o.AddComponent<rubble::Canvas>();
   c.sortOrder = sortOrder;
   c.scaleMode = CanvasScaleMode::ShowWhole;
+  // The front-end screens hold nothing wider than 1600 units across, and the top banner keeps
+  // clear of the coin counter's "+" at 1700: narrower screens show them larger.
+  c.narrowWidth = kNarrowWidth;
   return o;
 }
 
@@ -60,8 +64,21 @@ SceneObject& Kit::Panel(const std::string& name, SceneObject& parent, const std:
   SceneObject& o = Stretched(name, parent);
   Fill(o, kPanel);
   Label(Element("Title", o, {0.5f, 0.22f}, {1600, 140}), title, 92);
+  MakeModal(o);
   o.SetActive(false);
   return o;
+}
+
+void Kit::MakeModal(SceneObject& popUp, Color dim) {
+  Modal* m = popUp.GetComponent<Modal>();
+  if (!m) m = &popUp.AddComponent<Modal>();
+  m->dim = dim;
+}
+
+void Kit::ClosesWith(SceneObject& popUp, SceneObject& button) {
+  Modal* m = popUp.GetComponent<Modal>();
+  if (!m) m = &popUp.AddComponent<Modal>();
+  m->closeButton = button.GetComponent<Button>();
 }
 
 SceneObject& Kit::Dialog(const std::string& name, SceneObject& parent, const std::string& title, Vec2 cardSize) {
@@ -71,6 +88,7 @@ SceneObject& Kit::Dialog(const std::string& name, SceneObject& parent, const std
   Fill(card, kCard);
   Text& t = Label(Element("Title", card, {0.5f, 0}, {cardSize.x - 60, 140}, {0, 30}), title, 60);
   t.wrap = true;
+  MakeModal(o);  // the layer's own fill is the dim
   o.SetActive(false);
   return o;
 }
@@ -78,18 +96,20 @@ SceneObject& Kit::Dialog(const std::string& name, SceneObject& parent, const std
 LoadingScreen& Kit::MakeLoading(SceneObject& screen, const std::string& scene, bool showAd) {
   SceneObject& plain = Stretched("Loading", screen);
   Fill(plain, Color{0.1f, 0.16f, 0.26f, 1});
-  Label(Element("Text", plain, {0.5f, 0.42f}, {1400, 160}), "LOADING...", 110);
+  Label(Element("Text", plain, {0.5f, 0.32f}, {1400, 160}), "LOADING...", 110);
   SceneObject& withAd = Stretched("LoadingAd", screen);
   Fill(withAd, Color{0.22f, 0.12f, 0.28f, 1});
-  Label(Element("Text", withAd, {0.5f, 0.38f}, {1400, 160}), "LOADING...", 110);
-  Label(Element("Notice", withAd, {0.5f, 0.52f}, {1400, 80}), "An advertisement follows", 52).color = kGold;
+  Label(Element("Text", withAd, {0.5f, 0.28f}, {1400, 160}), "LOADING...", 110);
+  Label(Element("Notice", withAd, {0.5f, 0.41f}, {1400, 80}), "An advertisement follows", 52).color = kGold;
   withAd.SetActive(false);
-  SceneObject& back = Element("Bar", screen, {0.5f, 0.72f}, {1200, 46});
+  // Above the bottom-left corner, where the loading screen's medium-rectangle ad shows.
+  SceneObject& back = Element("Bar", screen, {0.5f, 0.52f}, {1200, 46});
   Fill(back, Color{0, 0, 0, 0.6f});
   Image& fill = Fill(Stretched("Fill", back), Color{0.95f, 0.55f, 0.1f, 1});
   fill.type = ImageType::Filled;
   fill.fillMethod = FillMethod::Horizontal;
   fill.SetFillAmount(0);
+  MakeModal(screen);
   return screen.AddConfigured<LoadingScreen>([&](LoadingScreen& l) {
     l.sceneToLoad = scene;
     l.showAd = showAd;
@@ -111,10 +131,10 @@ std::pair<SceneObject*, SceneObject*> Kit::CoinsOffer(SceneObject& canvas, Scene
   SceneObject& offer = Dialog("CoinsOffer", canvas, "WATCH A VIDEO FOR 2000 COINS?", {1100, 480});
   SceneObject& card = *offer.FindChild("Card");
   ButtonAt("YesButton", card, {0.5f, 0.75f}, {320, 110}, {-200, 0}, "YES", session, "ManageCoins", "showRewardedAd", kAccept);
-  ButtonAt("NoButton", card, {0.5f, 0.75f}, {320, 110}, {200, 0}, "NO", session, "ManageCoins", "NoInternetOk");
+  ClosesWith(offer, ButtonAt("NoButton", card, {0.5f, 0.75f}, {320, 110}, {200, 0}, "NO", session, "ManageCoins", "NoInternetOk"));
   SceneObject& none = Dialog("CoinsNoInternet", canvas, "NO VIDEO AVAILABLE. CHECK YOUR CONNECTION.", {1100, 460});
-  ButtonAt("OkButton", *none.FindChild("Card"), {0.5f, 0.75f}, {300, 110}, {}, "OK", session, "ManageCoins", "NoInternetOk",
-           kAccept);
+  ClosesWith(none, ButtonAt("OkButton", *none.FindChild("Card"), {0.5f, 0.75f}, {300, 110}, {}, "OK", session, "ManageCoins",
+                            "NoInternetOk", kAccept));
   return {&offer, &none};
 }
 

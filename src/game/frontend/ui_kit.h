@@ -29,12 +29,15 @@ inline const Color kButton{0.2f, 0.3f, 0.45f, 1};
 inline const Color kAccept{0.18f, 0.55f, 0.3f, 1};
 inline const Color kGold{1.0f, 0.82f, 0.2f, 1};
 inline const Color kText{0.95f, 0.95f, 0.97f, 1};
+/// The width (reference units) every front-end screen's layout fits in; see Canvas::narrowWidth.
+inline constexpr float kNarrowWidth = 1700;
 
 class Kit {
  public:
   explicit Kit(Engine& e) : engine(e) {}
 
-  /// A root object with a canvas that always shows the whole 1920x1080 reference area.
+  /// A root object with a canvas that always shows the whole 1920x1080 reference area (a
+  /// narrower screen at least the middle kNarrowWidth of its width).
   SceneObject& Canvas(const std::string& name, int sortOrder);
   SceneObject& Element(const std::string& name, SceneObject& parent, Vec2 anchor, Vec2 size, Vec2 offset = {});
   SceneObject& Stretched(const std::string& name, SceneObject& parent);
@@ -44,16 +47,23 @@ class Kit {
   SceneObject& ButtonAt(const std::string& name, SceneObject& parent, Vec2 anchor, Vec2 size, Vec2 offset,
                         const std::string& label, SceneObject& target, const std::string& component, const std::string& op,
                         Color color = kButton);
-  /// A hidden full-screen opaque panel with a title near the top.
+  /// A hidden full-screen opaque panel with a title near the top; a modal pop-up (it covers
+  /// and silences what was there before it).
   SceneObject& Panel(const std::string& name, SceneObject& parent, const std::string& title);
-  /// A hidden full-screen dimmed layer (it takes every tap) holding a centred card with a title;
-  /// the card is the object's child "Card".
+  /// A hidden full-screen dimmed layer (a modal pop-up: it takes every tap) holding a centred
+  /// card with a title; the card is the object's child "Card".
   SceneObject& Dialog(const std::string& name, SceneObject& parent, const std::string& title, Vec2 cardSize = {1100, 560});
   /// A hidden full-screen loading screen leading to scene, with its two pictures ("Loading",
   /// "LoadingAd") and a filling bar ("Bar/Fill").
   LoadingScreen& Loading(const std::string& name, SceneObject& parent, const std::string& scene, bool showAd);
-  /// Makes an existing hidden full-screen object a loading screen (pictures and bar added).
+  /// Makes an existing hidden full-screen object a loading screen (pictures and bar added); it
+  /// is a pop-up without a close button (nothing under it can be pressed while it loads).
   LoadingScreen& MakeLoading(SceneObject& screen, const std::string& scene, bool showAd);
+
+  /// Makes a shown object a modal pop-up (see Modal) with the given dim over what lies below.
+  static void MakeModal(SceneObject& popUp, Color dim = {0, 0, 0, 0});
+  /// The button the back key presses while popUp is the topmost pop-up (its own close button).
+  static void ClosesWith(SceneObject& popUp, SceneObject& button);
 
   /// The coins-for-a-video offer of a scene's coin counter: a "+" button at the counter
   /// (anchor, size, offset given), the offer panel "CoinsOffer" and its "CoinsNoInternet" panel,

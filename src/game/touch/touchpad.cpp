@@ -41,7 +41,12 @@ void Touchpad::OnPointerUp(const PointerEventData& e) {
   }
   // Compared in the single precision the press time is kept in.
   const float held = static_cast<float>(Time::Now()) - _pointerDownTime;
-  if (held < kTapSeconds && Input::TouchCount() <= 1 && fire.HandlerCount() > 0) fire.Invoke(e.position);
+  if (held < kTapSeconds && Input::TouchCount() <= 1) Tap(e.position);
+}
+
+void Touchpad::Tap(Vec2 screen) {
+  if (tapCapture.HandlerCount() > 0) tapCapture.Invoke(screen);
+  else if (fire.HandlerCount() > 0) fire.Invoke(screen);
 }
 
 void Touchpad::OnFrame() {

@@ -23,6 +23,12 @@ struct Touchpad : ComponentOf<Touchpad>, PointerHandler {
 
   /// Raised on a tap with the release position (pixels, top-left origin). Outlives scenes.
   static inline Event<Vec2> fire;
+  /// While it has a handler, a tap goes to it instead of to `fire`: what takes the tap (the
+  /// opening flight over the city, which a tap skips) uses it up, so it launches nothing.
+  static inline Event<Vec2> tapCapture;
+  /// Hands a tap at a screen position on: to `tapCapture` when it has a handler, else to
+  /// `fire` when that has one. A surface's tap and a scripted one take this same way.
+  static void Tap(Vec2 screen);
   /// True from a press on any surface until its release. Outlives scenes.
   static inline bool isBeingDrag = false;
 

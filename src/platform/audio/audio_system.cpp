@@ -16,7 +16,9 @@ AudioSystem::AudioSystem(std::unique_ptr<AudioDevice> d) : device(OrNull(std::mo
 void AudioSystem::EndFrame() {
   const double now = Time::RealTime();
   const double elapsed = lastRealTime < 0 ? Time::UnscaledDelta() : now - lastRealTime;
-  if (elapsed > 0) device->Update(mixer, elapsed);
+  // While the game is suspended its sound is not mixed (the device plays silence), and the
+  // time in front of it is not made up afterwards.
+  if (elapsed > 0 && !Time::State().suspended) device->Update(mixer, elapsed);
   lastRealTime = now;
 }
 

@@ -312,12 +312,13 @@ void Automation::RegisterCoreCommands(Engine& engine, double frameTime) {
     if (r.contains("value")) Time::SetScale(static_cast<float>(RequireNumber(r, "value", 0, kMaxTimeScale)));
     return Json{{"value", Time::Scale()}};
   });
-  Register("clock", [](const Json&) {
+  Register("clock", [e](const Json&) {
     const TimeState& t = Time::State();
     return Json{{"frame", t.frameCount},        {"time", t.time},
                 {"unscaledTime", t.unscaledTime}, {"realTime", t.realtimeSinceStartup},
                 {"deltaTime", t.frameDeltaTime}, {"unscaledDeltaTime", t.unscaledDeltaTime},
-                {"fixedDeltaTime", t.fixedDeltaTime}, {"timeScale", t.timeScale}};
+                {"fixedDeltaTime", t.fixedDeltaTime}, {"timeScale", t.timeScale},
+                {"suspended", e->SuspendRequested()}};
   });
   // Replays and end-to-end scripts start the shared random sequence from a known point, so
   // random choices (spawn points, shakes) come out the same in every run.

@@ -297,7 +297,14 @@ std::optional<Replay> ReadReplay(std::istream& in, std::string& error, const std
   bool ended = false, tooLong = false;
   PendingParts parts;
   // Frames wait here until their owed slices have come.
-  std::optional<ReplayFrame> frame;
+  // (A flag beside a plain frame rather than an optional: GCC's sanitizer builds see the
+  // optional's JSON members as maybe uninitialised.)
+  ReplayFrame frame;
+  bool haveFrame = false;
+  const auto keepFrame = [&] {
+    if (haveFrame) r.frames.push_back(std::move(frame));
+    haveFrame = false;
+  };
   const auto refuse = [&](std::string what) {
     error = std::move(what);
     return std::nullopt;
@@ -337,7 +344,7 @@ std::optional<Replay> ReadReplay(std::istream& in, std::string& error, const std
       }
       parts.Expect(r.header.store);
     } else if (j.contains("end")) {
-      if (frame) r.frames.push_back(std::move(*frame)), frame.reset();
+      keepFrame();
       const Json frames = j.value("frames", Json()), sum = j.value("checksum", Json());
       if (j["end"] != true || !frames.is_number_integer() || !sum.is_string() || sum.get<std::string>() != HexHash(checksum))
         return refuse("the recording's checksum does not match its content; it was changed after it was written");
@@ -346,12 +353,13 @@ std::optional<Replay> ReadReplay(std::istream& in, std::string& error, const std
       ended = true;
       continue;
     } else {
-      if (frame) r.frames.push_back(std::move(*frame)), frame.reset();
-      frame.emplace();
-      if (!ParseFrame(j, dt, *frame, why))
+      keepFrame();
+      frame = ReplayFrame{};
+      haveFrame = true;
+      if (!ParseFrame(j, dt, frame, why))
         return refuse("frame line " + std::to_string(lineNo) + " of the recording is damaged: " + why);
-      dt = frame->dt;
-      parts.Expect(frame->store);
+      dt = frame.dt;
+      parts.Expect(frame.store);
     }
     checksum = Fnv1a(line.data(), line.size(), checksum);
     checksum = Fnv1a("\n", 1, checksum);
@@ -359,7 +367,7 @@ std::optional<Replay> ReadReplay(std::istream& in, std::string& error, const std
   if (in.bad()) return refuse("the recording cannot be read");
   if (lineNo == 0) return refuse("the recording is empty");
   if (!parts.Done()) return refuse(owedText());
-  if (frame) r.frames.push_back(std::move(*frame));
+  keepFrame();
   r.complete = ended;
   return r;
 }

@@ -68,6 +68,10 @@ class Component : public Tracked {
   bool ReceivesContacts() const { return (Hooks() & kContact) != 0; }
   bool ReceivesTriggers() const { return (Hooks() & kTrigger) != 0; }
 
+  /// Whether the per-frame and late hooks still run while the engine is suspended: only what
+  /// draws and answers the thing in front of the game (a full-screen ad and its close button).
+  virtual bool RunsWhileSuspended() const { return false; }
+
  protected:
   enum HookBits : unsigned { kFrame = 1, kFixed = 2, kLate = 4, kContact = 8, kTrigger = 16 };
   virtual unsigned Hooks() const { return 0; }

@@ -322,6 +322,13 @@ void Engine::RunHook(int list, void (Component::*hook)()) {
   }
 }
 
+void Engine::RunHookWhileSuspended(int list, void (Component::*hook)()) {
+  auto& l = lists[list];
+  for (std::size_t i = 0; i < l.size(); ++i) {
+    if (Component* c = l[i]; c && c->RunsWhileSuspended()) (c->*hook)();
+  }
+}
+
 void Engine::Compact() {
   if (!listsDirty) return;
   listsDirty = false;
@@ -346,13 +353,18 @@ void Engine::Frame() {
   lastClock = now;
   if (real < 0) real = 0;
   const float capped = static_cast<float>(std::min<double>(real, time.maximumDeltaTime));
+  // Decided once per frame, before anything of the frame runs, so that a frame never runs half
+  // suspended: what raises or lowers the flag during a frame takes effect at the next one.
+  const bool suspended = suspendRequested;
 
   ++time.frameCount;
+  time.suspended = suspended;
   time.realtimeSinceStartup = now;
   time.unscaledDeltaTime = capped;
   time.unscaledTime += capped;
-  time.frameDeltaTime = std::min(capped * time.timeScale,
-                                 static_cast<float>(time.maximumFixedStepsPerFrame) * time.fixedDeltaTime);
+  time.frameDeltaTime = suspended ? 0.0f
+                                  : std::min(capped * time.timeScale,
+                                             static_cast<float>(time.maximumFixedStepsPerFrame) * time.fixedDeltaTime);
   // The frame's time holds from the start of the frame (input read in BeginFrame sees it too);
   // fixed steps below switch to their own step times and back.
   const double frameStartTime = time.time;
@@ -360,6 +372,15 @@ void Engine::Frame() {
   time.deltaTime = time.frameDeltaTime;
 
   for (auto& s : systems) s.system->BeginFrame();
+  if (suspended) {
+    RunHookWhileSuspended(kFrameList, &Component::OnFrame);
+    RunHookWhileSuspended(kLateList, &Component::OnLateFrame);
+    for (auto& s : systems) s.system->Render();
+    ProcessDestroys();
+    Compact();
+    for (auto& s : systems) s.system->EndFrame();
+    return;
+  }
   RunPendingStarts();
 
   // Fixed steps on scaled time; none at time scale 0.

@@ -4,6 +4,8 @@
 //   begin frame -> pending starts -> fixed steps (per-step hooks, physics, contacts) ->
 //   pending starts -> per-frame hooks -> routines (frame, seconds, conditions) -> late hooks ->
 //   render -> end-of-frame routines -> deferred scene loads and destroys -> end frame.
+// A suspended frame runs only begin frame, the hooks of components that run while suspended,
+// render, destroys and end frame.
 // There is one engine at a time; Engine::Current() reaches it.
 #include <memory>
 #include <string>
@@ -104,6 +106,17 @@ class Engine {
     return nullptr;
   }
 
+  /// Suspends the game the way a phone does while another screen (a full-screen ad) is in front:
+  /// from the next frame on, and until lowered, no game time passes, and no fixed step, pending
+  /// start, per-frame or late hook (except of components that run while suspended), routine or
+  /// scene switch runs. Systems keep running, so the screen in front is drawn and answers input;
+  /// real time goes on. Frames already begun finish as they started.
+  void SetSuspended(bool on) { suspendRequested = on; }
+  /// Raised, whether or not the current frame began suspended.
+  bool SuspendRequested() const { return suspendRequested; }
+  /// The current frame runs suspended.
+  bool Suspended() const { return time.suspended; }
+
   /// Delivers OnApplicationPause to systems and active components.
   void SetApplicationPaused(bool paused);
   bool ApplicationPaused() const { return appPaused; }
@@ -125,6 +138,7 @@ class Engine {
   void QueueStart(Component& c);
   void RunPendingStarts();
   void RunHook(int list, void (Component::*hook)());
+  void RunHookWhileSuspended(int list, void (Component::*hook)());
   void Compact();
   void ProcessDestroys();
   void DestroyNow(SceneObject* o);
@@ -159,6 +173,7 @@ class Engine {
   };
   std::vector<SystemEntry> systems;
   bool appPaused = false;
+  bool suspendRequested = false;
   bool quitRequested = false;
   bool shutDown = false;
 };

@@ -19,6 +19,8 @@ struct TimeState {
   float timeScale = 1;
   long long frameCount = 0;
   bool inFixedStep = false;
+  /// The game is suspended this frame (see Engine::SetSuspended): no game time passes.
+  bool suspended = false;
 };
 
 /// Static view of the current engine's clock (there is one engine at a time).

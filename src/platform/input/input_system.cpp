@@ -130,6 +130,7 @@ bool InputSystem::Apply(const InputEvent& e) {
     case InputEventKind::TouchCancel:
       return FingerUp(e.id, e.position, true);
     case InputEventKind::MouseMove:
+      mouseSeen = true;
       if (physicalButtons[0] && !settings.mouseAsTouch) dragDelta += e.position - mousePosition;
       mousePosition = e.position;
       if (settings.mouseAsTouch && physicalButtons[0]) FingerMove(kMouseFingerId, e.position);
@@ -150,6 +151,7 @@ bool InputSystem::Apply(const InputEvent& e) {
       physicalButtons[b] = down;
       buttonChanged[b] = true;
       mousePosition = e.position;
+      mouseSeen = true;
       return true;
     }
     case InputEventKind::Wheel:

@@ -70,6 +70,8 @@ class InputSystem : public EngineSystem {
   void SetMultiTouchEnabled(bool on);
 
   Vec2 MousePosition() const { return mousePosition; }
+  /// A real mouse has moved or pressed (hover looks follow it; fingers never hover).
+  bool HasMouse() const { return mouseSeen; }
   bool MouseHeld(MouseButton b) const { return buttons[Index(b)].held; }
   bool MouseDown(MouseButton b) const { return buttons[Index(b)].down; }
   bool MouseUp(MouseButton b) const { return buttons[Index(b)].up; }
@@ -81,6 +83,8 @@ class InputSystem : public EngineSystem {
   bool KeyHeld(Key k) const { return keys[Index(k)].held; }
   bool KeyDown(Key k) const { return keys[Index(k)].down; }
   bool KeyUp(Key k) const { return keys[Index(k)].up; }
+  /// Takes this frame's press of k for whoever handled it: later readers see no press.
+  void ConsumeKeyDown(Key k) { keys[Index(k)].down = false; }
 
   /// The engine's own axis by name; `known` tells whether the name is one of them.
   float Axis(std::string_view name, bool raw, bool* known = nullptr) const;
@@ -133,6 +137,7 @@ class InputSystem : public EngineSystem {
   bool multiTouch = true;
 
   Vec2 mousePosition;
+  bool mouseSeen = false;
   std::array<Edges, static_cast<std::size_t>(MouseButton::Count)> buttons{};
   std::array<bool, static_cast<std::size_t>(MouseButton::Count)> physicalButtons{};
   std::array<bool, static_cast<std::size_t>(MouseButton::Count)> buttonChanged{};

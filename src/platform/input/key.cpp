@@ -17,7 +17,7 @@ std::optional<Key> KeyFromName(std::string_view name) {
   };
   static constexpr Named table[] = {
       {"escape", Key::Escape}, {"back", Key::Escape},     {"return", Key::Return},    {"enter", Key::Return},
-      {"space", Key::Space},   {"tab", Key::Tab},         {"backspace", Key::Backspace}, {"left", Key::Left},
+      {"space", Key::Space},   {"tab", Key::Tab},         {"backspace", Key::Backspace}, {"home", Key::Home}, {"left", Key::Left},
       {"right", Key::Right},   {"up", Key::Up},           {"down", Key::Down},        {"ctrl", Key::LeftControl},
       {"alt", Key::LeftAlt},   {"shift", Key::LeftShift},
   };

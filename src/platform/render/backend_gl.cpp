@@ -1,9 +1,7 @@
-// The OpenGL 3.3 core backend: shadow pass, opaque instanced batches, sky, transparent meshes
-// and effects into a scene target; vignette into the final target; UI overlay on top; then the
-// final target goes to the window (or stays offscreen for read-back).
-#include <cmath>
-#include <epoxy/gl.h>
-
+// The GL backend (OpenGL 3.3 core on the desktop, WebGL 2 in the browser): shadow pass, opaque
+// instanced batches, sky, transparent meshes and effects into a scene target; vignette into the
+// final target; UI overlay on top; then the final target goes to the window (or stays offscreen
+// for read-back).
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -11,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "gl_api.h"
 #include "platform/core/hash.h"
 #include "platform/core/log.h"
 #include "platform/render/gl_context.h"
@@ -57,7 +56,8 @@ class Program {
  private:
   static GLuint Compile(GLenum type, const char* src, const char* name, std::string& error) {
     const GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &src, nullptr);
+    const char* parts[] = {gl_api::kShaderPreamble, src};
+    glShaderSource(s, 2, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -115,9 +115,8 @@ class GlBackend final : public RenderBackend {
   }
 
   bool Init(std::string& error) {
-    if (epoxy_gl_version() < 33) {
-      error = "OpenGL " + std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10) +
-              " is older than 3.3";
+    if (const int version = gl_api::Version(); version < 33) {
+      error = "OpenGL " + std::to_string(version / 10) + "." + std::to_string(version % 10) + " is older than 3.3";
       return false;
     }
     if (!mesh.Build(shaders::kMeshVs, shaders::kMeshFs, "mesh", error) ||
@@ -265,6 +264,10 @@ class GlBackend final : public RenderBackend {
     ctx->MakeCurrent();
     glBindTexture(GL_TEXTURE_2D, it->second);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (format == TextureFormat::Alpha8 && !gl_api::kTextureSwizzle) {
+      glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, WhiteWithAlpha(pixels, w, h).data());
+      return;
+    }
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, format == TextureFormat::Alpha8 ? GL_RED : GL_RGBA,
                     GL_UNSIGNED_BYTE, pixels);
   }
@@ -335,6 +338,13 @@ class GlBackend final : public RenderBackend {
   }
 
  private:
+  /// One-channel pixels as white RGBA with the channel in alpha, for GLs without swizzle.
+  static std::vector<std::uint8_t> WhiteWithAlpha(const std::uint8_t* alpha, int w, int h) {
+    const std::size_t n = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+    std::vector<std::uint8_t> rgba(n * 4, 255);
+    for (std::size_t i = 0; i < n; ++i) rgba[i * 4 + 3] = alpha[i];
+    return rgba;
+  }
   static void FreeMesh(GpuMesh& m) {
     glDeleteVertexArrays(1, &m.vao);
     glDeleteBuffers(1, &m.vbo);
@@ -351,10 +361,12 @@ class GlBackend final : public RenderBackend {
     glGenTextures(1, &t);
     glBindTexture(GL_TEXTURE_2D, t);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (format == TextureFormat::Alpha8) {
+    if (format == TextureFormat::Alpha8 && !gl_api::kTextureSwizzle) {
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   pixels ? WhiteWithAlpha(pixels, w, h).data() : nullptr);
+    } else if (format == TextureFormat::Alpha8) {
       glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
-      const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
-      glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+      gl_api::ReadRedAsWhiteWithAlpha();
     } else {
       glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     }
@@ -408,7 +420,7 @@ class GlBackend final : public RenderBackend {
     for (GLuint t : {shadowTex, stillShadowTex, movingShadowTex}) {
       const int side = t == movingShadowTex ? MovingShadowSize() : shadowSize;
       glBindTexture(GL_TEXTURE_2D, t);
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, side, side, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, side, side, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
     }
     glBindTexture(GL_TEXTURE_2D, 0);
   }
@@ -416,7 +428,7 @@ class GlBackend final : public RenderBackend {
   static bool MakeShadowMap(GLuint& tex, GLuint& fbo, int size) {
     glGenTextures(1, &tex);
     glBindTexture(GL_TEXTURE_2D, tex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -426,7 +438,8 @@ class GlBackend final : public RenderBackend {
     glGenFramebuffers(1, &fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, tex, 0);
-    glDrawBuffer(GL_NONE);
+    const GLenum noColor = GL_NONE;  // glDrawBuffer is not in GL ES
+    glDrawBuffers(1, &noColor);
     glReadBuffer(GL_NONE);
     const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -843,6 +856,7 @@ void GlBackend::PostAndOverlay(const FrameData& f, FrameStats& stats, bool direc
   }
   glBindVertexArray(0);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!gl_api::kCheapErrorQuery) return;
   if (const GLenum e = glGetError(); e != GL_NO_ERROR) {
     static int reported = 0;
     if (reported++ < 5) Log::Error("Renderer: GL error " + std::to_string(e) + " in a frame");
@@ -852,15 +866,7 @@ void GlBackend::PostAndOverlay(const FrameData& f, FrameStats& stats, bool direc
 }  // namespace
 
 std::unique_ptr<RenderBackend> CreateGlBackend(const GlBackendRequest& req, std::string& error) {
-  std::unique_ptr<GlContext> ctx;
-  if (req.window) {
-    ctx = CreateSdlContext(req.width, req.height, req.title, false, req.vsync, error);
-  } else {
-    std::string eglError, sdlError;
-    ctx = CreateEglContext(eglError);
-    if (!ctx) ctx = CreateSdlContext(req.width, req.height, req.title, true, false, sdlError);
-    if (!ctx) error = "EGL: " + eglError + "; hidden window: " + sdlError;
-  }
+  std::unique_ptr<GlContext> ctx = CreateGlContext(req, error);
   if (!ctx) return nullptr;
   auto backend = std::make_unique<GlBackend>(std::move(ctx), req.width, req.height, req.shadowMapSize);
   if (!backend->Init(error)) return nullptr;

@@ -1,10 +1,13 @@
 #pragma once
-// A current OpenGL 3.3 core context with its output: an SDL window or an offscreen EGL display.
-// Internal to the GL backend; no GL or SDL types here.
+// A current GL context with its output: on the desktop an SDL window or an offscreen EGL display
+// (OpenGL 3.3 core), in the browser the page's canvas (WebGL 2). Internal to the GL backend; no GL
+// or SDL types here.
 #include <memory>
 #include <string>
 
 namespace rubble {
+
+struct GlBackendRequest;
 
 class GlContext {
  public:
@@ -22,10 +25,11 @@ class GlContext {
   virtual void* NativeWindow() { return nullptr; }
 };
 
-/// EGL without a display (Mesa surfaceless platform, then the EGL device platform).
+/// The context the request asks for, from the target's own implementation (window_sdl.cpp on the
+/// desktop, web/canvas_web.cpp in the browser); null with the reason in error.
+std::unique_ptr<GlContext> CreateGlContext(const GlBackendRequest& request, std::string& error);
+
+/// Desktop only: EGL without a display (Mesa surfaceless platform, then the EGL device platform).
 std::unique_ptr<GlContext> CreateEglContext(std::string& error);
-/// An SDL window with a GL context; hidden for offscreen use.
-std::unique_ptr<GlContext> CreateSdlContext(int width, int height, const std::string& title, bool hidden, bool vsync,
-                                            std::string& error);
 
 }  // namespace rubble

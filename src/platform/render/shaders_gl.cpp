@@ -3,7 +3,7 @@
 namespace rubble::shaders {
 
 // Meshes: per-vertex position, normal, uv; per-instance model matrix (locations 3..6).
-const char* const kMeshVs = R"(#version 330 core
+const char* const kMeshVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -30,7 +30,7 @@ void main() {
 }
 )";
 
-const char* const kMeshFs = R"(#version 330 core
+const char* const kMeshFs = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
@@ -109,19 +109,19 @@ void main() {
 }
 )";
 
-const char* const kDepthVs = R"(#version 330 core
+const char* const kDepthVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 3) in mat4 aModel;
 uniform mat4 uShadowViewProj;
 void main() { gl_Position = uShadowViewProj * (aModel * vec4(aPos, 1.0)); }
 )";
 
-const char* const kDepthFs = R"(#version 330 core
+const char* const kDepthFs = R"(
 void main() {}
 )";
 
 // A full-screen triangle; the sky reconstructs the view direction of each pixel.
-const char* const kFullscreenVs = R"(#version 330 core
+const char* const kFullscreenVs = R"(
 out vec2 vUv;
 void main() {
   vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
@@ -130,7 +130,7 @@ void main() {
 }
 )";
 
-const char* const kSkyVs = R"(#version 330 core
+const char* const kSkyVs = R"(
 uniform mat4 uInvViewProj;
 out vec3 vDir;
 void main() {
@@ -142,7 +142,7 @@ void main() {
 }
 )";
 
-const char* const kSkyFs = R"(#version 330 core
+const char* const kSkyFs = R"(
 in vec3 vDir;
 uniform float uTransition;  // 0 day .. 1 night
 uniform float uExposure;
@@ -179,7 +179,7 @@ void main() {
 
 // Particles, trails and lines: world-space triangles with colour; without a texture each quad
 // or ribbon fades out from its middle.
-const char* const kEffectVs = R"(#version 330 core
+const char* const kEffectVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -193,7 +193,7 @@ void main() {
 }
 )";
 
-const char* const kEffectFs = R"(#version 330 core
+const char* const kEffectFs = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform vec4 uColor;
@@ -218,7 +218,7 @@ void main() {
 }
 )";
 
-const char* const kVignetteFs = R"(#version 330 core
+const char* const kVignetteFs = R"(
 in vec2 vUv;
 uniform sampler2D uScene;
 uniform float uIntensity;   // 0..1
@@ -238,7 +238,7 @@ void main() {
 }
 )";
 
-const char* const kOverlayVs = R"(#version 330 core
+const char* const kOverlayVs = R"(
 layout(location = 0) in vec2 aPos;  // pixels, top-left origin
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -252,7 +252,7 @@ void main() {
 }
 )";
 
-const char* const kOverlayFs = R"(#version 330 core
+const char* const kOverlayFs = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTex;

@@ -1,5 +1,7 @@
 #pragma once
-// GLSL 330 core sources of the built-in shaders. Internal to the GL backend.
+// Sources of the built-in shaders, written so that GLSL 330 core and GLSL ES 3.00 both accept
+// them; the backend puts its target's version and precision lines (gl_api.h) in front. Internal
+// to the GL backend.
 
 namespace rubble::shaders {
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/render/gl_context.h"
+#include "platform/render/render_backend.h"
 
 namespace rubble {
 namespace {
@@ -34,8 +35,7 @@ class SdlContext final : public GlContext {
   bool hiddenWindow;
 };
 
-}  // namespace
-
+/// An SDL window with a GL context; hidden for offscreen use.
 std::unique_ptr<GlContext> CreateSdlContext(int width, int height, const std::string& title, bool hidden, bool vsync,
                                             std::string& error) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -67,6 +67,17 @@ std::unique_ptr<GlContext> CreateSdlContext(int width, int height, const std::st
   if (!hidden && vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
   if (hidden || !vsync) SDL_GL_SetSwapInterval(0);
   return std::make_unique<SdlContext>(window, ctx, hidden);
+}
+
+}  // namespace
+
+std::unique_ptr<GlContext> CreateGlContext(const GlBackendRequest& req, std::string& error) {
+  if (req.window) return CreateSdlContext(req.width, req.height, req.title, false, req.vsync, error);
+  std::string eglError, sdlError;
+  std::unique_ptr<GlContext> ctx = CreateEglContext(eglError);
+  if (!ctx) ctx = CreateSdlContext(req.width, req.height, req.title, true, false, sdlError);
+  if (!ctx) error = "EGL: " + eglError + "; hidden window: " + sdlError;
+  return ctx;
 }
 
 }  // namespace rubble

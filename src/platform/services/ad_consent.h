@@ -1,7 +1,10 @@
 #pragma once
 // The consent (user messaging) component of the ad SDK stand-in: a status, and a gather step that
 // brings the consent information up to date, shows the consent form where it is required and
-// reports completion with an optional error text. The status lasts for the run of the app.
+// reports completion with an optional error text. Like a consent library on a phone it remembers
+// the user's answer across runs, in a small file of its own (KeepAnswersIn): once answered, the
+// form does not come back; without a file the answer lasts for the run of the app.
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -24,7 +27,10 @@ class AdConsent {
   static bool IsFormShowing();
   /// The user's answer on the form; false when no form is showing.
   static bool AnswerForm(bool agree);
-  /// Back to the configured initial status, no form.
+  /// Reads the answer a former run kept in file (when there is one; a damaged file is ignored
+  /// with a warning and rewritten at the next answer) and keeps every new answer there.
+  static void KeepAnswersIn(std::filesystem::path file);
+  /// Back to the configured initial status, no form, no file.
   static void Reset();
 };
 

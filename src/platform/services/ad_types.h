@@ -40,5 +40,6 @@ inline constexpr int kAdErrorNoFill = 3;
 inline constexpr int kAdErrorShow = 4;
 inline constexpr int kAdErrorAlreadyUsed = 5;
 inline constexpr int kAdErrorAnotherShowing = 6;
+inline constexpr int kAdErrorNotReady = 7;  ///< held back by the frequency cap
 
 }  // namespace rubble

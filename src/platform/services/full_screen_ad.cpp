@@ -16,6 +16,14 @@ const FullScreenAdBehaviour& BehaviourOf(FullScreenAdKind kind) {
   }
 }
 
+AdFormat FormatOf(FullScreenAdKind kind) {
+  switch (kind) {
+    case FullScreenAdKind::Rewarded: return AdFormat::Rewarded;
+    case FullScreenAdKind::AppOpen: return AdFormat::AppOpen;
+    default: return AdFormat::Interstitial;
+  }
+}
+
 // Revenue reported with each impression, by kind.
 AdValue PaidValue(FullScreenAdKind kind) {
   return {kind == FullScreenAdKind::Rewarded ? 12000 : kind == FullScreenAdKind::AppOpen ? 3000 : 6000, "USD"};
@@ -26,6 +34,8 @@ AdValue PaidValue(FullScreenAdKind kind) {
 FullScreenAd::FullScreenAd(FullScreenAdKind k, std::string unit) : kind(k), unitId(std::move(unit)) {}
 
 const FullScreenAdBehaviour& FullScreenAd::Behaviour() const { return BehaviourOf(kind); }
+
+bool FullScreenAd::CanShow() const { return !shown && !destroyed && AdFrequencyCap::Allows(FormatOf(kind)); }
 
 std::string FullScreenAd::ResponseInfo() const { return "{ adUnit: \"" + unitId + "\", adapter: \"stand-in\" }"; }
 
@@ -44,6 +54,8 @@ void FullScreenAd::Fail(AdError error) {
 void FullScreenAd::ShowWith(std::function<void()> onEnd) {
   if (destroyed) return;
   if (shown) return Fail({kAdErrorAlreadyUsed, "The ad has already been shown."});
+  // Held back by the frequency cap: the ad stays loaded for a show after the interval.
+  if (!AdFrequencyCap::Allows(FormatOf(kind))) return Fail({kAdErrorNotReady, "The ad is not ready yet."});
   if (Behaviour().showFails) {
     shown = true;
     return Fail({kAdErrorShow, "The ad could not be shown."});
@@ -65,7 +77,7 @@ void FullScreenAd::ShowWith(std::function<void()> onEnd) {
   cb.closed = [self](bool) {
     if (!self->destroyed) self->onClosed.Invoke();
   };
-  screen = FullScreenAdScreen::Open(kind, unitId, Behaviour(), std::move(cb));
+  screen = FullScreenAdScreen::Open(kind, FormatOf(kind), unitId, Behaviour(), std::move(cb));
   if (screen == 0) return Fail({kAdErrorAnotherShowing, "Another full-screen ad is already showing."});
   shown = true;
 }

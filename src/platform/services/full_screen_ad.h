@@ -25,8 +25,8 @@ class FullScreenAd : public std::enable_shared_from_this<FullScreenAd> {
   Event<> onImpression;
   Event<> onClicked;
 
-  /// Loaded, not yet shown, not destroyed.
-  bool CanShow() const { return !shown && !destroyed; }
+  /// Loaded, not yet shown, not destroyed, and not held back by the frequency cap of its format.
+  bool CanShow() const;
   /// On screen now.
   bool IsShowing() const { return screen != 0 && FullScreenAdScreen::Showing() == screen; }
   /// No event is raised after this.

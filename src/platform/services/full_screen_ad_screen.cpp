@@ -38,13 +38,13 @@ std::optional<FullScreenAdView> FullScreenAdScreen::Current() {
 
 std::uint64_t FullScreenAdScreen::Showing() { return S().showing ? S().generation : 0; }
 
-std::uint64_t FullScreenAdScreen::Open(FullScreenAdKind kind, std::string unitId, const FullScreenAdBehaviour& b,
-                                       Callbacks callbacks) {
+std::uint64_t FullScreenAdScreen::Open(FullScreenAdKind kind, AdFormat format, std::string unitId,
+                                       const FullScreenAdBehaviour& b, Callbacks callbacks) {
   Screen& s = S();
   if (s.showing) return 0;
   s.showing = true;
   const std::uint64_t gen = ++s.generation;
-  s.view = {kind, std::move(unitId), b.duration > 0 ? b.duration : 0.0, 0, false};
+  s.view = {kind, std::move(unitId), b.duration > 0 ? b.duration : 0.0, 0, false, b.closeButtonAfter, format};
   s.openedAt = ServiceQueue::Main().Now();
   s.callbacks = std::move(callbacks);
   Post(s.callbacks.opened);
@@ -73,11 +73,17 @@ bool FullScreenAdScreen::Close() {
   Screen& s = S();
   if (!s.showing) return false;
   s.showing = false;
+  AdFrequencyCap::RecordClosed(s.view.format);
   const bool watched = s.view.watchedToEnd;
   auto closed = std::move(s.callbacks.closed);
   s.callbacks = {};
   if (closed) ServiceQueue::Main().Post([closed = std::move(closed), watched] { closed(watched); });
   return true;
+}
+
+bool FullScreenAdScreen::CloseIfClosable() {
+  const auto v = Current();
+  return v && v->Closable() && Close();
 }
 
 bool FullScreenAdScreen::Click() {

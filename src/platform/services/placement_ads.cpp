@@ -116,6 +116,9 @@ void PlacementAds::Show(const std::string& placementId, PlacementShowListener* l
   };
   if (!s.initialized) return fail(PlacementShowError::NotInitialized, "The network is not initialised.");
   if (!IsLoaded(placementId)) return fail(PlacementShowError::NotReady, "Placement " + placementId + " is not ready.");
+  // A placement held back by the frequency cap is as not ready as one not loaded; it stays loaded.
+  const AdFormat format = s.config.rewardedPlacements.count(placementId) ? AdFormat::Rewarded : AdFormat::Interstitial;
+  if (!AdFrequencyCap::Allows(format)) return fail(PlacementShowError::NotReady, "Placement " + placementId + " is not ready.");
   const FullScreenAdBehaviour& b = s.config.For(placementId);
   s.loaded.erase(placementId);
   if (b.showFails) return fail(PlacementShowError::VideoPlayerError, "The video could not be played.");
@@ -133,7 +136,7 @@ void PlacementAds::Show(const std::string& placementId, PlacementShowListener* l
     if (listener && !life.expired())
       listener->OnShowComplete(placementId, watchedToEnd ? PlacementShowCompletion::Completed : PlacementShowCompletion::Skipped);
   };
-  if (FullScreenAdScreen::Open(FullScreenAdKind::Placement, placementId, b, std::move(cb)) == 0) {
+  if (FullScreenAdScreen::Open(FullScreenAdKind::Placement, format, placementId, b, std::move(cb)) == 0) {
     s.loaded.insert(placementId);  // not used up
     fail(PlacementShowError::AlreadyShowing, "Another full-screen ad is already showing.");
   }

@@ -52,6 +52,15 @@ bool RatePrompt::ConditionsMet() const {
 bool RatePrompt::ShowIfConditionsMet() {
   if (!ConditionsMet()) return false;
   showing = true;
+  askedByPlayer = false;
+  onShow.Invoke();
+  return true;
+}
+
+bool RatePrompt::ShowOnRequest() {
+  if (showing) return false;
+  showing = true;
+  askedByPlayer = true;
   onShow.Invoke();
   return true;
 }

@@ -30,7 +30,12 @@ class RatePrompt {
   /// Shows the dialog when the conditions hold; true when it was shown.
   bool ShowIfConditionsMet();
   bool ConditionsMet() const;
+  /// Shows the dialog because the player asked to rate (whatever the conditions); false when
+  /// it is showing already.
+  bool ShowOnRequest();
   bool IsShowing() const { return showing; }
+  /// The dialog on screen was asked for by the player, not by the conditions.
+  bool AskedByPlayer() const { return showing && askedByPlayer; }
   /// The dialog's buttons: Rate and Never end the prompt for good; Later waits the configured
   /// days and counts events afresh.
   void Answer(RateAnswer answer);
@@ -52,6 +57,7 @@ class RatePrompt {
   SettingsStore& store;
   std::function<double()> clock;
   bool showing = false;
+  bool askedByPlayer = false;
 };
 
 }  // namespace rubble

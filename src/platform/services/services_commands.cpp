@@ -53,6 +53,7 @@ Json ScreenState() {
     out["unit"] = v->unitId;
     out["remaining"] = v->Remaining();
     out["watchedToEnd"] = v->watchedToEnd;
+    out["closable"] = v->Closable();
   }
   return out;
 }

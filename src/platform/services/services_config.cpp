@@ -5,6 +5,7 @@
 
 #include "platform/core/data_file.h"
 #include "platform/core/log.h"
+#include "platform/services/ad_frequency_cap.h"
 #include "platform/services/ad_sdk.h"
 #include "platform/services/analytics_sdk.h"
 #include "platform/input/device.h"
@@ -20,7 +21,7 @@ constexpr const char* kKeep = "keeping the default";
 
 void ReadBehaviour(const DataFields& r, FullScreenAdBehaviour& b) {
   if (!r.IsObject()) return;
-  r.OnlyKnown({"fillRate", "loadLatency", "showFails", "duration", "viewer", "closeEarlyAfter"});
+  r.OnlyKnown({"fillRate", "loadLatency", "showFails", "duration", "viewer", "closeEarlyAfter", "closeButtonAfter"});
   r.Number("fillRate", b.fillRate, 0, 1);
   r.Number("loadLatency", b.loadLatency, 0, 600);
   r.Flag("showFails", b.showFails);
@@ -28,6 +29,7 @@ void ReadBehaviour(const DataFields& r, FullScreenAdBehaviour& b) {
   r.Choice("viewer", b.viewer,
          {{"manual", ViewerAction::Manual}, {"watch_to_end", ViewerAction::WatchToEnd}, {"close_early", ViewerAction::CloseEarly}});
   r.Number("closeEarlyAfter", b.closeEarlyAfter, 0, 600);
+  r.Number("closeButtonAfter", b.closeButtonAfter, 0, 600);
 }
 
 void ReadAds(const DataFields& r, AdSdkConfig& c) {
@@ -68,7 +70,7 @@ void ReadAds(const DataFields& r, AdSdkConfig& c) {
 
 void ReadPlacementAds(const DataFields& r, PlacementAdsConfig& c) {
   if (!r.IsObject()) return;
-  r.OnlyKnown({"supported", "initFails", "initError", "initLatency", "placement", "placements"});
+  r.OnlyKnown({"supported", "initFails", "initError", "initLatency", "placement", "placements", "rewardedPlacements"});
   r.Flag("supported", c.supported);
   r.Flag("initFails", c.initFails);
   r.Text("initError", c.initError);
@@ -83,6 +85,17 @@ void ReadPlacementAds(const DataFields& r, PlacementAdsConfig& c) {
         c.placements[id] = b;
       }
   }
+  if (const Json* ids = r.Find("rewardedPlacements")) {
+    bool good = ids->is_array();
+    if (good)
+      for (const auto& id : *ids) good = good && id.is_string() && !id.get<std::string>().empty();
+    if (!good) {
+      r.Fail("rewardedPlacements must be a list of placement ids");
+    } else {
+      c.rewardedPlacements.clear();
+      for (const auto& id : *ids) c.rewardedPlacements.insert(id.get<std::string>());
+    }
+  }
 }
 
 }  // namespace
@@ -96,11 +109,20 @@ ServicesConfig ParseServicesConfig(const std::string& text, const ServicesConfig
     return c;
   }
   const DataFields r = DataFields::Warning(j, origin, kKeep);
-  r.OnlyKnown({"networkReachable", "seed", "ads", "placementAds", "analytics", "ratePrompt"});
+  r.OnlyKnown({"networkReachable", "seed", "ads", "placementAds", "frequencyCap", "analytics", "ratePrompt"});
   r.Flag("networkReachable", c.networkReachable);
   r.Integer("seed", c.seed, 0, 4294967295LL);
   if (r.Has("ads")) ReadAds(r.Section("ads"), c.ads);
   if (r.Has("placementAds")) ReadPlacementAds(r.Section("placementAds"), c.placementAds);
+  if (r.Has("frequencyCap")) {
+    const DataFields f = r.Section("frequencyCap");
+    if (f.IsObject()) {
+      f.OnlyKnown({"interstitialSeconds", "rewardedSeconds", "appOpenSeconds"});
+      f.Number("interstitialSeconds", c.frequencyCap.interstitialSeconds, 0, 86400);
+      f.Number("rewardedSeconds", c.frequencyCap.rewardedSeconds, 0, 86400);
+      f.Number("appOpenSeconds", c.frequencyCap.appOpenSeconds, 0, 86400);
+    }
+  }
   if (r.Has("analytics")) {
     const DataFields a = r.Section("analytics");
     if (a.IsObject()) {
@@ -139,6 +161,7 @@ void ApplyServicesConfig(const ServicesConfig& c) {
   AdSdk::Configure(c.ads);
   AdSdk::Seed(c.seed);
   PlacementAds::Configure(c.placementAds);
+  AdFrequencyCap::Configure(c.frequencyCap);
 }
 
 }  // namespace rubble

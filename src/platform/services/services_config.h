@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 
 namespace rubble {
@@ -24,6 +25,16 @@ struct FullScreenAdBehaviour {
   double duration = 5.0;       ///< seconds of countdown on screen; a rewarded ad pays at its end
   ViewerAction viewer = ViewerAction::WatchToEnd;
   double closeEarlyAfter = 1.0;  ///< seconds after opening, for CloseEarly
+  /// Seconds after opening until the close button shows (and the back key closes the ad).
+  double closeButtonAfter = 0.0;
+};
+
+/// Least real seconds between the close of one full-screen ad of a format and the next ad of it
+/// (0: no cap). Interstitials of both networks share one cap, which an app-open ad also starts.
+struct FrequencyCapConfig {
+  double interstitialSeconds = 90;
+  double rewardedSeconds = 0;
+  double appOpenSeconds = 0;
 };
 
 struct BannerBehaviour {
@@ -66,6 +77,8 @@ struct PlacementAdsConfig {
   /// Behaviour of placements not listed below.
   FullScreenAdBehaviour placement;
   std::map<std::string, FullScreenAdBehaviour> placements;  ///< by placement id
+  /// Placements that are rewarded videos; every other one is an interstitial (for capping).
+  std::set<std::string> rewardedPlacements{"Rewarded_Android"};
 
   const FullScreenAdBehaviour& For(const std::string& placementId) const {
     const auto it = placements.find(placementId);
@@ -90,6 +103,7 @@ struct ServicesConfig {
   std::uint32_t seed = 1;  ///< for fill rates between 0 and 1
   AdSdkConfig ads;
   PlacementAdsConfig placementAds;
+  FrequencyCapConfig frequencyCap;
   AnalyticsConfig analytics;
   RatePromptConfig ratePrompt;
 };
@@ -101,7 +115,7 @@ ServicesConfig LoadServicesConfig(const std::filesystem::path& file, const Servi
 ServicesConfig ParseServicesConfig(const std::string& json, const ServicesConfig& base = {},
                                    const std::string& origin = "services config");
 
-/// Hands the configuration to every stand-in (network, both ad SDKs, analytics log rotation).
+/// Hands the configuration to every stand-in (network, both ad SDKs and their frequency caps).
 void ApplyServicesConfig(const ServicesConfig& config);
 
 }  // namespace rubble

@@ -1,6 +1,8 @@
 #include "platform/services/services_system.h"
 
+#include "platform/core/engine.h"
 #include "platform/core/time.h"
+#include "platform/services/ad_frequency_cap.h"
 #include "platform/services/ad_consent.h"
 #include "platform/services/ad_sdk.h"
 #include "platform/services/analytics_sdk.h"
@@ -31,6 +33,7 @@ ServicesConfig Defaults(bool playerAtScreen) {
 ServicesSystem::ServicesSystem(const std::filesystem::path& dataDir, bool playerAtScreen)
     : config(LoadServicesConfig(dataDir / "services.json", Defaults(playerAtScreen))) {
   ApplyServicesConfig(config);
+  AdConsent::KeepAnswersIn(dataDir / "ad_consent.json");
   AnalyticsSettings analytics;
   analytics.directory = dataDir / "analytics";
   analytics.maxFileBytes = config.analytics.maxFileBytes;
@@ -45,11 +48,22 @@ void ServicesSystem::BeginFrame() {
   const double elapsed = lastRealTime < 0 ? Time::UnscaledDelta() : now - lastRealTime;
   lastRealTime = now;
   ServiceQueue::Main().Advance(elapsed > 0 ? elapsed : 0.0);
+  HoldGameForAd();
+}
+
+void ServicesSystem::EndFrame() { HoldGameForAd(); }
+
+void ServicesSystem::HoldGameForAd() {
+  // A full-screen ad is another screen in front of the game: the game is suspended while it is
+  // up, as a phone suspends an app under an ad's own activity. Raised when an ad opens during a
+  // frame, lowered when the queue or a button closes it; each takes effect at the next frame.
+  if (Engine::HasCurrent()) Engine::Current().SetSuspended(FullScreenAdScreen::IsShowing());
 }
 
 void ResetServices() {
   ServiceQueue::Main().Clear();
   FullScreenAdScreen::Reset();
+  AdFrequencyCap::Reset();
   AdSdk::Reset();
   AdConsent::Reset();
   PlacementAds::Reset();

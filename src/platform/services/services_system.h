@@ -1,7 +1,8 @@
 #pragma once
 // Drives the SDK stand-ins from the frame loop: pumps the main-thread service queue at the start
 // of every frame, moving it on by the real time that passed, so SDK completions and ad events
-// reach game code at the start of the frame after they fall due.
+// reach game code at the start of the frame after they fall due. While a full-screen ad is on
+// screen it keeps the engine suspended.
 #include <filesystem>
 
 #include "platform/core/engine_system.h"
@@ -22,8 +23,11 @@ class ServicesSystem final : public EngineSystem {
   const ServicesConfig& Config() const { return config; }
 
   void BeginFrame() override;
+  void EndFrame() override;
 
  private:
+  void HoldGameForAd();
+
   ServicesConfig config;
   double lastRealTime = -1;
 };

@@ -24,7 +24,7 @@ void Button::Bind(SceneObject& target, std::string component, std::string operat
 void Button::ApplyTint() {
   if (!IsActiveAndEnabled()) return;
   if (Graphic* g = Object().GetComponent<Graphic>()) {
-    g->stateTint = !interactable ? disabledTint : held ? pressedTint : Color::White();
+    g->stateTint = !interactable ? disabledTint : held ? pressedTint : hovered ? hoverTint : Color::White();
   }
 }
 
@@ -68,8 +68,15 @@ void Button::OnPointerUp(const PointerEventData&) {
 
 void Button::OnPointerClick(const PointerEventData&) { Press(); }
 
+void Button::SetHovered(bool on) {
+  if (hovered == on) return;
+  hovered = on;
+  ApplyTint();
+}
+
 void Button::OnDisable() {
   held = false;
+  hovered = false;
   if (Graphic* g = Object().GetComponent<Graphic>()) g->stateTint = Color::White();
 }
 

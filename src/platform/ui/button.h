@@ -1,5 +1,6 @@
 #pragma once
 // A button: a press (pointer down and up on it) runs its press handlers while it is usable.
+// It looks brighter under a mouse pointer, darker while held and faded while unusable.
 // Handlers are added and removed in code (onPress) or bound by name in the scene: a binding
 // names a target object, a component type and a no-argument operation registered through
 // Reflection, so template copies keep their bindings (the target handle is remapped).
@@ -40,6 +41,7 @@ struct Button : ComponentOf<Button>, PointerHandler {
   std::vector<ButtonBinding> bindings;
   PressEvent onPress;
   Color pressedTint{0.78f, 0.78f, 0.78f, 1};
+  Color hoverTint{1.18f, 1.18f, 1.18f, 1};
   Color disabledTint{0.78f, 0.78f, 0.78f, 0.5f};
 
   bool Interactable() const { return interactable; }
@@ -52,6 +54,9 @@ struct Button : ComponentOf<Button>, PointerHandler {
   /// Runs the bindings, then the code handlers, when the button is usable and active; returns
   /// whether it ran. This is what a click does and what automation calls.
   bool Press();
+  /// Under the mouse pointer (set by the UI system each frame).
+  void SetHovered(bool on);
+  bool Hovered() const { return hovered; }
   /// Presses made (tests and automation).
   int PressCount() const { return presses; }
 
@@ -65,6 +70,7 @@ struct Button : ComponentOf<Button>, PointerHandler {
  private:
   void ApplyTint();
   bool held = false;
+  bool hovered = false;
   int presses = 0;
 };
 

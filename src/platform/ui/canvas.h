@@ -18,6 +18,10 @@ struct Canvas : ComponentOf<Canvas> {
   CanvasScaleMode scaleMode = CanvasScaleMode::MatchWidthOrHeight;
   /// 0 scales by width, 1 by height, in between blends them (logarithmically).
   float matchWidthOrHeight = 0.5f;
+  /// ShowWhole: the width (reference units) the layout still works at. A screen narrower than
+  /// the reference shape (4:3, portrait) then scales to this width instead of the whole
+  /// reference width, so its texts and buttons stay larger; 0: the reference width.
+  float narrowWidth = 0;
   int sortOrder = 0;
 
   /// Pixels per reference unit on a screen of this size.

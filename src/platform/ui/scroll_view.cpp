@@ -51,6 +51,13 @@ void ScrollView::SetNormalizedPosition(Vec2 p) {
   ScrollBy(target - off);
 }
 
+void ScrollView::OnWheel(Vec2 notches) {
+  if (!IsActiveAndEnabled()) return;
+  Vec2 d{-notches.x, notches.y};
+  if (horizontal && !vertical) d = {d.x + d.y, 0};
+  ScrollBy(d * wheelStep);
+}
+
 void ScrollView::OnDrag(const PointerEventData& e) {
   if (!IsActiveAndEnabled()) return;
   const UiSystem* ui = UiSystem::Find();

@@ -22,6 +22,11 @@ struct ScrollView : ComponentOf<ScrollView>, PointerHandler {
   void SetNormalizedPosition(Vec2 p);
   /// Moves the content by a distance in reference units (clamped).
   void ScrollBy(Vec2 delta);
+  /// Reference units one wheel notch scrolls.
+  float wheelStep = 150;
+  /// Wheel notches over the view (y > 0: away from the user, toward the start). A view that
+  /// scrolls only sideways takes the wheel's y sideways.
+  void OnWheel(Vec2 notches);
 
   unsigned PointerEvents() const override { return kPointerDown | kPointerDrag; }
   void OnDrag(const PointerEventData& e) override;

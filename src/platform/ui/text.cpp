@@ -8,6 +8,7 @@ void Text::Populate(UiPainter& painter, const UiGeometry& g) {
   if (!g.fonts) return;
   const bool same = cache.fonts == g.fonts && cache.fontSize == fontSize && cache.pixelScale == g.pixelScale &&
                     cache.lineSpacing == lineSpacing && cache.alignment == alignment && cache.wrap == wrap &&
+                    cache.shrinkToFit == shrinkToFit && cache.minPixelSize == minPixelSize &&
                     cache.rect.x == g.rect.x && cache.rect.y == g.rect.y && cache.rect.w == g.rect.w &&
                     cache.rect.h == g.rect.h && cache.text == text;
   if (!same) {
@@ -17,6 +18,8 @@ void Text::Populate(UiPainter& painter, const UiGeometry& g) {
     cache.lineSpacing = lineSpacing;
     cache.alignment = alignment;
     cache.wrap = wrap;
+    cache.shrinkToFit = shrinkToFit;
+    cache.minPixelSize = minPixelSize;
     cache.rect = g.rect;
     cache.text = text;
     DecodeUtf8(text, cache.decoded);
@@ -27,6 +30,8 @@ void Text::Populate(UiPainter& painter, const UiGeometry& g) {
     p.align = alignment;
     p.wrap = wrap;
     p.lineSpacing = lineSpacing;
+    p.shrinkToFit = shrinkToFit;
+    p.minPixelSize = minPixelSize;
     LayoutText(*g.fonts, cache.decoded, p, cache.result);
   }
   const Color c = DrawColor();

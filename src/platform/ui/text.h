@@ -1,7 +1,9 @@
 #pragma once
 // A UI text: UTF-8 content drawn from the glyph atlas with a size in reference units, a
 // colour, an alignment inside its rectangle and optional wrapping. Invalid UTF-8 shows as
-// replacement characters. The layout is cached until something that affects it changes.
+// replacement characters. A text that would overflow its rectangle is drawn smaller, down to a
+// readable minimum (then it overflows, which the layout reports). The layout is cached until
+// something that affects it changes.
 #include <string>
 
 #include "platform/ui/graphic.h"
@@ -15,6 +17,12 @@ struct Text : ComponentOf<Text, Graphic> {
   TextAlign alignment = TextAlign::UpperLeft;
   bool wrap = true;
   float lineSpacing = 1;
+  /// Smaller, down to minPixelSize, rather than past the rectangle's edges.
+  bool shrinkToFit = true;
+  /// The smallest size a shrinking text is drawn at, pixels on screen.
+  float minPixelSize = kMinReadablePixels;
+
+  static constexpr float kMinReadablePixels = 12;
 
   Text() { raycastTarget = false; }
   void Populate(UiPainter& painter, const UiGeometry& geometry) override;
@@ -28,6 +36,8 @@ struct Text : ComponentOf<Text, Graphic> {
     UiRect rect;
     TextAlign alignment = TextAlign::UpperLeft;
     bool wrap = true;
+    bool shrinkToFit = true;
+    float minPixelSize = 0;
     FontLibrary* fonts = nullptr;
     std::u32string decoded;
     TextLayoutResult result;

@@ -20,29 +20,34 @@ struct Line {
 
 }  // namespace
 
-void LayoutText(FontLibrary& fonts, std::u32string_view text, const TextLayoutParams& p, TextLayoutResult& out) {
-  out.glyphs.clear();
-  out.lines = 0;
-  out.width = out.height = 0;
-  const float scale = p.pixelScale > 0 ? p.pixelScale : 1.0f;
-  const int px = std::max(1, static_cast<int>(std::lround(p.fontSize * scale)));
-  const FontMetrics m = fonts.Metrics(px);
-  const float maxWidth = p.rect.w * scale;
+namespace {
 
-  thread_local std::vector<const GlyphInfo*> glyphs;
+// Lines of a text at one pixel size: the glyphs, the greedy breaks and the block's height.
+struct Breaking {
+  int px = 1;
+  FontMetrics metrics;
+  float blockHeight = 0, widest = 0;
+};
+
+Breaking Break(FontLibrary& fonts, std::u32string_view text, const TextLayoutParams& p, int px,
+               std::vector<const GlyphInfo*>& glyphs, std::vector<Line>& lines) {
+  Breaking b;
+  b.px = px;
+  b.metrics = fonts.Metrics(px);
+  const float scale = p.pixelScale > 0 ? p.pixelScale : 1.0f;
+  const float maxWidth = p.rect.w * scale;
   glyphs.clear();
   for (char32_t c : text) glyphs.push_back(c == U'\n' ? nullptr : &fonts.Glyph(c == U'\t' ? U' ' : c, px));
 
   // Greedy breaking: remember the last place a line may end; break there when the next
   // character would cross the right edge.
-  thread_local std::vector<Line> lines;
   lines.clear();
   std::size_t start = 0;
   float x = 0;
   std::size_t breakAt = 0;  // a line may end before this index (0: nowhere yet)
-  auto trimmedWidth = [&](std::size_t b, std::size_t e) {
+  auto trimmedWidth = [&](std::size_t from, std::size_t to) {
     float w = 0, trailing = 0;
-    for (std::size_t i = b; i < e; ++i) {
+    for (std::size_t i = from; i < to; ++i) {
       const bool space = text[i] == U' ' || text[i] == U'\t';
       w += glyphs[i]->advance;
       trailing = space ? trailing + glyphs[i]->advance : 0;
@@ -74,19 +79,47 @@ void LayoutText(FontLibrary& fonts, std::u32string_view text, const TextLayoutPa
     if (space || IsCjk(c)) breakAt = i + 1;
   }
   lines.push_back({start, text.size(), trimmedWidth(start, text.size())});
+  const float lineStep = b.metrics.lineHeight * p.lineSpacing;
+  b.blockHeight = b.metrics.ascender + b.metrics.descender + lineStep * static_cast<float>(lines.size() - 1);
+  for (const Line& l : lines) b.widest = std::max(b.widest, l.width);
+  return b;
+}
 
+}  // namespace
+
+void LayoutText(FontLibrary& fonts, std::u32string_view text, const TextLayoutParams& p, TextLayoutResult& out) {
+  out.glyphs.clear();
+  out.lines = 0;
+  out.width = out.height = 0;
+  const float scale = p.pixelScale > 0 ? p.pixelScale : 1.0f;
+  const int asked = std::max(1, static_cast<int>(std::lround(p.fontSize * scale)));
+  const int smallest = std::min(asked, std::max(1, static_cast<int>(std::ceil(p.minPixelSize))));
+  const float rectW = p.rect.w * scale, rectH = p.rect.h * scale;
+
+  thread_local std::vector<const GlyphInfo*> glyphs;
+  thread_local std::vector<Line> lines;
+  Breaking b = Break(fonts, text, p, asked, glyphs, lines);
+  // Shrinking to fit: the size that the overflow suggests (width scales with the size; a
+  // wrapped block's area does), then a pixel at a time while rounding still overflows.
+  const auto overflow = [&](const Breaking& k) { return k.widest > rectW + 0.5f || k.blockHeight > rectH + 0.5f; };
+  for (int tries = 0; p.shrinkToFit && b.px > smallest && overflow(b) && tries < 8; ++tries) {
+    float ratio = 1;
+    if (b.widest > rectW) ratio = std::min(ratio, rectW / b.widest);
+    if (b.blockHeight > rectH) ratio = std::min(ratio, p.wrap ? std::sqrt(rectH / b.blockHeight) : rectH / b.blockHeight);
+    int next = std::min(b.px - 1, static_cast<int>(std::floor(static_cast<float>(b.px) * ratio)));
+    next = std::max(smallest, next);
+    b = Break(fonts, text, p, next, glyphs, lines);
+  }
+  const FontMetrics& m = b.metrics;
   const float lineStep = m.lineHeight * p.lineSpacing;
-  const float blockHeight = m.ascender + m.descender + lineStep * static_cast<float>(lines.size() - 1);
+  const float blockHeight = b.blockHeight;
   const int a = static_cast<int>(p.align);
   const int column = a % 3, row = a / 3;
-  const float rectW = p.rect.w * scale, rectH = p.rect.h * scale;
   float top = row == 0 ? 0.0f : row == 1 ? (rectH - blockHeight) * 0.5f : rectH - blockHeight;
   top = std::round(top);
   const float inv = 1.0f / scale;
-  float widest = 0;
   for (std::size_t li = 0; li < lines.size(); ++li) {
     const Line& line = lines[li];
-    widest = std::max(widest, line.width);
     float pen = column == 0 ? 0.0f : column == 1 ? (rectW - line.width) * 0.5f : rectW - line.width;
     pen = std::round(pen);
     const float baseline = top + std::round(m.ascender + lineStep * static_cast<float>(li));
@@ -107,8 +140,10 @@ void LayoutText(FontLibrary& fonts, std::u32string_view text, const TextLayoutPa
     }
   }
   out.lines = static_cast<int>(lines.size());
-  out.width = widest * inv;
+  out.width = b.widest * inv;
   out.height = blockHeight * inv;
+  out.pixelSize = b.px;
+  out.fits = !overflow(b);
 }
 
 }  // namespace rubble

@@ -62,6 +62,7 @@ bool TweenSystem::IsTweening(const SceneObject& object) const {
 
 void TweenSystem::BeginFrame() {
   const TimeState& ts = Time::State();
+  if (ts.suspended) return;  // real-time tweens belong to the game too
   Advance(ts.frameDeltaTime, ts.unscaledDeltaTime);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/modal.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/text.h"
@@ -48,6 +49,14 @@ ButtonPressResult PressButtonAt(std::string_view path) {
     r.error = Say("", path, " is not usable");
     return r;
   }
+  // A player cannot reach a button that a pop-up covers; neither can a script.
+  if (UiSystem* ui = UiSystem::Find()) {
+    ui->Layout();
+    if (ui->UnderModal(*o)) {
+      r.error = Say("", path, " is under a pop-up");
+      return r;
+    }
+  }
   r.pressed = b->Press();
   if (!r.pressed) r.error = Say("", path, " did not take the press");
   return r;
@@ -69,6 +78,7 @@ void RegisterUiTypes() {
       .Field("referenceResolution", &Canvas::referenceResolution, {1, 1e5})  // pixels; the scale divides by it
       .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight, {0, 1})
       .Field("sortOrder", &Canvas::sortOrder)
+      .Field("narrowWidth", &Canvas::narrowWidth, {0, 1e5})
       .Value("scaleFactor", [](const Canvas& c) -> Json {
         const UiSystem* ui = UiSystem::Find();
         return ui ? Json(c.ScaleFactor(ui->ScreenSize())) : Json(nullptr);
@@ -95,11 +105,24 @@ void RegisterUiTypes() {
       .Field("text", &Text::text)
       // Glyphs are drawn at this size: a huge one would ask for a huge glyph picture.
       .Field("fontSize", &Text::fontSize, {0, 500})
-      .Field("color", static_cast<Color Text::*>(&Text::color));
+      .Field("color", static_cast<Color Text::*>(&Text::color))
+      .Field("shrinkToFit", &Text::shrinkToFit)
+      .Field("minPixelSize", &Text::minPixelSize, {0, 500})
+      // As last drawn: the pixel size used and whether the text lies inside its rectangle.
+      .Value("pixelSize", [](const Text& t) { return Json(t.Layout().pixelSize); })
+      .Value("fits", [](const Text& t) { return Json(t.Layout().fits); });
   Reflection::Register<Button>("Button")
       .Field("interactable", &Button::interactable)
       .Value("pressCount", [](const Button& b) { return Json(b.PressCount()); })
       .Op("Press", std::function<void(Button&)>([](Button& b) { b.Press(); }));
+  Reflection::Register<Modal>("Modal")
+      .Field("dim", &Modal::dim)
+      .Value("openedAt", [](const Modal& m) { return Json(m.OpenedAt()); })
+      .Value("top", [](const Modal& m) {
+        const UiSystem* ui = UiSystem::Find();
+        return Json(ui && ui->TopModal() == &m);
+      })
+      .Op("Close", std::function<void(Modal&)>([](Modal& m) { m.Close(); }));
   Reflection::Register<ScrollView>("ScrollView")
       .Field("horizontal", &ScrollView::horizontal)
       .Field("vertical", &ScrollView::vertical)

@@ -5,6 +5,7 @@
 #include "platform/automation/automation.h"
 #include "platform/core/engine.h"
 #include "platform/input/input_driver.h"
+#include "platform/input/input_system.h"
 #include "platform/input/key.h"
 #include "platform/ui/ui_automation.h"
 
@@ -100,6 +101,29 @@ void RegisterInputCommands(Engine& engine, double frameTime) {
   });
   Automation::Register("finger_up", [](const Json& r) {
     drive::FingerUp(Finger(r), XY(r));
+    return Done();
+  });
+  // The mouse as a mouse (not a finger): hover looks and the wheel.
+  Automation::Register("mouse_move", [e, frameTime](const Json& r) {
+    if (InputSystem* in = InputSystem::Find()) in->Push(InputEvent::MouseMove(XY(r)));
+    e->Tick(frameTime);
+    return Done();
+  });
+  Automation::Register("wheel", [e, frameTime](const Json& r) {
+    const Vec2 at = XY(r);
+    const auto it = r.find("notches");
+    float notches = 0;
+    if (it == r.end() || !FromJson(*it, notches) || std::fabs(notches) > 100)
+      throw AutomationError{"needs a number \"notches\" within +-100"};
+    if (InputSystem* in = InputSystem::Find()) {
+      in->Push(InputEvent::MouseMove(at));
+      InputEvent w;
+      w.kind = InputEventKind::Wheel;
+      w.position = at;
+      w.wheel = {0, notches};
+      in->Push(w);
+    }
+    e->Tick(frameTime);
     return Done();
   });
   Automation::Register("key", [e, frameTime](const Json& r) {

@@ -5,9 +5,11 @@
 
 #include "platform/core/engine.h"
 #include "platform/input/input_system.h"
+#include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
+#include "platform/ui/modal.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/ui_painter.h"
@@ -72,15 +74,58 @@ void UiSystem::ConnectInput() {
   inputConnected = true;
 }
 
-void UiSystem::BeginFrame() { ConnectInput(); }
+void UiSystem::BeginFrame() {
+  ConnectInput();
+  // The back key closes the topmost pop-up before any scene code reads it; scenes see it only
+  // when no pop-up is shown (to pause, or to ask about quitting).
+  InputSystem* in = InputSystem::Find();
+  if (!in) return;
+  if (in->KeyDown(Key::Escape) && Back()) in->ConsumeKeyDown(Key::Escape);
+  if (in->HasMouse()) Pointer(in->MousePosition(), in->WheelDelta());
+}
+
+void UiSystem::Pointer(Vec2 mouse, Vec2 wheelNotches) {
+  SceneObject* under = Raycast(mouse);
+  auto* button = dynamic_cast<Button*>(PointerRouter::FindHandler(under, kPointerClick));
+  if (Button* before = hovered.Get(); before && before != button) before->SetHovered(false);
+  hovered = button;
+  if (button) button->SetHovered(true);
+  if (wheelNotches.x == 0 && wheelNotches.y == 0) return;
+  for (SceneObject* o = under; o; o = o->Parent())
+    if (ScrollView* sv = o->GetComponent<ScrollView>(); sv && sv->IsActiveAndEnabled()) {
+      sv->OnWheel(wheelNotches);
+      return;
+    }
+}
 
 void UiSystem::Render() {
   const UiDrawList& list = BuildDrawList();
   if (sink) sink->Submit(list);
 }
 
+// A pop-up found while walking a canvas, laid out once the rest of the canvas is.
+struct UiSystem::Deferred {
+  SceneObject* object;
+  std::uint64_t openedAt;
+  UiRect parentRect;
+  Affine2 parentToScreen;
+  float scale;
+  bool hasClip;
+  UiRect clip;
+};
+
+namespace {
+
+Modal* ShownModal(const SceneObject& o) {
+  Modal* m = o.GetComponent<Modal>();
+  return m && m->IsActiveAndEnabled() ? m : nullptr;
+}
+
+}  // namespace
+
 const std::vector<UiNode>& UiSystem::Layout() {
   nodes.clear();
+  topModal = 0;
   if (!Engine::HasCurrent()) return nodes;
   std::vector<Canvas*> canvases;
   for (SceneObject* root : Engine::Current().Roots()) {
@@ -90,6 +135,7 @@ const std::vector<UiNode>& UiSystem::Layout() {
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
   const Vec2 screen = ScreenSize();
+  std::vector<Deferred> popUps;
   for (Canvas* c : canvases) {
     const float s = c->ScaleFactor(screen);
     const UiRect rect{0, 0, screen.x / s, screen.y / s};
@@ -101,50 +147,71 @@ const std::vector<UiNode>& UiSystem::Layout() {
     n.rect = rect;
     n.pixelScale = s;
     nodes.push_back(n);
-    Visit(c->Object(), rect, toScreen, s, false, {});
+    popUps.clear();
+    Visit(c->Object(), rect, toScreen, s, false, {}, popUps);
+    // Pop-ups go above the rest of the canvas, the one shown last on top; a pop-up inside a
+    // pop-up joins the queue when its parent is laid out.
+    while (!popUps.empty()) {
+      auto first = std::min_element(popUps.begin(), popUps.end(),
+                                    [](const Deferred& a, const Deferred& b) { return a.openedAt < b.openedAt; });
+      const Deferred d = *first;
+      popUps.erase(first);
+      VisitChild(*d.object, d.parentRect, d.parentToScreen, d.scale, d.hasClip, d.clip, popUps);
+    }
   }
   return nodes;
 }
 
 void UiSystem::Visit(SceneObject& parent, const UiRect& parentRect, const Affine2& parentToScreen, float scale,
-                     bool hasClip, const UiRect& clip) {
+                     bool hasClip, const UiRect& clip, std::vector<Deferred>& popUps) {
   for (SceneObject* child : parent.Children()) {
     if (!child->ActiveSelf() || child->IsDestroyed()) continue;
-    UiNode n;
-    n.object = child;
-    Vec2 pivot;
-    Affine2 local;
-    float childScale = scale;
-    if (const RectTransform* rt = child->GetComponent<RectTransform>()) {
-      n.rect = rt->Compute(parentRect, &pivot);
-      const Transform& t = child->GetTransform();
-      local = Affine2::Translate(pivot);
-      const Quat q = t.LocalRotation();
-      if (q.x != 0 || q.y != 0 || q.z != 0) local = local * Affine2::Rotate(q.EulerAngles().z);
-      const Vec3 ls = t.LocalScale();
-      if (ls.x != 1 || ls.y != 1) local = local * Affine2::Scale({ls.x, ls.y});
-      childScale = scale * std::sqrt(std::fabs(ls.x * ls.y));
-    } else {
-      n.rect = parentRect;  // a plain object groups its children over the parent's rectangle
+    if (Modal* m = ShownModal(*child)) {
+      popUps.push_back({child, m->OpenedAt(), parentRect, parentToScreen, scale, hasClip, clip});
+      continue;
     }
-    n.toScreen = parentToScreen * local;
-    n.pixelScale = childScale;
-    n.graphic = child->GetComponent<Graphic>();
-    n.hasClip = hasClip;
-    n.clip = clip;
-    nodes.push_back(n);
-
-    bool childClip = hasClip;
-    UiRect childRect = clip;
-    if (const ScrollView* sv = child->GetComponent<ScrollView>(); sv && sv->clipContent) {
-      // Clip to the screen box of this element's rectangle.
-      const Vec2 a = n.toScreen.Apply(n.rect.Min()), b = n.toScreen.Apply(n.rect.Max());
-      UiRect box{std::fmin(a.x, b.x), std::fmin(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
-      childRect = hasClip ? UiRect::Intersect(clip, box) : box;
-      childClip = true;
-    }
-    Visit(*child, n.rect, n.toScreen, childScale, childClip, childRect);
+    VisitChild(*child, parentRect, parentToScreen, scale, hasClip, clip, popUps);
   }
+}
+
+void UiSystem::VisitChild(SceneObject& child, const UiRect& parentRect, const Affine2& parentToScreen, float scale,
+                          bool hasClip, const UiRect& clip, std::vector<Deferred>& popUps) {
+  UiNode n;
+  n.object = &child;
+  Vec2 pivot;
+  Affine2 local;
+  float childScale = scale;
+  if (const RectTransform* rt = child.GetComponent<RectTransform>()) {
+    n.rect = rt->Compute(parentRect, &pivot);
+    const Transform& t = child.GetTransform();
+    local = Affine2::Translate(pivot);
+    const Quat q = t.LocalRotation();
+    if (q.x != 0 || q.y != 0 || q.z != 0) local = local * Affine2::Rotate(q.EulerAngles().z);
+    const Vec3 ls = t.LocalScale();
+    if (ls.x != 1 || ls.y != 1) local = local * Affine2::Scale({ls.x, ls.y});
+    childScale = scale * std::sqrt(std::fabs(ls.x * ls.y));
+  } else {
+    n.rect = parentRect;  // a plain object groups its children over the parent's rectangle
+  }
+  n.toScreen = parentToScreen * local;
+  n.pixelScale = childScale;
+  n.graphic = child.GetComponent<Graphic>();
+  n.hasClip = hasClip;
+  n.clip = clip;
+  n.modal = ShownModal(child);
+  nodes.push_back(n);
+  if (n.modal) topModal = nodes.size();
+
+  bool childClip = hasClip;
+  UiRect childRect = clip;
+  if (const ScrollView* sv = child.GetComponent<ScrollView>(); sv && sv->clipContent) {
+    // Clip to the screen box of this element's rectangle.
+    const Vec2 a = n.toScreen.Apply(n.rect.Min()), b = n.toScreen.Apply(n.rect.Max());
+    UiRect box{std::fmin(a.x, b.x), std::fmin(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+    childRect = hasClip ? UiRect::Intersect(clip, box) : box;
+    childClip = true;
+  }
+  Visit(child, n.rect, n.toScreen, childScale, childClip, childRect, popUps);
 }
 
 const UiDrawList& UiSystem::BuildDrawList() {
@@ -152,7 +219,14 @@ const UiDrawList& UiSystem::BuildDrawList() {
   drawList.count = 0;
   UiPainter painter(drawList);
   FontLibrary* f = &Fonts();
+  const Vec2 screen = ScreenSize();
   for (const UiNode& n : nodes) {
+    if (n.modal && n.modal->dim.a > 0) {
+      // What lies below a pop-up looks as inert as it is.
+      painter.SetClip(nullptr);
+      const Vec2 corners[4] = {{0, 0}, {screen.x, 0}, screen, {0, screen.y}};
+      painter.Quad(0, nullptr, corners, {0, 0}, {1, 1}, n.modal->dim);
+    }
     if (!n.graphic || !n.graphic->IsActiveAndEnabled()) continue;
     painter.SetClip(n.hasClip ? &n.clip : nullptr);
     UiGeometry g;
@@ -171,15 +245,34 @@ const UiDrawList& UiSystem::BuildDrawList() {
 
 SceneObject* UiSystem::Raycast(Vec2 p) {
   Layout();
-  for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
-    const UiNode& n = *it;
+  // Only the topmost pop-up and what lies above it take the pointer.
+  const std::size_t live = topModal > 0 ? topModal - 1 : 0;
+  for (std::size_t i = nodes.size(); i-- > live;) {
+    const UiNode& n = nodes[i];
     if (!n.graphic || !n.graphic->raycastTarget || !n.graphic->IsActiveAndEnabled()) continue;
     if (n.hasClip && !n.clip.Contains(p)) continue;
     Affine2 inv;
     if (!n.toScreen.Invert(inv)) continue;
     if (n.rect.Contains(inv.Apply(p))) return n.object;
   }
-  return nullptr;
+  return topModal > 0 ? nodes[topModal - 1].object : nullptr;
+}
+
+Modal* UiSystem::TopModal() const { return topModal > 0 ? nodes[topModal - 1].modal : nullptr; }
+
+bool UiSystem::UnderModal(const SceneObject& element) const {
+  if (topModal == 0) return false;
+  for (std::size_t i = 0; i + 1 < topModal; ++i)
+    if (nodes[i].object == &element) return true;
+  return false;
+}
+
+bool UiSystem::Back() {
+  Layout();
+  Modal* m = TopModal();
+  if (!m) return false;
+  m->Close();
+  return true;
 }
 
 UiRect UiSystem::ScreenRect(const SceneObject& element) const {

@@ -3,11 +3,16 @@
 // draw order; canvases by sortOrder), draws it into a UiDrawList for the draw sink, owns the
 // UI textures and fonts, and routes pointer events from the InputSystem.
 //
+// Modal pop-ups (objects with an enabled Modal) are laid out after the rest of their canvas, in
+// the order they were shown; what lies before the topmost one takes no pointer events and the
+// back key goes to it.
+//
 // Screen coordinates are pixels with a TOP-LEFT origin, x right, y down.
 #include <memory>
 #include <vector>
 
 #include "platform/core/engine_system.h"
+#include "platform/core/handle.h"
 #include "platform/ui/affine2.h"
 #include "platform/ui/draw_list.h"
 #include "platform/ui/font_library.h"
@@ -19,6 +24,8 @@ namespace rubble {
 class SceneObject;
 class Canvas;
 class Graphic;
+struct Button;
+struct Modal;
 struct RectTransform;
 
 struct UiSettings {
@@ -36,6 +43,7 @@ struct UiNode {
   float pixelScale = 1;
   bool hasClip = false;
   UiRect clip;  ///< pixels
+  Modal* modal = nullptr;  ///< set on a shown pop-up's own node
 };
 
 class UiSystem : public EngineSystem {
@@ -62,8 +70,19 @@ class UiSystem : public EngineSystem {
   const UiDrawList& BuildDrawList();
   /// Lays out every canvas (BuildDrawList and Raycast do this themselves).
   const std::vector<UiNode>& Layout();
-  /// The topmost raycast-target element under a screen point, or nullptr.
+  /// The topmost raycast-target element under a screen point, or nullptr. While a pop-up is
+  /// shown, a point on nothing above it returns the pop-up itself (it takes the tap).
   SceneObject* Raycast(Vec2 screenPoint);
+  /// The topmost shown pop-up after the last layout, or nullptr.
+  Modal* TopModal() const;
+  /// Whether an element lies under the topmost pop-up after the last layout (it is inert).
+  bool UnderModal(const SceneObject& element) const;
+  /// The back key: the topmost pop-up's close button, if any pop-up is shown. Returns whether a
+  /// pop-up was there (it takes the key even when it has no close button).
+  bool Back();
+  /// The mouse pointer at a screen point: the button under it (not under a pop-up) looks
+  /// hovered, and wheel notches scroll the scroll view under it.
+  void Pointer(Vec2 mouse, Vec2 wheelNotches);
   /// Screen-space bounding box of an element after the last layout (empty when not laid out).
   UiRect ScreenRect(const SceneObject& element) const;
   /// An element's rectangle in its own space (reference units) after the last layout.
@@ -79,8 +98,11 @@ class UiSystem : public EngineSystem {
   UiTextureId AddTexture(int width, int height, const std::uint8_t* rgba);
 
  private:
+  struct Deferred;
   void Visit(SceneObject& parent, const UiRect& parentRect, const Affine2& parentToScreen, float scale,
-             bool hasClip, const UiRect& clip);
+             bool hasClip, const UiRect& clip, std::vector<Deferred>& popUps);
+  void VisitChild(SceneObject& child, const UiRect& parentRect, const Affine2& parentToScreen, float scale,
+                  bool hasClip, const UiRect& clip, std::vector<Deferred>& popUps);
   void ConnectInput();
 
   UiSettings settings;
@@ -89,8 +111,10 @@ class UiSystem : public EngineSystem {
   std::unique_ptr<FontLibrary> fonts;
   PointerRouter router;
   std::vector<UiNode> nodes;
+  std::size_t topModal = 0;  ///< index in nodes + 1; 0: no pop-up shown
   UiDrawList drawList;
   bool inputConnected = false;
+  Handle<Button> hovered;
 };
 
 }  // namespace rubble

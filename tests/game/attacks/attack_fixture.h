@@ -67,6 +67,7 @@ class AttackFixture : public ::testing::Test {
   }
   static void ResetStatics() {
     Touchpad::fire.Clear();
+    Touchpad::tapCapture.Clear();
     Touchpad::isBeingDrag = false;
     CameraEffect::cameraShaker.Reset();
     CameraShake::cameraController.Reset();

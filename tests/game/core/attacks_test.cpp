@@ -72,6 +72,7 @@ TEST_F(Attacks, FreshInstallShowsEveryLockAndABoughtAttackStaysOpen) {
 
 TEST_F(Attacks, PopUpAsksInChineseWithTheFullWidthQuestionMark) {
   GameplayHud hud = Hud();
+  store.SetString("Language", "zh");
   hud.lockAttacks->AttackSelected(0);
   EXPECT_EQ(hud.purchaseText->text, "购买这个武器花费 300 金币？");
   EXPECT_EQ(hud.purchaseText->text, "\xE8\xB4\xAD\xE4\xB9\xB0\xE8\xBF\x99\xE4\xB8\xAA\xE6\xAD\xA6\xE5\x99\xA8\xE8\x8A\xB1\xE8\xB4\xB9 300 "

@@ -58,6 +58,7 @@ class GraphicsQualityTest : public ::testing::Test {
     renderer = &engine.AddSystem(std::make_unique<Renderer>(CreateNullBackend(1280, 720)));
     system = &engine.AddSystem(std::make_unique<GraphicsQualitySystem>());
     system->measureDrivenClock = true;
+    system->JudgeThisScene();  // as a city does
     SceneObject& cam = engine.CreateObject("MainCamera");
     cam.SetTag("MainCamera");
     cam.AddComponent<Camera>();
@@ -91,6 +92,43 @@ TEST_F(GraphicsQualityTest, AHeadlessRunWithItsMadeUpFrameTimesStoresNothing) {
   RunFrames(3 * (GraphicsQualitySystem::kWarmupFrames + GraphicsQualitySystem::kSampleFrames), 0.040);
   EXPECT_FALSE(HasGraphicsQuality());
   EXPECT_EQ(renderer->Quality(), RenderQuality::High);
+}
+
+// Where the level is judged: only in scenes that ask (the cities), never on a cheap front-end
+// scene, not under a full-screen ad, and a level settled by itself is judged again at each city.
+TEST_F(GraphicsQualityTest, JudgedOnlyInCitiesAndAnAutomaticLevelIsJudgedAgainAtEachCity) {
+  constexpr int kMeasure = GraphicsQualitySystem::kWarmupFrames + GraphicsQualitySystem::kSampleFrames;
+  engine.Scenes().Register("Menu", [](Engine&) {});
+  engine.Scenes().Register("City", [](Engine& e) { e.GetSystem<GraphicsQualitySystem>()->JudgeThisScene(); });
+  engine.Scenes().Load("Menu");
+  RunFrames(3, 1.0 / 60.0);
+  RunFrames(2 * kMeasure, 1.0 / 60.0);  // the menu is fast
+  EXPECT_FALSE(HasGraphicsQuality()) << "a front-end scene settles nothing";
+
+  engine.Scenes().Load("City");
+  RunFrames(3, 1.0 / 60.0);
+  engine.SetSuspended(true);  // a full-screen ad: cheap frames that must not count
+  RunFrames(2 * kMeasure, 1.0 / 60.0);
+  engine.SetSuspended(false);
+  EXPECT_FALSE(HasGraphicsQuality());
+  RunFrames(kMeasure, 0.040);
+  EXPECT_EQ(renderer->Quality(), RenderQuality::Medium) << "the city is slow at high";
+  RunFrames(kMeasure, 1.0 / 60.0);
+  ASSERT_TRUE(HasGraphicsQuality());
+  EXPECT_EQ(GetGraphicsQuality(), RenderQuality::Medium);
+  EXPECT_EQ(store.GetInt(kGraphicsQualityAutoKey), 1);
+
+  // A level settled by itself (or stored by an older build on the menu) is judged again in the
+  // next city, and only ever steps down.
+  engine.Scenes().Load("City");
+  RunFrames(3, 1.0 / 60.0);
+  EXPECT_EQ(renderer->Quality(), RenderQuality::Medium);
+  RunFrames(2 * kMeasure, 0.040);
+  EXPECT_EQ(GetGraphicsQuality(), RenderQuality::Low);
+  engine.Scenes().Load("Menu");
+  RunFrames(3, 1.0 / 60.0);
+  RunFrames(kMeasure, 1.0 / 60.0);
+  EXPECT_EQ(GetGraphicsQuality(), RenderQuality::Low) << "fast menu frames never step it up";
 }
 
 TEST_F(GraphicsQualityTest, FastFramesKeepHighAndStoreIt) {

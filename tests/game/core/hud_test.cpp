@@ -52,7 +52,7 @@ TEST_F(Hud, TappingALockOpensItsPurchasePrompt) {
   ASSERT_NE(hit, nullptr);
   ASSERT_TRUE(hit->GetComponent<Button>()->Press());
   EXPECT_EQ(hud.lockAttacks->selectedAttack, 2);
-  EXPECT_EQ(hud.purchaseText->text, "购买这个武器花费 800 金币？");
+  EXPECT_EQ(hud.purchaseText->text, "Buy this weapon for 800 coins?");
   EXPECT_EQ(HitAtCentreOf(*hud.purchasePopUp->FindChild("CancelButton")), hud.purchasePopUp->FindChild("CancelButton"))
       << "the pop-up lies over everything";
 }
@@ -66,16 +66,21 @@ TEST_F(Hud, ScreenshotShowsBarClockCoinsAttackBarAndPrompt) {
   hud.spawnBuildings->totallBuildings = 8;
   hud.spawnBuildings->demolishedBuildings = 2;
   hud.spawnBuildings->BuildingDemolished();
-  hud.lockAttacks->AttackSelected(0);
   engine.Tick();
-  EXPECT_TRUE(sink.SavePng("gameplay_hud.png"));
   // The bar (700 of the top bar's 900 reference units, centred, 110 units down under the
   // banner's strip, at scale 2/3) is filled to 3/8.
   const float s = 2.0f / 3.0f, barLeft = 640 - 450 * s, barWidth = 700 * s, barY = (110 + 45) * s;
-  const Color filled = sink.Pixel(static_cast<int>(barLeft + barWidth * 0.30f), static_cast<int>(barY));
-  const Color empty = sink.Pixel(static_cast<int>(barLeft + barWidth * 0.45f), static_cast<int>(barY));
+  const int filledX = static_cast<int>(barLeft + barWidth * 0.30f), emptyX = static_cast<int>(barLeft + barWidth * 0.45f);
+  const Color filled = sink.Pixel(filledX, static_cast<int>(barY));
+  const Color empty = sink.Pixel(emptyX, static_cast<int>(barY));
   EXPECT_GT(filled.r, 0.8f);
   EXPECT_LT(empty.r, 0.3f);
+  // With the purchase prompt up the HUD shows through dimmed.
+  hud.lockAttacks->AttackSelected(0);
+  engine.Tick();
+  EXPECT_TRUE(sink.SavePng("gameplay_hud.png"));
+  const Color dimmed = sink.Pixel(filledX, static_cast<int>(barY));
+  EXPECT_NEAR(dimmed.r, filled.r * 0.4f, 0.05f);
   EXPECT_EQ(hud.percText->text, "37 %");
   EXPECT_EQ(hud.coinsText->text, "1234");
 }

@@ -5,6 +5,10 @@
 
 #include "game/core/game_fixture.h"
 #include "game/core/gameplay_settings.h"
+#include "game/core/timer.h"
+#include "game/frontend/register.h"
+#include "game/frontend/tutorial.h"
+#include "platform/ui/button.h"
 #include "game/scenes/gameplay/gameplay_hud.h"
 #include "platform/ui/text.h"
 
@@ -23,7 +27,10 @@ TEST(TimerFormat, MinutesAndSecondsTwoDigitsEach) {
 
 class Countdown : public test::GameTest {
  protected:
-  GameplayHud Hud(float seconds, bool start = true) {
+  /// firstLevel: the first-shot hints are still to be acknowledged (a new player).
+  GameplayHud Hud(float seconds, bool start = true, bool firstLevel = false) {
+    if (!firstLevel)
+      for (int i = 0; i < 4; ++i) store.SetInt(TutorialManager::Key(i), 1);
     HudOptions o;
     o.countdownSeconds = seconds;
     o.startCountdown = start;
@@ -47,6 +54,47 @@ TEST_F(Countdown, StandsStillAtTimeScaleZero) {
   engine.RunSeconds(10);
   EXPECT_NEAR(Timer::timeRemaining, 30.0f, 0.05f);
   EXPECT_EQ(hud.timeText->text, "00:29");
+}
+
+// What asks the player something over the city holds the countdown: the purchase pop-ups, the
+// coin video offer, and the hints before the first shot. Pressed through the buttons.
+TEST_F(Countdown, HeldWhileTheGameAsksThePlayerSomethingOverTheCity) {
+  RegisterFrontendTypes();  // the hints' OK buttons reach the tutorial chain by name
+  GameplayHud hud = Hud(60, true, /*firstLevel=*/true);
+  auto press = [&](const char* path) {
+    SceneObject* o = engine.FindByPath(path);
+    ASSERT_NE(o, nullptr) << path;
+    o->GetComponent<Button>()->Press();
+    engine.Tick();
+  };
+  auto passes = [&](double seconds) {
+    const float before = Timer::timeRemaining;
+    engine.RunSeconds(seconds);
+    return before - Timer::timeRemaining;
+  };
+  ASSERT_TRUE(hud.timer->Held()) << "the first hint is up";
+  EXPECT_NEAR(passes(5), 0.0f, 1e-4f);
+  EXPECT_EQ(hud.timeText->text, "01:00");
+  // The three hints before the first shot, each acknowledged with its OK.
+  for (const char* hint : {"Canvas/Hints/SelectAttack/OkButton", "Canvas/Hints/ChooseMissile/OkButton",
+                           "Canvas/Hints/TapBuilding/OkButton"})
+    press(hint);
+  EXPECT_FALSE(hud.timer->Held()) << "the drag hint comes after the first shot";
+  EXPECT_NEAR(passes(2), 2.0f, 0.05f);
+
+  ASSERT_FALSE(hud.lockButtons.empty());
+  const std::string lock = hud.lockButtons[0]->Path();
+  press(lock.c_str());
+  ASSERT_TRUE(hud.purchasePopUp->ActiveSelf());
+  EXPECT_NEAR(passes(3), 0.0f, 1e-4f) << "the buy question";
+  press("Canvas/PurchasePopUp/CancelButton");
+  EXPECT_NEAR(passes(1), 1.0f, 0.05f);
+  hud.notEnoughCoins->SetActive(true);
+  EXPECT_NEAR(passes(1), 0.0f, 1e-4f) << "not enough coins";
+  hud.notEnoughCoins->SetActive(false);
+  ASSERT_TRUE(hud.coins->watchAd);
+  hud.coins->watchAd->SetActive(true);
+  EXPECT_NEAR(passes(1), 0.0f, 1e-4f) << "the coin video offer";
 }
 
 TEST_F(Countdown, ZeroShowsTimeUpThenTheFailurePanel) {

@@ -35,13 +35,15 @@ class LevelCompleteRun : public test::E2eTest<> {
 TEST_F(LevelCompleteRun, FreshStoreEightDemolitionsWinTheFirstLevel) {
   std::map<std::string, Json> a = test::RunScript("level_complete.jsonl");
 
-  EXPECT_EQ(a["clock"]["value"], "02:59") << "level 1 plays against a visible 3-minute clock";
-  EXPECT_EQ(a["prompt"]["value"], "购买这个武器花费 300 金币？");
+  EXPECT_EQ(a["clock"]["value"], "03:00") << "level 1 shows its 3-minute clock, held while the first hint is up";
+  EXPECT_EQ(a["prompt"]["value"], "Buy this weapon for 300 coins?") << "English unless the player chose otherwise";
+  EXPECT_EQ(a["prompt_zh"]["value"], "购买这个武器花费 300 金币？") << "the Chinese question keeps its exact bytes";
   EXPECT_EQ(a["perc3"]["value"], "37 %");
   EXPECT_EQ(a["scale_before"]["value"], 1.0);
 
   EXPECT_EQ(a["scale"]["value"], 0.0);
   EXPECT_EQ(a["coins"]["value"], 5000);
+  EXPECT_EQ(a["coins_label"]["value"], "5000") << "the label shows the win at once";
   EXPECT_EQ(a["open"]["value"], 2);
   EXPECT_EQ(a["completed"]["value"], true);
   ASSERT_FALSE(a["panel"]["objects"].empty());

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "fracture/fragmenter.h"
+#include "fracture/gltf_writer.h"
 #include "fracture/obj_writer.h"
 #include "fracture/random_source.h"
 #include "game/fracture/fracture_fixture.h"
@@ -65,6 +66,44 @@ TEST_F(PrefracturedSetTest, LoadsFrozenFragmentsWithCutFacesWhereTheObjectStands
     anyCut |= !mesh->Triangles(1).empty();
   }
   EXPECT_TRUE(anyCut) << "cut faces come back in their own sub-mesh";
+}
+
+// The glTF form of a set: one node per fragment with its mass, as a file or inside the folder.
+TEST_F(PrefracturedSetTest, LoadsGltfSetsByFileOrFolder) {
+  SceneObject& statue = MakeBreakable("Statue", {1, 2, 1}, 6);
+  fracture::FractureOptions o;
+  o.fragmentCount = 3;
+  fracture::SeededRandom random(5);
+  const std::vector<MeshData> parts =
+      fracture::Fragmenter::Fracture(statue.GetComponent<MeshFilter>()->SharedMesh()->Data(), o, random);
+  fracture::GltfWriteOptions w;
+  w.masses = {1.0, 2.0, 3.0};
+  std::vector<const MeshData*> meshes;
+  for (const MeshData& m : parts) meshes.push_back(&m);
+  ASSERT_EQ(fracture::WriteGltfFile((dir / "prefractured.glb").string(), meshes, w), "");
+  for (const std::string& where : {(dir / "prefractured.glb").string(), dir.string()}) {
+    statue.SetActive(true);
+    SceneObject* root = LoadPrefracturedSet(statue, where);
+    ASSERT_NE(root, nullptr) << where;
+    ASSERT_EQ(root->ChildCount(), 3u);
+    float mass = 0;
+    bool anyCut = false;
+    for (SceneObject* f : root->Children()) {
+      EXPECT_TRUE(f->GetComponent<UnfreezeFragment>()->isFrozen);
+      mass += f->GetComponent<RigidBody>()->Mass();
+      const auto& mesh = f->GetComponent<MeshFilter>()->SharedMesh();
+      ASSERT_EQ(mesh->SubMeshCount(), 2u);
+      anyCut |= !mesh->Triangles(1).empty();
+    }
+    EXPECT_NEAR(mass, 6.0f, 1e-5f);
+    EXPECT_TRUE(anyCut);
+    EXPECT_FALSE(statue.ActiveSelf());
+  }
+  std::ofstream(dir / "broken.glb") << "glTF";
+  statue.SetActive(true);
+  EXPECT_EQ(LoadPrefracturedSet(statue, (dir / "broken.glb").string()), nullptr);
+  EXPECT_TRUE(Logged("truncated binary glTF"));
+  EXPECT_TRUE(statue.ActiveSelf());
 }
 
 TEST_F(PrefracturedSetTest, BrokenOrForeignSetsAreRefusedWithAnError) {

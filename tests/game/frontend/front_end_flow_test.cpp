@@ -132,6 +132,7 @@ TEST_F(FrontEndTest, DailyRewardsMachineLevelListAndFirstShotHints) {
   Press("Canvas/CongratsPanel/Card/OkButton");
   Press("Canvas/Selection/BackButton");
   Advance(4.5);
+  Advance(5.5);  // its interstitial: the scene changes once the ad is closed
   ASSERT_EQ(Scene(), "MainMenu");
 
   Press("Canvas/PlayButton");

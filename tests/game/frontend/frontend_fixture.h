@@ -36,6 +36,7 @@ inline void ResetFrontEndStatics() {
   CameraEffect::cameraShaker.Reset();
   CameraShake::cameraController.Reset();
   Touchpad::fire.Clear();
+  Touchpad::tapCapture.Clear();
   Touchpad::isBeingDrag = false;
   MobAdsNetwork::instance.Reset();
   Time::SetScale(1);

@@ -7,6 +7,7 @@
 #include "game/core/game_play_references.h"
 #include "game/core/player_store.h"
 #include "game/core/timer.h"
+#include "game/frontend/tutorial.h"
 #include "platform/input/device.h"
 #include "platform/services/full_screen_ad_screen.h"
 #include "platform/services/rate_prompt.h"
@@ -22,6 +23,7 @@ class ButtonsTest : public FrontEndTest {
     config.ads.consent.initialStatus = ConsentStatus::Obtained;
     config.ads.rewarded.duration = 2;
     config.placementAds.placement.duration = 2;
+    config.frequencyCap.interstitialSeconds = 0;  // the pause interstitial right after the boot's ad
     Install(config);
     engine.Scenes().Load(0);
     engine.RunSeconds(7, kDt);
@@ -131,6 +133,9 @@ TEST_F(ButtonsTest, NextOnLevelFourStoresLevelFiveAndLoadsThroughItsScreen) {
 
 TEST_F(ButtonsTest, ResumeAfterTheCountdownRanOutDoesNotFailTheLevelAgain) {
   Start();
+  for (int i = 0; i < 4; ++i) SettingsStore::Current().SetInt(TutorialManager::Key(i), 1);
+  engine.Scenes().Load("GameplayTest");  // again, with the hints acknowledged
+  engine.RunFrames(3, kDt);
   Timer::timeRemaining = 0.05f;
   engine.RunSeconds(3, kDt);
   GamePlayReferences* refs = GamePlayReferences::Instance.Get();
@@ -144,14 +149,22 @@ TEST_F(ButtonsTest, ResumeAfterTheCountdownRanOutDoesNotFailTheLevelAgain) {
 
 TEST_F(ButtonsTest, MenuAndRestartLeaveThroughTheirLoadingScreens) {
   Start();
+  auto* first = engine.FindFirst<GamePlayBtns>();
   Press("Canvas/PauseButton");
   Press("Canvas/PausePanel/RestartButton");
   EXPECT_EQ(Time::Scale(), 1.0f);
+  // The pause interstitial (2 s) comes up a frame later; the loading screen's 4 s go on after it.
   engine.RunSeconds(4.2, kDt);
+  EXPECT_EQ(engine.FindFirst<GamePlayBtns>(), first) << "not yet restarted";
+  engine.RunSeconds(2.2, kDt);
   EXPECT_EQ(Scene(), "GameplayTest");
+  EXPECT_NE(engine.FindFirst<GamePlayBtns>(), first) << "restarted";
   Press("Canvas/PauseButton");
   Press("Canvas/PausePanel/MenuButton");
+  // Again the pause interstitial holds the loading screen's 4 s.
   engine.RunSeconds(4.2, kDt);
+  EXPECT_EQ(Scene(), "GameplayTest");
+  engine.RunSeconds(8, kDt);
   EXPECT_EQ(Scene(), "MainMenu");
 }
 

@@ -36,7 +36,16 @@ TEST_F(GarageTest, BuyingNeedsTheCoinsAndOpensTheDoor) {
   EXPECT_EQ(m.count, 2);
   EXPECT_FALSE(m.playBtn->Interactable());
   EXPECT_TRUE(Shown("Canvas/Selection/Locked"));
+  EXPECT_FALSE(m.buyButton->Interactable()) << "1000 coins do not cover it: the buy button is unusable and looks it";
+  Automation::Handle({{"cmd", "call"}, {"path", "Canvas/Selection/Locked/BuyButton"}, {"component", "Button"}, {"op", "Press"}});
+  EXPECT_FALSE(Shown("Canvas/BuyPanel"));
+
+  // Enough coins when the question opens, too few when it is answered (spent meanwhile).
+  PlayerStore::SetCoins(5000);
+  Advance(kDt);
   Press("Canvas/Selection/Locked/BuyButton");
+  ASSERT_TRUE(Shown("Canvas/BuyPanel"));
+  PlayerStore::SetCoins(1000);
   Press("Canvas/BuyPanel/Card/YesButton");
   EXPECT_TRUE(Shown("Canvas/NotEnoughCoins"));
   EXPECT_EQ(PlayerStore::GetCoins(), 1000);
@@ -44,6 +53,7 @@ TEST_F(GarageTest, BuyingNeedsTheCoinsAndOpensTheDoor) {
   Press("Canvas/NotEnoughCoins/Card/OkButton");
 
   PlayerStore::SetCoins(5000);
+  Advance(kDt);
   Press("Canvas/Selection/Locked/BuyButton");
   Press("Canvas/BuyPanel/Card/YesButton");
   EXPECT_TRUE(Shown("Canvas/CongratsPanel"));

@@ -5,6 +5,7 @@
 #include "game/frontend/loading_screen.h"
 #include "game/frontend/ui_kit.h"
 #include "platform/input/device.h"
+#include "platform/services/ad_frequency_cap.h"
 #include "platform/ui/image.h"
 
 namespace rubble {
@@ -73,14 +74,20 @@ TEST_F(LoadingTest, WaitsTheFullTimeEvenWhenTheSceneLoadedAtOnce) {
   EXPECT_NEAR(BarWatch::lastFill, 3.9f / 4.0f, 0.01f);
 }
 
-TEST_F(LoadingTest, PictureFollowsTheAdAndTheNetwork) {
+// The ad picture promises an ad: not offline, and not while the frequency cap holds ads back
+// (the request is still made at the end, and finds none ready).
+TEST_F(LoadingTest, PictureFollowsTheAdTheNetworkAndTheFrequencyCap) {
   struct Case {
     bool showAd;
     bool online;
+    bool capped;
     bool adPicture;
   };
-  for (const Case c : {Case{true, true, true}, Case{true, false, false}, Case{false, true, false}, Case{false, false, false}}) {
-    SCOPED_TRACE(std::to_string(c.showAd) + std::to_string(c.online));
+  for (const Case c : {Case{true, true, false, true}, Case{true, false, false, false}, Case{false, true, false, false},
+                       Case{false, false, false, false}, Case{true, true, true, false}}) {
+    SCOPED_TRACE(std::to_string(c.showAd) + std::to_string(c.online) + std::to_string(c.capped));
+    AdFrequencyCap::Reset();
+    if (c.capped) AdFrequencyCap::RecordClosed(AdFormat::Interstitial);
     showAd = c.showAd;
     Device::SetReachable(c.online);
     Enter();

@@ -3,6 +3,8 @@
 // outlive their caller.
 #include "frontend_fixture.h"
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,6 +16,8 @@
 #include "platform/services/ad_sdk.h"
 #include "platform/services/full_screen_ad_screen.h"
 #include "platform/services/placement_ads.h"
+#include "platform/services/services_commands.h"
+#include "store/temp_dir.h"
 
 namespace rubble {
 namespace {
@@ -189,6 +193,7 @@ TEST_F(AdsTest, RewardedCallbacksFollowTheRules) {
     config.placementAds.placement.duration = 2;
     config.placementAds.placement.showFails = c.placementShowFails;
     config.ads.consent.initialStatus = ConsentStatus::Obtained;
+    config.ads.appOpen.fillRate = 0;  // the boot's app-open ad would follow the video at once
     Boot(config);
     RunReal(2);  // initialised, ads loaded
     int success = 0, fail = 0;
@@ -250,6 +255,7 @@ TEST_F(AdsTest, ResumeShowsNoAppOpenAdRightAfterAFullScreenAd) {
   config.ads.consent.initialStatus = ConsentStatus::Obtained;
   config.ads.interstitial.duration = 1;
   config.ads.appOpen.duration = 1;
+  config.frequencyCap.interstitialSeconds = 0;  // the interstitial is really shown
   Boot(config);
   RunReal(8);
   Ads().AppOpenRequired = true;
@@ -263,6 +269,96 @@ TEST_F(AdsTest, ResumeShowsNoAppOpenAdRightAfterAFullScreenAd) {
   engine->SetApplicationPaused(true);
   engine->SetApplicationPaused(false);
   EXPECT_TRUE(Logged("Showing app open ad."));
+}
+
+// An interstitial held back by the frequency cap is a request that finds no ad ready: the facade
+// goes the way it goes for one not loaded (the second network's placement, itself held back, and a
+// new primary request), and nothing comes on screen.
+TEST_F(AdsTest, AnInterstitialHeldBackByTheCapTakesTheNotLoadedPath) {
+  ServicesConfig config;
+  config.ads.consent.initialStatus = ConsentStatus::Obtained;
+  config.ads.interstitial.duration = 1;
+  config.ads.appOpen.fillRate = 0;
+  Boot(config);
+  RunReal(8);
+  Ads().ShowInterstitial();
+  RunReal(0.2);
+  ASSERT_TRUE(Ads().isAdRunning) << "the first one is shown";
+  RunReal(2);
+  ASSERT_FALSE(FullScreenAdScreen::IsShowing());
+  RunReal(1);
+  const std::shared_ptr<InterstitialAd> held = Ads().interstitial1;
+  ASSERT_TRUE(held) << "the next one is loaded";
+  Ads().isAdClosed = false;
+  Log::Clear();
+  Ads().ShowInterstitial();
+  RunReal(0.5);
+  EXPECT_FALSE(FullScreenAdScreen::IsShowing()) << "held back: 3 s after the last one";
+  EXPECT_FALSE(Ads().isAdRunning);
+  EXPECT_TRUE(Ads().isAdClosed) << "set before the second network's placement is asked";
+  EXPECT_NE(Ads().interstitial1, held) << "a new primary interstitial was requested";
+  EXPECT_FALSE(Logged("Interstitial opened."));
+
+  RunReal(90);
+  Ads().ShowInterstitial();
+  RunReal(0.2);
+  EXPECT_TRUE(FullScreenAdScreen::IsShowing()) << "after the interval the next one shows";
+}
+
+// The consent answer is kept as a consent library keeps it, in a file of its own in the data
+// folder: the second start of the app shows no form and starts the ads at once.
+TEST_F(AdsTest, TheConsentAnswerIsKeptAcrossStarts) {
+  test::TempDir dir;
+  // A player at the screen closes full-screen ads by hand; here the app-open ad runs its course.
+  std::ofstream(dir.Path() / "services.json") << R"({"ads": {"appOpen": {"viewer": "watch_to_end"}}})";
+  auto start = [&] {
+    Fresh();
+    engine->AddSystem(std::make_unique<ServicesSystem>(dir.Path(), /*playerAtScreen=*/true));
+    RegisterGameTypes();
+    RegisterBootScene(engine->Scenes());
+    engine->Scenes().Register("MainMenu", [this](Engine&) { ++menuLoads; });
+    engine->Scenes().Load(0);
+    engine->Tick(kDt);
+  };
+  start();
+  RunReal(1);
+  ASSERT_TRUE(AdConsent::IsFormShowing()) << "a first start asks";
+  Automation::Register("consent_form", ConsentFormCommand);
+  EXPECT_EQ(Automation::Handle({{"cmd", "consent_form"}, {"agree", true}})["status"], "obtained");
+  RunReal(10);
+  EXPECT_EQ(menuLoads, 1);
+  EXPECT_TRUE(std::filesystem::exists(dir.Path() / "ad_consent.json"));
+
+  for (int run = 2; run <= 3; ++run) {
+    SCOPED_TRACE("start " + std::to_string(run));
+    start();
+    EXPECT_EQ(AdConsent::Status(), ConsentStatus::Obtained) << "known before gathering";
+    bool asked = false;
+    for (int i = 0; i < 10 * 60; ++i) {
+      engine->Tick(kDt);
+      asked = asked || AdConsent::IsFormShowing();
+    }
+    EXPECT_FALSE(asked) << "no form comes back";
+    EXPECT_TRUE(AdSdk::IsInitialized());
+    EXPECT_GE(menuLoads, 1);
+  }
+
+  // A refusal is an answer too: kept, not asked again, and no ads.
+  std::filesystem::remove(dir.Path() / "ad_consent.json");
+  start();
+  RunReal(1);
+  ASSERT_TRUE(AdConsent::IsFormShowing());
+  AdConsent::AnswerForm(false);
+  RunReal(5);
+  start();
+  bool asked = false;
+  for (int i = 0; i < 5 * 60; ++i) {
+    engine->Tick(kDt);
+    asked = asked || AdConsent::IsFormShowing();
+  }
+  EXPECT_FALSE(asked);
+  EXPECT_FALSE(AdSdk::IsInitialized()) << "still no ads";
+  EXPECT_EQ(menuLoads, 1) << "the menu after the usual 3 s";
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "game/destruction/car_health.h"
 #include "game/destruction/destruction.h"
 #include "game/run_statics.h"
+#include "game/frontend/tutorial.h"
 #include "game/scenes/city/city_builder.h"
 #include "game/scenes/city/city_data.h"
 #include "game/scenes/city/city_demo.h"
@@ -179,6 +180,7 @@ TEST_P(CityTest, SceneHasTheLevelsBuildingsTrafficLampsAndEveryAttack) {
 }
 
 TEST_P(CityTest, OpeningFlightHoldsTheCountdownAndATapEndsItInTheStartingView) {
+  for (int i = 0; i < 4; ++i) store.SetInt(TutorialManager::Key(i), 1);  // no hint holds it after the flight
   BuildCity(engine, style);
   engine.Tick(kDt);
   auto* flight = engine.FindFirst<CityFlyOver>();
@@ -195,7 +197,7 @@ TEST_P(CityTest, OpeningFlightHoldsTheCountdownAndATapEndsItInTheStartingView) {
   EXPECT_FALSE(controller->Enabled()) << "the free camera waits";
   EXPECT_GT(camera.Position().y, 80.0f) << "high over the city";
 
-  Touchpad::fire.Invoke({640, 360});
+  Touchpad::tapCapture.Invoke({640, 360});
   EXPECT_FALSE(flight->flying);
   EXPECT_TRUE(flight->skipped);
   EXPECT_TRUE(Timer::timerIsRunning);

@@ -24,6 +24,7 @@ class TouchSurfaceTest : public ::testing::Test {
     VirtualAxes::Clear();
     Touchpad::isBeingDrag = false;
     Touchpad::fire.Clear();
+    Touchpad::tapCapture.Clear();
     UiSystem::Ensure();
     SceneObject& canvas = engine.CreateObject("Canvas");
     canvas.AddComponent<Canvas>();
@@ -39,6 +40,7 @@ class TouchSurfaceTest : public ::testing::Test {
   }
   ~TouchSurfaceTest() override {
     Touchpad::fire.Clear();
+    Touchpad::tapCapture.Clear();
     Touchpad::isBeingDrag = false;
     VirtualAxes::Clear();
   }

@@ -22,11 +22,13 @@ class TouchpadTest : public ::testing::Test {
     VirtualAxes::Clear();
     Touchpad::isBeingDrag = false;
     Touchpad::fire.Clear();
+    Touchpad::tapCapture.Clear();
     // Start away from time 0 so press times are ordinary numbers.
     engine.RunFrames(4, 0.25);
   }
   ~TouchpadTest() override {
     Touchpad::fire.Clear();
+    Touchpad::tapCapture.Clear();
     Touchpad::isBeingDrag = false;
   }
 

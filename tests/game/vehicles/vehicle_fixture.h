@@ -45,6 +45,7 @@ class VehicleTest : public GameTest {
     Random::InitState(7);
     VirtualAxes::Clear();
     Touchpad::fire.Clear();
+    Touchpad::tapCapture.Clear();
     Touchpad::isBeingDrag = false;
     CameraEffect::cameraShaker.Reset();
     CameraShake::cameraController.Reset();
@@ -55,6 +56,7 @@ class VehicleTest : public GameTest {
   ~VehicleTest() override {
     VirtualAxes::Clear();
     Touchpad::fire.Clear();
+    Touchpad::tapCapture.Clear();
     Touchpad::isBeingDrag = false;
     Time::SetScale(1);
   }

@@ -3,17 +3,23 @@
 #include "game/scenes/setup/landmark_setup.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "content/city_kit.h"
 #include "game/camera/camera_controller.h"
+#include "game/camera/pan_bounds.h"
 #include "game/camera/camera_shaker.h"
+#include "game/core/graphics_quality.h"
+#include "game/camera/framing.h"
 #include "game/core/player_store.h"
 #include "game/scenes/city/city_attacks.h"
 #include "game/scenes/city/city_behaviours.h"
 #include "game/scenes/city/city_data.h"
 #include "game/scenes/city/city_demo.h"
 #include "game/scenes/city/city_fly_over.h"
+#include "game/scenes/city/type_choice_hint.h"
+#include "game/frontend/ui_kit.h"
 #include "game/scenes/city/mini_map.h"
 #include "game/scenes/city/night_lights.h"
 #include "game/scenes/city/city_pieces.h"
@@ -34,6 +40,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_system.h"
 
 namespace rubble {
 namespace {
@@ -76,6 +83,8 @@ void SetCityDemo(bool on, std::filesystem::path outDir) {
 
 void BuildCity(Engine& engine, const CityStyle& style) {
   PhysicsWorld::Install(engine);
+  // The graphics quality chosen by itself is judged here, where the frames cost what play costs.
+  if (auto* quality = engine.GetSystem<GraphicsQualitySystem>()) quality->JudgeThisScene();
   // The main menu starts the analytics session; this scene may be the first one of a run.
   if (!AnalyticsSdk::IsInitialized()) Analytics::initialize(1);
 
@@ -141,10 +150,21 @@ void BuildCity(Engine& engine, const CityStyle& style) {
   const float height = std::max(62.0f, static_cast<float>(floors) * cityLayout.floorHeight + 36.0f);
   // The free camera pans x with the vertical drag and z with the horizontal one, so it looks
   // along +x: then the city follows the finger.
-  cameraObject.GetTransform().SetLocalPosition({-height, height, 0});
+  // On a narrower screen than 16:9 (4:3, portrait) it stands back until the level's buildings
+  // are in view across the screen as far as a 16:9 screen shows them (the screen's horizontal
+  // runs along z).
+  constexpr float kFieldOfView = 55, kLotMargin = 18;
+  const float distance = height * 1.41421356f;
+  float halfWidth = 0;
+  for (const BuildingPlan& b : level.buildings)
+    halfWidth = std::max(halfWidth, std::fabs(cityLayout.LotCenter(b.blockX, b.blockZ, b.slot).z - middle.z) + kLotMargin);
+  const float wideHalfWidth = distance * std::tan(kFieldOfView * 0.5f * 3.14159265f / 180.0f) * (16.0f / 9.0f);
+  const Vec2 screen = UiSystem::Find() ? UiSystem::Find()->ScreenSize() : Vec2{16, 9};
+  const float back = FramingDistanceScale(screen.x / screen.y, kFieldOfView, distance, std::min(halfWidth, wideHalfWidth));
+  cameraObject.GetTransform().SetLocalPosition(Vec3{-height, height, 0} * back);
   cameraObject.GetTransform().SetLocalEulerAngles({44, 90, 0});
   cameraObject.AddConfigured<Camera>([](Camera& c) {
-    c.fieldOfView = 55;
+    c.fieldOfView = kFieldOfView;
     c.nearClipPlane = 0.5f;
     c.farClipPlane = 900;
   });
@@ -177,6 +197,24 @@ void BuildCity(Engine& engine, const CityStyle& style) {
     }
   }
 
+  // What a tap with an attack but no type of it chosen is told.
+  if (SceneObject* canvas = hud.canvas.Get(); canvas && hud.session) {
+    ui_kit::Kit kit(engine);
+    SceneObject& box = kit.Element("TypeHint", *canvas, {0.5f, 0.45f}, {1500, 96});
+    kit.Fill(box, Color{0.08f, 0.09f, 0.12f, 0.85f}).raycastTarget = false;
+    Text& text = kit.Label(kit.Stretched("Text", box), "", 44);
+    text.color = ui_kit::kGold;
+    text.raycastTarget = false;
+    box.SetActive(false);
+    box.SetSiblingIndex(1);  // over the city, under every panel
+    hud.session->AddConfigured<TypeChoiceHint>([&](TypeChoiceHint& h) {
+      h.hintBox = box;
+      h.hintText = text;
+      h.attackButtons = hud.attackButtons;
+      h.selector = hud.attackType;
+    });
+  }
+
   // Frame-rate readout of the free camera.
   Handle<Text> fps;
   if (SceneObject* canvas = hud.canvas.Get()) {
@@ -196,6 +234,15 @@ void BuildCity(Engine& engine, const CityStyle& style) {
     c.maxX = limitX;
     c.minZ = -limitZ;
     c.maxZ = limitZ;
+  });
+  // The pan stops where the screen's edges reach the city's: the empty land beyond never
+  // fills the view, whatever the window's shape or the zoom.
+  rig.AddConfigured<PanBounds>([&](PanBounds& b) {
+    b.halfX = cityLayout.ExtentX() * 0.5f;
+    b.halfZ = cityLayout.ExtentZ() * 0.5f;
+    b.view = *cameraObject.GetComponent<Camera>();
+    b.viewOffset = cameraObject.GetTransform().LocalPosition();
+    b.viewEuler = cameraObject.GetTransform().LocalEulerAngles();
   });
 
   // The full-screen touch surface, under every widget. Its axes feed the camera's pan.
@@ -249,6 +296,9 @@ void RegisterCityTypes() {
       .Field("windowNight", &NightLights::windowNight)
       .Field("lampPoolAlpha", &NightLights::lampPoolAlpha)
       .Field("night", &NightLights::night);
+  Reflection::Register<TypeChoiceHint>("TypeChoiceHint")
+      .Field("showSeconds", &TypeChoiceHint::showSeconds)
+      .Value("hint", [](const TypeChoiceHint& h) { return Json(h.HintForSelection()); });
   Reflection::Register<CityFlyOver>("CityFlyOver")
       .Field("duration", &CityFlyOver::duration)
       .Field("radius", &CityFlyOver::radius)

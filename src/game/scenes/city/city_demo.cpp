@@ -71,7 +71,7 @@ Routine CityDemo::Play() {
   while (!LevelWon()) {
     Vec2 screen;
     if (NextTarget(screen)) {
-      Touchpad::fire.Invoke(screen);
+      Touchpad::Tap(screen);
       ++taps;
     }
     const double next = Time::Now() + tapInterval;

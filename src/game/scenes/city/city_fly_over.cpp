@@ -27,7 +27,7 @@ void CityFlyOver::OnStart() {
   endPosition = t.LocalPosition();
   endRotation = t.LocalRotation();
   flying = true;
-  Touchpad::fire.Add(this, &CityFlyOver::OnTap);
+  Touchpad::tapCapture.Add(this, &CityFlyOver::OnTap);
   listening = true;
   if (CameraController* c = RigController(Object())) c->SetEnabled(false);
   Timer::timerIsRunning = false;
@@ -36,7 +36,7 @@ void CityFlyOver::OnStart() {
 }
 
 void CityFlyOver::OnDestroy() {
-  if (listening) Touchpad::fire.Remove(this, &CityFlyOver::OnTap);
+  if (listening) Touchpad::tapCapture.Remove(this, &CityFlyOver::OnTap);
   listening = false;
 }
 
@@ -56,7 +56,7 @@ void CityFlyOver::Finish() {
   GetTransform().SetLocalRotation(endRotation);
   if (CameraController* c = RigController(Object())) c->SetEnabled(true);
   if (resumeCountdown) Timer::timerIsRunning = true;
-  if (listening) Touchpad::fire.Remove(this, &CityFlyOver::OnTap);
+  if (listening) Touchpad::tapCapture.Remove(this, &CityFlyOver::OnTap);
   listening = false;
 }
 

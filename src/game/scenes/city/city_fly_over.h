@@ -1,6 +1,7 @@
 #pragma once
 // A short opening flight over the city when a level starts: the camera sweeps around the city
-// from high up, then glides down into the free camera's starting view. A tap ends it at once.
+// from high up, then glides down into the free camera's starting view. A tap ends it at once
+// and is used up by that: it launches nothing (the camera it was aimed with has just jumped).
 // The level's countdown waits while it plays, and the free camera is held still.
 #include "platform/core/component.h"
 #include "platform/math/vec2.h"

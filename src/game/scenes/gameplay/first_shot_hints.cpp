@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/core/attack_type.h"
+#include "game/core/timer.h"
 #include "game/frontend/tutorial.h"
 #include "game/frontend/ui_kit.h"
 #include "game/scenes/gameplay/gameplay_hud.h"
@@ -113,6 +114,9 @@ void AddFirstShotHints(Engine& engine, GameplayHud& hud) {
     hints.emplace_back(h);
     texts.emplace_back(t);
   }
+  // The hints before the first shot hold the countdown: learning to fire is not the level's time.
+  if (Timer* timer = hud.timer.Get())
+    for (int i = kSelectAttack; i <= kTapBuilding; ++i) timer->holdWhileShown.push_back(hints[static_cast<std::size_t>(i)]);
   TextsToUpperCase& upper = root.AddConfigured<TextsToUpperCase>([&](TextsToUpperCase& u) { u.texts = texts; });
   upper.ConvertToUpperCase();
 

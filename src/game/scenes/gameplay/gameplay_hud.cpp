@@ -5,6 +5,7 @@
 #include "game/core/attack_type.h"
 #include "game/core/game_play_manager.h"
 #include "game/core/game_play_references.h"
+#include "game/core/game_text.h"
 #include "game/core/gameplay_settings.h"
 #include "game/core/lock_attacks.h"
 #include "game/core/manage_coins.h"
@@ -12,6 +13,7 @@
 #include "game/core/sound_controller.h"
 #include "game/core/spawn_buildings.h"
 #include "game/core/timer.h"
+#include "game/frontend/ui_kit.h"
 #include "game/scenes/gameplay/gameplay_panels.h"
 #include "game/scenes/gameplay/panel_toggle.h"
 #include "platform/audio/procedural_sounds.h"
@@ -32,6 +34,8 @@ const Color kBar{0.95f, 0.55f, 0.1f, 1};
 const Color kButton{0.2f, 0.3f, 0.45f, 1};
 const Color kLock{0.1f, 0.1f, 0.12f, 1};
 const Color kGold{1.0f, 0.82f, 0.2f, 1};
+/// Over the game under a panel or a pop-up: what is there can be seen, not pressed.
+const Color kUnderPopUp{0, 0, 0, 0.6f};
 
 // Small vocabulary for laying out the screen in reference units (1920x1080, top-left origin).
 class UiBuilder {
@@ -70,12 +74,13 @@ class UiBuilder {
     b.Bind(target, component, op);
     return b;
   }
-  /// A hidden full-screen panel with a title.
+  /// A hidden full-screen modal panel with a title; the game under it shows dimmed.
   SceneObject& Panel(const std::string& name, SceneObject& parent, const std::string& title) {
     SceneObject& o = Stretched(name, parent);
     Fill(o, kPanel);
     SceneObject& t = Element("Title", o, {0.5f, 0.3f}, {1200, 120});
     Label(t, title, 96);
+    ui_kit::Kit::MakeModal(o, kUnderPopUp);
     o.SetActive(false);
     return o;
   }
@@ -197,7 +202,9 @@ GameplayHud BuildGameplayHud(Engine& engine, const HudOptions& options) {
   timeUp.SetActive(false);
   hud.timeUp = timeUp;
 
-  SceneObject& okButton = ui.Element("OkButton", canvasRoot, {0.5f, 0.75f}, {240, 100});
+  // At the middle of the right edge: the bottom centre holds the attack types over the attack
+  // bar, the corners the vehicles' stick, fire and exit buttons, the top the clock and coins.
+  SceneObject& okButton = ui.Element("OkButton", canvasRoot, {1, 0.5f}, {200, 90}, {-40, -60});
   ui.Fill(okButton, kButton);
   okButton.AddComponent<PanelToggle>();
   ui.Press(okButton, okButton, "PanelToggle", "Hide");
@@ -224,28 +231,33 @@ GameplayHud BuildGameplayHud(Engine& engine, const HudOptions& options) {
   SceneObject& buy = ui.Element("BuyButton", purchase, {0.3f, 0.8f}, {300, 110});
   ui.Fill(buy, kButton);
   ui.Press(buy, session, "LockAttacks", "AttackPurchaseClicked");
-  ui.LabelChild(buy, "Label", "BUY", 48);
+  ui.LabelChild(buy, "Label", GameText::Get("purchase.buy"), 48);
   SceneObject& cancel = ui.Element("CancelButton", purchase, {0.7f, 0.8f}, {300, 110});
   ui.Fill(cancel, kButton);
   ui.Press(cancel, session, "LockAttacks", "CancelPurchase");
-  ui.LabelChild(cancel, "Label", "CANCEL", 48);
+  ui.LabelChild(cancel, "Label", GameText::Get("purchase.cancel"), 48);
+  ui_kit::Kit::MakeModal(purchase, kUnderPopUp);
+  ui_kit::Kit::ClosesWith(purchase, cancel);
   purchase.SetActive(false);
   hud.purchasePopUp = purchase;
 
-  // As large as the purchase pop-up, which stays open beneath them until OK: it never shows through.
-  auto resultPopUp = [&](const char* name, const char* message) -> SceneObject& {
+  // As large as the purchase pop-up, which stays open beneath them until OK, and opaque: its
+  // text never shows through.
+  auto resultPopUp = [&](const char* name, const std::string& message) -> SceneObject& {
     SceneObject& p = ui.Element(name, canvasRoot, {0.5f, 0.5f}, {1100, 520});
-    ui.Fill(p, kPanel);
+    ui.Fill(p, Color{kPanel.r, kPanel.g, kPanel.b, 1});
     ui.Label(ui.Element("Message", p, {0.5f, 0.35f}, {1000, 120}), message, 56);
     SceneObject& ok = ui.Element("OkButton", p, {0.5f, 0.8f}, {260, 110});
     ui.Fill(ok, kButton);
     ui.Press(ok, session, "LockAttacks", "Ok");
-    ui.LabelChild(ok, "Label", "OK", 48);
+    ui.LabelChild(ok, "Label", GameText::Get("ok"), 48);
+    ui_kit::Kit::MakeModal(p, kUnderPopUp);
+    ui_kit::Kit::ClosesWith(p, ok);
     p.SetActive(false);
     return p;
   };
-  hud.congratsPopUp = resultPopUp("CongratsPopUp", "WEAPON UNLOCKED!");
-  hud.notEnoughCoins = resultPopUp("NotEnoughCoins", "NOT ENOUGH COINS");
+  hud.congratsPopUp = resultPopUp("CongratsPopUp", GameText::Get("purchase.unlocked"));
+  hud.notEnoughCoins = resultPopUp("NotEnoughCoins", GameText::Get("purchase.notEnoughCoins"));
 
   // ---- session components (fields set before their creation hooks run) ----
   hud.sound = sounds.AddConfigured<SoundController>([&](SoundController& s) {

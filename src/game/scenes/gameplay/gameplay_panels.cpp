@@ -5,6 +5,7 @@
 #include "game/core/game_play_btns.h"
 #include "game/core/game_play_references.h"
 #include "game/core/manage_coins.h"
+#include "game/core/timer.h"
 #include "game/frontend/loading_screen.h"
 #include "game/frontend/ui_kit.h"
 #include "game/scenes/gameplay/first_shot_hints.h"
@@ -76,11 +77,15 @@ void AddGameplayPanels(Engine& engine, GameplayHud& hud) {
   pause.SetSiblingIndex(0);  // under every panel
 
   if (SceneObject* p = refs->pausePanel.Get()) {
-    Row row{kit, *p, *session, 0.62f, 3};
-    row.Add("ResumeButton", "RESUME", "Resume", ui_kit::kAccept);
+    // Above the bottom-left corner, where the pause's medium-rectangle ad shows.
+    Row row{kit, *p, *session, 0.5f, 3};
+    Kit::ClosesWith(*p, row.Add("ResumeButton", "RESUME", "Resume", ui_kit::kAccept));
     row.Add("RestartButton", "RESTART", "Restart");
     row.Add("MenuButton", "MENU", "Menu");
   }
+  // The result panels end the level: nothing of the HUD shows through them (TIME UP would
+  // read as a ghost behind LEVEL FAILED's title).
+  for (SceneObject* p : {refs->levelComplete.Get(), refs->lastLevelComplete.Get(), refs->levelFailed.Get()}) MakeOpaque(p);
   if (SceneObject* p = refs->levelComplete.Get()) {
     SceneObject& doubleIt = kit.Element("DoubleReward", *p, {0.5f, 0.62f}, {640, 110});
     kit.Fill(doubleIt, ui_kit::kGold);
@@ -105,12 +110,12 @@ void AddGameplayPanels(Engine& engine, GameplayHud& hud) {
     MakeOpaque(p);
     Row row{kit, *p, *session, 0.62f, 2};
     row.Add("YesButton", "YES", "ShowRewardedAd", ui_kit::kAccept);
-    row.Add("NoButton", "NO", "NoInternetOk");
+    Kit::ClosesWith(*p, row.Add("NoButton", "NO", "NoInternetOk"));
   }
   if (SceneObject* p = refs->noInternet.Get()) {
     MakeOpaque(p);
     Row row{kit, *p, *session, 0.62f, 1};
-    row.Add("OkButton", "OK", "NoInternetOk", ui_kit::kAccept);
+    Kit::ClosesWith(*p, row.Add("OkButton", "OK", "NoInternetOk", ui_kit::kAccept));
   }
 
   AddFirstShotHints(engine, hud);
@@ -118,7 +123,7 @@ void AddGameplayPanels(Engine& engine, GameplayHud& hud) {
   SceneObject& rate = kit.Dialog("RatePanel", *canvas, "ENJOYING THE GAME? RATE US!", {1100, 520});
   SceneObject& card = *rate.FindChild("Card");
   kit.ButtonAt("RateButton", card, {0.5f, 0.75f}, kWide, {-220, 0}, "RATE", *session, kBtns, "RateUs", ui_kit::kAccept);
-  kit.ButtonAt("LaterButton", card, {0.5f, 0.75f}, kWide, {220, 0}, "LATER", *session, kBtns, "RateLater");
+  Kit::ClosesWith(rate, kit.ButtonAt("LaterButton", card, {0.5f, 0.75f}, kWide, {220, 0}, "LATER", *session, kBtns, "RateLater"));
   btns.ratePanel = rate;
 
   // The coin counter's video offer has panels of its own (the double-reward ones belong to
@@ -133,12 +138,21 @@ void AddGameplayPanels(Engine& engine, GameplayHud& hud) {
   BlockBeneath(kit, hud.congratsPopUp.Get());
   BlockBeneath(kit, hud.notEnoughCoins.Get());
 
+  // The countdown does not run while the game asks the player something over the city.
+  if (Timer* timer = hud.timer.Get())
+    if (ManageCoins* coins = hud.coins.Get())
+      for (const Handle<SceneObject>& p :
+           {hud.purchasePopUp, hud.congratsPopUp, hud.notEnoughCoins, coins->watchAd, coins->noInternet})
+        if (p.Get()) timer->holdWhileShown.push_back(p);
+
   const std::string here = engine.Scenes().ActiveName();
   if (SceneObject* s = refs->menuLoadScreen.Get()) kit.MakeLoading(*s, "MainMenu", true);
   if (SceneObject* s = refs->restartLoadScreen.Get()) kit.MakeLoading(*s, here, false);
   if (SceneObject* s = refs->NextLevelLoadScreen.Get()) kit.MakeLoading(*s, here, true);
   for (SceneObject* s : {refs->menuLoadScreen.Get(), refs->restartLoadScreen.Get(), refs->NextLevelLoadScreen.Get()}) {
     MakeOpaque(s);
+    // The loading pictures say LOADING themselves; the panel's own title would sit on theirs.
+    if (SceneObject* title = s ? s->FindChild("Title") : nullptr) title->SetActive(false);
     // Loading screens draw over every panel that led to them.
     if (s) s->SetSiblingIndex(static_cast<int>(canvas->ChildCount()) - 1);
   }

@@ -7,6 +7,7 @@
 #include "content/toon_assets.h"
 #include "content/vehicle_meshes.h"
 #include "game/vehicles/machine_catalog.h"
+#include "game/core/game_text.h"
 #include "game/core/manage_coins.h"
 #include "game/core/player_store.h"
 #include "game/frontend/loading_screen.h"
@@ -56,6 +57,21 @@ SceneObject& Box(SceneObject& parent, const char* name, Vec3 position, Vec3 scal
   o.GetTransform().SetLocalScale(scale);
   o.GetComponent<MeshRenderer>()->SetSharedMaterials({m});
   return o;
+}
+
+// One wing of a bay's door, hinged at its outer edge (side +1 for a wing opening from the
+// left, -1 from the right): a frame round a wide window, so a machine not yet bought is seen
+// through the closed door.
+void DoorWing(SceneObject& wing, float side, const std::shared_ptr<Material>& m) {
+  constexpr float kWidth = 6.2f, kHeight = 7.0f, kDepth = 0.3f;
+  constexpr float kSill = 1.0f, kLintel = 5.6f, kStile = 0.5f;
+  const float middle = side * kWidth * 0.5f;
+  Box(wing, "Bottom", {middle, kSill * 0.5f, 0}, {kWidth, kSill, kDepth}, m);
+  Box(wing, "Top", {middle, (kLintel + kHeight) * 0.5f, 0}, {kWidth, kHeight - kLintel, kDepth}, m);
+  const float windowHeight = kLintel - kSill, windowMiddle = (kSill + kLintel) * 0.5f;
+  Box(wing, "HingeStile", {side * kStile * 0.5f, windowMiddle, 0}, {kStile, windowHeight, kDepth}, m);
+  Box(wing, "MeetingStile", {side * (kWidth - kStile * 0.5f), windowMiddle, 0}, {kStile, windowHeight, kDepth}, m);
+  Box(wing, "Bar", {middle, windowMiddle, 0}, {kWidth, 0.15f, 0.15f}, m);
 }
 
 content::MachineModel ModelOf(MachineLook look) {
@@ -127,10 +143,10 @@ void BuildGarage(Engine& engine) {
     door.GetTransform().SetLocalPosition({x, 0, -4.5f});
     SceneObject& left = engine.CreateObject("LeftWing", &door);
     left.GetTransform().SetLocalPosition({-kBaySpacing * 0.5f + 0.4f, 0, 0});
-    Box(left, "Panel", {3.1f, 3.5f, 0}, {6.2f, 7, 0.3f}, doorColor);
+    DoorWing(left, 1, doorColor);
     SceneObject& right = engine.CreateObject("RightWing", &door);
     right.GetTransform().SetLocalPosition({kBaySpacing * 0.5f - 0.4f, 0, 0});
-    Box(right, "Panel", {-3.1f, 3.5f, 0}, {6.2f, 7, 0.3f}, doorColor);
+    DoorWing(right, -1, doorColor);
     doors.emplace_back(door.AddConfigured<Door>([&](Door& dr) {
       dr.leftDoor = left;
       dr.rightDoor = right;
@@ -164,7 +180,7 @@ void BuildGarage(Engine& engine) {
 
   SceneObject& canvas = kit.Canvas("Canvas", 0);
   SceneObject& selection = kit.Stretched("Selection", canvas);
-  kit.Label(kit.Element("Title", selection, {0.5f, 0}, {1200, 100}, {0, 110}), "MACHINES", 80);
+  kit.Label(kit.Element("Title", selection, {0.5f, 0}, {1200, 100}, {0, 110}), GameText::Get("garage.title"), 80);
 
   SceneObject& coinBox = kit.Element("Coins", canvas, {1, 0}, {380, 90}, {-40, 30});
   kit.Fill(coinBox, Color{0, 0, 0, 0.45f}).raycastTarget = false;
@@ -178,48 +194,56 @@ void BuildGarage(Engine& engine) {
     kit.Fill(p, Color{0, 0, 0, 0.5f}).raycastTarget = false;
     kit.Label(kit.Element("Name", p, {0.5f, 0}, {480, 90}, {0, 20}), d.name, 64).color = ui_kit::kGold;
     char speed[64], rate[64];
-    std::snprintf(speed, sizeof speed, "Speed  %.1f", static_cast<double>(d.speed));
-    std::snprintf(rate, sizeof rate, "Reload  %.1f s", static_cast<double>(d.fireRate));
-    kit.Label(kit.Element("Speed", p, {0, 0}, {460, 60}, {30, 130}), speed, 40, TextAlign::MiddleLeft);
-    kit.Label(kit.Element("FireRate", p, {0, 0}, {460, 60}, {30, 200}), rate, 40, TextAlign::MiddleLeft);
+    std::snprintf(speed, sizeof speed, "%.1f", static_cast<double>(d.speed));
+    std::snprintf(rate, sizeof rate, "%.1f", static_cast<double>(d.fireRate));
+    kit.Label(kit.Element("Speed", p, {0, 0}, {460, 60}, {30, 130}), GameText::Format("garage.speed", {{"value", speed}}), 40,
+              TextAlign::MiddleLeft);
+    kit.Label(kit.Element("FireRate", p, {0, 0}, {460, 60}, {30, 200}), GameText::Format("garage.reload", {{"value", rate}}),
+              40, TextAlign::MiddleLeft);
     p.SetActive(false);
     panels.emplace_back(p);
   }
 
   SceneObject& priceBox = kit.Element("PriceBox", selection, {0.5f, 1}, {420, 90}, {0, -190});
   kit.Fill(priceBox, Color{0, 0, 0, 0.5f}).raycastTarget = false;
-  kit.Fill(kit.Element("CoinIcon", priceBox, {0, 0.5f}, {56, 56}, {20, 0}), ui_kit::kGold).raycastTarget = false;
+  SceneObject& priceCoin = kit.Element("CoinIcon", priceBox, {0, 0.5f}, {56, 56}, {20, 0});
+  kit.Fill(priceCoin, ui_kit::kGold).raycastTarget = false;
   Text& price = kit.Label(kit.Element("Price", priceBox, {1, 0.5f}, {300, 80}, {-20, 0}), "0", 52, TextAlign::MiddleRight);
   SceneObject& free = kit.Element("Free", selection, {0.5f, 1}, {240, 80}, {0, -290});
   kit.Fill(free, ui_kit::kAccept).raycastTarget = false;
-  kit.Label(kit.Stretched("Label", free), "FREE", 48);
+  kit.Label(kit.Stretched("Label", free), GameText::Get("garage.free"), 48);
   SceneObject& locked = kit.Element("Locked", selection, {0.5f, 1}, {520, 110}, {0, -290});
   kit.Fill(locked, Color{0, 0, 0, 0.001f}).raycastTarget = false;
-  kit.ButtonAt("BuyButton", locked, {0, 0.5f}, {250, 110}, {}, "BUY", session, kPicker, "OpenBuyPanel", ui_kit::kGold);
-  kit.ButtonAt("VideoButton", locked, {1, 0.5f}, {250, 110}, {}, "VIDEO", session, kPicker, "showRewardedAd");
+  SceneObject& buyButton = kit.ButtonAt("BuyButton", locked, {0, 0.5f}, {250, 110}, {}, GameText::Get("garage.buy"), session,
+                                        kPicker, "OpenBuyPanel", ui_kit::kGold);
+  kit.ButtonAt("VideoButton", locked, {1, 0.5f}, {250, 110}, {}, GameText::Get("garage.video"), session, kPicker,
+               "showRewardedAd");
 
   SceneObject& prevArrow = kit.ButtonAt("PrevButton", selection, {0, 0.5f}, {130, 160}, {40, 0}, "<", session, kPicker, "prev");
   SceneObject& nextArrow = kit.ButtonAt("NextButton", selection, {1, 0.5f}, {130, 160}, {-40, 0}, ">", session, kPicker, "next");
-  SceneObject& play = kit.ButtonAt("PlayButton", selection, {1, 1}, {340, 120}, {-60, -60}, "PLAY", session, kPicker, "play",
+  SceneObject& play = kit.ButtonAt("PlayButton", selection, {1, 1}, {340, 120}, {-60, -60}, GameText::Get("garage.play"), session, kPicker, "play",
                                    ui_kit::kAccept);
-  kit.ButtonAt("BackButton", selection, {0, 1}, {300, 110}, {480, -60}, "BACK", session, kPicker, "backBtn");
+  kit.ButtonAt("BackButton", selection, {0, 1}, {300, 110}, {480, -60}, GameText::Get("garage.back"), session, kPicker, "backBtn");
 
-  auto dialog = [&](const char* name, const char* title, bool yesNo, const char* yesOp) -> SceneObject& {
+  auto dialog = [&](const char* name, const std::string& title, bool yesNo, const char* yesOp) -> SceneObject& {
     SceneObject& d = kit.Dialog(name, canvas, title, {1100, 460});
     SceneObject& card = *d.FindChild("Card");
     if (yesNo) {
-      kit.ButtonAt("YesButton", card, {0.5f, 0.75f}, {320, 110}, {-200, 0}, "YES", session, kPicker, yesOp, ui_kit::kAccept);
-      kit.ButtonAt("NoButton", card, {0.5f, 0.75f}, {320, 110}, {200, 0}, "NO", session, kPicker, "ClosePanels");
+      kit.ButtonAt("YesButton", card, {0.5f, 0.75f}, {320, 110}, {-200, 0}, GameText::Get("garage.yes"), session, kPicker, yesOp,
+                   ui_kit::kAccept);
+      Kit::ClosesWith(d, kit.ButtonAt("NoButton", card, {0.5f, 0.75f}, {320, 110}, {200, 0}, GameText::Get("garage.no"), session,
+                                      kPicker, "ClosePanels"));
     } else {
-      kit.ButtonAt("OkButton", card, {0.5f, 0.75f}, {300, 110}, {}, "OK", session, kPicker, "ClosePanels", ui_kit::kAccept);
+      Kit::ClosesWith(d, kit.ButtonAt("OkButton", card, {0.5f, 0.75f}, {300, 110}, {}, GameText::Get("ok"), session, kPicker,
+                                      "ClosePanels", ui_kit::kAccept));
     }
     return d;
   };
-  SceneObject& buy = dialog("BuyPanel", "BUY THIS MACHINE?", true, "BuyRobot");
-  SceneObject& congrats = dialog("CongratsPanel", "CONGRATULATIONS! THE MACHINE IS YOURS", false, "");
-  SceneObject& notEnough = dialog("NotEnoughCoins", "NOT ENOUGH COINS", false, "");
-  SceneObject& watch = dialog("WatchAd", "WATCH A VIDEO?", true, "showRewardedAd");
-  SceneObject& noInternet = dialog("NoInternet", "NO INTERNET CONNECTION", false, "");
+  SceneObject& buy = dialog("BuyPanel", "", true, "BuyRobot");
+  SceneObject& congrats = dialog("CongratsPanel", GameText::Get("garage.congrats"), false, "");
+  SceneObject& notEnough = dialog("NotEnoughCoins", GameText::Get("garage.notEnoughCoins"), false, "");
+  SceneObject& watch = dialog("WatchAd", GameText::Get("garage.watchVideo"), true, "showRewardedAd");
+  SceneObject& noInternet = dialog("NoInternet", GameText::Get("garage.noInternet"), false, "");
 
   LoadingScreen& load = kit.Loading("LoadScreen", canvas, "ToonEnv", true);
   // Leaving the picker goes back to the menu through a loading screen of its own.
@@ -252,6 +276,10 @@ void BuildGarage(Engine& engine) {
     p.arrowButton = arrow;
     p.nextArrow = nextArrow;
     p.prevArrow = prevArrow;
+    for (const MachineSpec& d : data) p.machineNames.push_back(d.name);
+    p.buyQuestion = buy.FindChild("Card")->FindChild("Title")->GetComponent<Text>();
+    p.buyButton = buyButton.GetComponent<Button>();
+    p.priceCoin = priceCoin;
   });
   rig.AddConfigured<GarageCamera>([&](GarageCamera& c) { c.picker = picker; });
 }

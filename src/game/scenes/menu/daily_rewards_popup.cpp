@@ -52,7 +52,7 @@ void BuildDailyRewards(Engine& engine, SceneObject& canvas, SceneObject& session
   Button& openButton = openObject.AddComponent<Button>();
   kit.Label(kit.Stretched("Label", openObject), "DAILY REWARD", 38);
 
-  SceneObject& popup = kit.Dialog("DailyRewards", canvas, "DAILY REWARDS", {1560, 920});
+  SceneObject& popup = kit.Dialog("DailyRewards", canvas, "DAILY REWARDS", {1560, 890});  // below the top banner
   SceneObject& card = *popup.FindChild("Card");
   Text& status = kit.Label(kit.Element("Status", card, {0.5f, 0}, {1400, 60}, {0, 150}), settings.unlock, 44);
   Text& time = kit.Label(kit.Element("Time", card, {0.5f, 0}, {1400, 70}, {0, 210}), "Claim", 56);
@@ -86,10 +86,11 @@ void BuildDailyRewards(Engine& engine, SceneObject& canvas, SceneObject& session
       r.button = button;
     }));
   }
-  SceneObject& closeObject = kit.Element("CloseButton", card, {0.5f, 1}, {320, 100}, {0, -20});
+  SceneObject& closeObject = kit.Element("CloseButton", card, {0.5f, 1}, {320, 100}, {0, -12});
   kit.Fill(closeObject, ui_kit::kButton);
   Button& closeButton = closeObject.AddComponent<Button>();
   kit.Label(kit.Stretched("Label", closeObject), "CLOSE", 44);
+  Kit::ClosesWith(popup, closeObject);
 
   session.AddConfigured<Daily_Reward_Controller>([&](Daily_Reward_Controller& c) { c.RewardListButtons = days; });
   session.AddConfigured<Time_System>([&](Time_System& t) {

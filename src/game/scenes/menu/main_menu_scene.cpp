@@ -1,11 +1,14 @@
 #include "game/scenes/menu/main_menu_scene.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "game/core/bgm_loop.h"
 #include "game/core/graphics_quality.h"
+#include "game/core/game_text.h"
 #include "game/core/manage_coins.h"
 #include "game/core/player_store.h"
 #include "game/frontend/loading_screen.h"
@@ -19,6 +22,7 @@
 #include "platform/core/log.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "platform/ui/scroll_view.h"
 #include "platform/ui/text.h"
 
 namespace rubble {
@@ -67,6 +71,47 @@ Switch SwitchRow(Kit& kit, SceneObject& card, SceneObject& session, const std::s
   kit.Label(kit.Stretched("Label", off), "OFF", 48);
   off.SetActive(false);
   return {on, off};
+}
+
+}  // namespace
+
+namespace {
+
+// The privacy policy's text (data/privacy_policy.txt) in a scrolling card over the menu: what
+// the browser shows when the policy page opens.
+SceneObject& BuildPolicyPanel(Kit& kit, SceneObject& canvas, SceneObject& session) {
+  constexpr float kWidth = 1500, kViewHeight = 640, kFont = 34;
+  SceneObject& panel = kit.Dialog("PolicyPanel", canvas, GameText::Get("policy.title"), {kWidth + 100, 960});
+  SceneObject& card = *panel.FindChild("Card");
+  std::string text = GameText::ReadDataText("privacy_policy.txt");
+  if (text.empty()) text = GameText::Get("policy.missing");
+  // The content is as tall as the wrapped text: an estimate from the characters per line at
+  // this size, generous so that the last line is never cut off.
+  const float charsPerLine = kWidth / (kFont * 0.55f);
+  float lines = 0;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    lines += std::max(1.0f, std::ceil(static_cast<float>(end - start) / charsPerLine));
+    start = end + 1;
+  }
+  const float contentHeight = std::max(kViewHeight, lines * kFont * 1.3f + 40);
+  SceneObject& view = kit.Element("Scroll", card, {0.5f, 0}, {kWidth, kViewHeight}, {0, 170});
+  kit.Fill(view, Color{0, 0, 0, 0.25f});
+  SceneObject& content = kit.Element("Content", view, {0.5f, 0}, {kWidth, contentHeight});
+  view.AddConfigured<ScrollView>([&](ScrollView& sv) {
+    sv.content = content;
+    sv.horizontal = false;
+    sv.vertical = true;
+  });
+  SceneObject& body = kit.Element("Text", content, {0.5f, 0}, {kWidth - 60, contentHeight - 20}, {0, 10});
+  Text& t = kit.Label(body, text, kFont, TextAlign::UpperLeft);
+  t.wrap = true;
+  t.raycastTarget = false;
+  kit.ButtonAt("CloseButton", card, {0.5f, 1}, {320, 100}, {0, -40}, GameText::Get("policy.close"), session, kMenu,
+               "ClosePolicy", ui_kit::kAccept);
+  return panel;
 }
 
 }  // namespace
@@ -131,7 +176,8 @@ void BuildMainMenu(Engine& engine) {
   qualityText.raycastTarget = false;
   quality.AddConfigured<QualitySetting>([&](QualitySetting& q) { q.label = qualityText; });
   quality.AddComponent<Button>().Bind(quality, "QualitySetting", "Cycle");
-  kit.ButtonAt("CloseButton", settingsCard, {0.5f, 1}, {320, 100}, {0, -40}, "CLOSE", session, kMenu, "closeSettings");
+  Kit::ClosesWith(settings, kit.ButtonAt("CloseButton", settingsCard, {0.5f, 1}, {320, 100}, {0, -40}, "CLOSE", session, kMenu,
+                                         "closeSettings"));
 
   SceneObject& priv = kit.Dialog("PrivPolicy", canvas, "PRIVACY", {1300, 640});
   SceneObject& privCard = *priv.FindChild("Card");
@@ -144,10 +190,13 @@ void BuildMainMenu(Engine& engine) {
                ui_kit::kAccept);
   kit.ButtonAt("WebButton", privCard, {0.5f, 0.82f}, {380, 110}, {220, 0}, "READ POLICY", session, kMenu, "VisitWeb");
 
+  SceneObject& policy = BuildPolicyPanel(kit, canvas, session);
+
   SceneObject& exit = kit.Dialog("ExitPanel", canvas, "QUIT THE GAME?", {1000, 480});
   SceneObject& exitCard = *exit.FindChild("Card");
   kit.ButtonAt("YesButton", exitCard, {0.5f, 0.75f}, {320, 110}, {-200, 0}, "YES", session, kMenu, "Exit");
-  kit.ButtonAt("NoButton", exitCard, {0.5f, 0.75f}, {320, 110}, {200, 0}, "NO", session, kMenu, "dontExit", ui_kit::kAccept);
+  Kit::ClosesWith(exit, kit.ButtonAt("NoButton", exitCard, {0.5f, 0.75f}, {320, 110}, {200, 0}, "NO", session, kMenu,
+                                     "dontExit", ui_kit::kAccept));
 
   // The coin counter comes first: the daily rewards pay through it.
   // Kept as a whole: clang 14 lets no lambda capture a structured binding.
@@ -168,6 +217,7 @@ void BuildMainMenu(Engine& engine) {
 
   session.AddConfigured<MenuButtons>([&](MenuButtons& m) {
     m.PrivPolicy = priv;
+    m.policyPanel = policy;
     m.ExitPanel = exit;
     m.SettingsPanel = settings;
     m.loadScreen = playLoad.Object();

@@ -1,14 +1,31 @@
 #pragma once
 // The environment screen "ModeSelection": the three cities, locked until progress opens them,
-// next (through a loading screen to the chosen city) and back to the main menu.
+// next (through a loading screen to the chosen city) and back to the main menu; and its level
+// list, which shows the best result of every level in the chosen city.
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+
 namespace rubble {
 
 class Engine;
 class SceneManager;
+struct Text;
 
 inline constexpr const char* kModeSelectionScene = "ModeSelection";
 
+/// On the level list: its title names the chosen city, and each level's label shows the most
+/// countdown time left on a win there ("not won yet" on an open level never won).
+struct LevelRecords : ComponentOf<LevelRecords> {
+  Handle<Text> title;
+  std::vector<Handle<Text>> bestTexts;  ///< per level, 1 first
+  void OnEnable() override;
+  void Refresh();
+};
+
 void BuildModeSelection(Engine& engine);
 void RegisterModeSelectionScene(SceneManager& scenes);
+void RegisterModeSelectionTypes();
 
 }  // namespace rubble
