@@ -63,10 +63,13 @@ struct CityHarness {
   Renderer* renderer = nullptr;
 
   explicit CityHarness(const std::function<void(Engine&)>& build,
-                       const RendererOptions& render = {.backend = RenderBackendKind::Null}, int settleFrames = 30) {
+                       const RendererOptions& render = {.backend = RenderBackendKind::Null}, int settleFrames = 30)
+      : CityHarness(build, Renderer::Create(render), settleFrames) {}
+
+  CityHarness(const std::function<void(Engine&)>& build, std::unique_ptr<Renderer> render, int settleFrames) {
     Log::SetConsoleEcho(false);
     Random::InitState(10);
-    renderer = &engine.AddSystem(Renderer::Create(render));
+    renderer = &engine.AddSystem(std::move(render));
     engine.AddSystem(std::make_unique<AudioSystem>(std::make_unique<NullAudioDevice>(8000)));
     RegisterCoreTypes();
     RegisterAttacksTypes();
