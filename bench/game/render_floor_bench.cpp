@@ -48,6 +48,9 @@ void BM_FrameAgainstFloor720p2t(benchmark::State& state) {
         }));
         floorMs.push_back(probe->drawFloor());
       }
+      // The same game at every level, to look at.
+      if (const char* dir = std::getenv("RUBBLE_BENCH_SHOTS"))
+        game.renderer->Screenshot(std::string(dir) + "/city_720p_2t_" + std::string(QualityName(q)) + ".png");
     }
   }
   RenderQuality chosen = RenderQuality::High;

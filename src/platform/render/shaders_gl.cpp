@@ -77,7 +77,11 @@ float Shadow() {
 }
 
 void main() {
+#ifdef NO_MAIN_TEXTURE
+  vec4 base = uColor;  // untextured materials: white texture, no lookup
+#else
   vec4 base = uColor * texture(uMainTex, vUv);
+#endif
   vec3 color = base.rgb;
   if (uLit == 1) {
     vec3 n = dot(vNormal, vNormal) > 1e-12 ? normalize(vNormal) : vec3(0.0, 1.0, 0.0);
