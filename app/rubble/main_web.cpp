@@ -68,6 +68,10 @@ extern "C" {
 /// One automation request from the page; the answer stays valid until the next request.
 EMSCRIPTEN_KEEPALIVE const char* rubble_command(const char* line) {
   static std::string answer;
+  // What the page has received so far (keys, touches, a resize) reaches the game before the
+  // request: otherwise it waits for the next animation frame, and the frames an "advance" runs
+  // right after a key went down would not see it.
+  if (run && run->loop) run->loop->Step(false);
   answer = Automation::HandleLine(line ? line : "");
   AfterChanges();
   return answer.c_str();
