@@ -10,13 +10,16 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "front_end.h"
 #include "options.h"
 #include "platform/automation/automation.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/store/settings_store_system.h"
+#include "platform/ui/ui_system.h"
 #include "platform/web/browser_storage.h"
 #include "platform/web/page.h"
 #include "platform_setup.h"
@@ -108,6 +111,12 @@ int main() {
   run = new WebRun(driven);
   Engine& engine = run->engine;
   run->platform = SetUpPlatform(engine, o);
+  // The page packs the primary font only: the CJK fallback face would add 4 MB to the download.
+  // The font library warns once should such text be shown.
+  FontSettings fonts;
+  fonts.fallbacks.clear();
+  engine.GetSystem<UiSystem>()->SetFonts(std::move(fonts));
+  Log::Info("The browser build packs no CJK fallback font: Chinese, Japanese and Korean text cannot be drawn");
   run->storage = std::make_unique<BrowserStorage>(run->platform->dataDir / SettingsStoreOptions{}.fileName);
   InstallEverything(engine, *run->platform, o);
   // No recording of the run: it would be rewritten into the browser's storage every frame.
