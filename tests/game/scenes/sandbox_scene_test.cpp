@@ -25,6 +25,7 @@
 #include "platform/core/time.h"
 #include "platform/input/input_event.h"
 #include "platform/input/input_system.h"
+#include "platform/math/quat.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/button.h"
@@ -294,6 +295,36 @@ TEST_F(Sandbox, CameraKeepsItsLimits) {
   const Vec3 toFocus = cam.focus - o.GetTransform().Position();
   EXPECT_NEAR(toFocus.Length(), cam.distance, 1e-3f);
   EXPECT_GT(Vec3::Dot(toFocus.Normalized(), o.GetTransform().Forward()), 0.999f);
+}
+
+// The keys pan the view the way they point, whichever way the camera has turned (they once
+// pulled the ground as a drag does, so the right arrow slid the view to the left).
+TEST_F(Sandbox, ArrowKeysAndWasdPanTheWayTheyPoint) {
+  struct Case {
+    Key key;
+    float right, ahead;  // expected sign of the focus's movement along the camera's right and ahead
+  };
+  const Case cases[] = {{Key::Right, 1, 0}, {Key::Left, -1, 0}, {Key::Up, 0, 1}, {Key::Down, 0, -1},
+                        {Key::D, 1, 0},     {Key::A, -1, 0},    {Key::W, 0, 1},  {Key::S, 0, -1}};
+  SceneObject& o = engine.CreateObject("Cam");
+  auto& cam = o.AddComponent<SandboxCamera>();
+  for (const float yaw : {0.0f, 90.0f}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << "yaw " << yaw << ", key " << static_cast<int>(c.key));
+      cam.focus = {0, 2, 0};
+      cam.yaw = yaw;
+      InputSystem::Find()->Push(InputEvent::KeyDown(c.key));
+      engine.RunFrames(20, kDt);
+      InputSystem::Find()->Push(InputEvent::KeyUp(c.key));
+      engine.RunFrames(40, kDt);  // the smoothed axis falls back to rest
+      const Vec3 moved = cam.focus - Vec3{0, 2, 0};
+      const Quat turn = Quat::Euler(0, yaw, 0);
+      const float right = Vec3::Dot(moved, turn * Vec3::Right()), ahead = Vec3::Dot(moved, turn * Vec3::Forward());
+      EXPECT_NEAR(right, c.right * std::abs(right), 1e-4f);
+      EXPECT_NEAR(ahead, c.ahead * std::abs(ahead), 1e-4f);
+      EXPECT_GT(std::abs(right) + std::abs(ahead), 0.5f) << "the key hardly moved the view";
+    }
+  }
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ struct ImportedModel::Job {
   std::atomic<bool> done{false};
   std::vector<MeshData> fragments;
   /// Per fragment: the corners its collider is built from (see HullCorners).
-  std::vector<std::vector<Vec3>> hulls;
+  std::vector<std::shared_ptr<const std::vector<Vec3>>> hulls;
   std::string error;
   double seconds = 0;
 };
@@ -78,7 +78,8 @@ void RunJob(const std::shared_ptr<ImportedModel::Job>& job, const std::shared_pt
       job->progress.store(std::min(1.0f, static_cast<float>(work.CutCount()) / cuts), std::memory_order_relaxed);
     if (!job->cancel.load(std::memory_order_relaxed)) {
       job->fragments = work.TakeFragments();
-      for (const MeshData& f : job->fragments) job->hulls.push_back(HullCorners(f));
+      for (const MeshData& f : job->fragments)
+        job->hulls.push_back(std::make_shared<const std::vector<Vec3>>(HullCorners(f)));
     }
   } catch (const std::exception& e) {
     job->fragments.clear();
@@ -214,11 +215,9 @@ void ImportedModel::MakeFragments() {
   while (nextFragment < waiting.size()) {
     std::vector<MeshData> one;
     one.push_back(std::move(waiting[nextFragment]));
-    std::vector<std::vector<Vec3>> corners;
+    std::vector<std::shared_ptr<const std::vector<Vec3>>> corners;
     if (nextFragment < hulls.size()) corners.push_back(std::move(hulls[nextFragment]));
-    fragmentsMade += static_cast<int>(
-        Fragmenter::CreateFragmentObjects(std::move(one), Object(), *t, *root, corners.empty() ? nullptr : &corners)
-            .size());
+    fragmentsMade += static_cast<int>(Fragmenter::CreateFragmentObjects(std::move(one), Object(), *t, *root, corners).size());
     ++nextFragment;
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     if (ms >= kAppearBudgetMs) return;

@@ -61,7 +61,7 @@ struct ImportedModel : ComponentOf<ImportedModel> {
   std::shared_ptr<const ImportedMesh> model;
   std::shared_ptr<Job> job;
   std::vector<MeshData> waiting;  // fragment meshes not yet made into objects
-  std::vector<std::vector<Vec3>> hulls;  // their collider corners
+  std::vector<std::shared_ptr<const std::vector<Vec3>>> hulls;  // their collider corners
   std::size_t nextFragment = 0;
   Handle<SceneObject> fragmentTemplate;
   State state = State::Standing;
