@@ -11,6 +11,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <thread>
 
@@ -155,16 +156,21 @@ class SandboxImport : public ::testing::Test {
   /// Every fragment closed, and their volumes adding up to the model's.
   void ExpectClosedPiecesOf(const ImportedMesh& model, SceneObject& root) {
     std::vector<MeshData> parts;
+    std::map<std::size_t, std::size_t> trianglesPerMaterial;
     for (SceneObject* f : root.Children()) {
       const MeshData& mesh = f->GetComponent<MeshFilter>()->SharedMesh()->Data();
       const fracture::ClosedReport r = fracture::CheckClosed(mesh);
       EXPECT_EQ(r.openEdges, 0u) << f->Name();
       EXPECT_EQ(r.overusedEdges, 0u) << f->Name();
       EXPECT_EQ(r.misorientedEdges, 0u) << f->Name();
-      EXPECT_EQ(mesh.submeshes.size(), 2u) << "surface and cut faces";
+      EXPECT_EQ(mesh.submeshes.size(), model.materials.size() + 1) << "the model's materials, then the cut faces";
+      EXPECT_EQ(f->GetComponent<MeshRenderer>()->SharedMaterials().size(), mesh.submeshes.size());
+      for (std::size_t k = 0; k < mesh.submeshes.size(); ++k) trianglesPerMaterial[k] += mesh.submeshes[k].size() / 3;
       parts.push_back(mesh);
     }
     EXPECT_LT(fracture::VolumeError(model.fracture, parts), 1e-3);
+    for (std::size_t k = 0; k <= model.materials.size(); ++k)
+      EXPECT_GT(trianglesPerMaterial[k], 0u) << "every material of the model and the cut faces show on the pieces";
   }
 
   SettingsStore store;

@@ -5,13 +5,13 @@
 #include <chrono>
 #include <cmath>
 #include <exception>
-#include <thread>
 
 #include "fracture/fracture_job.h"
 #include "fracture/random_source.h"
 #include "game/fracture/fragment_template.h"
 #include "game/fracture/fragmenter.h"
 #include "game/fracture/worker_log.h"
+#include "game/scenes/sandbox/beside_frame.h"
 #include "game/scenes/sandbox/model_import.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -78,6 +78,8 @@ void RunJob(const std::shared_ptr<ImportedModel::Job>& job, const std::shared_pt
       job->progress.store(std::min(1.0f, static_cast<float>(work.CutCount()) / cuts), std::memory_order_relaxed);
     if (!job->cancel.load(std::memory_order_relaxed)) {
       job->fragments = work.TakeFragments();
+      if (model->taggedMaterials)
+        for (MeshData& f : job->fragments) SplitByMaterialTag(f, model->materials.size());
       for (const MeshData& f : job->fragments)
         job->hulls.push_back(std::make_shared<const std::vector<Vec3>>(HullCorners(f)));
     }
@@ -148,6 +150,9 @@ void ImportedModel::Break() {
     return;
   }
   fragmentTemplate = *t;
+  fragmentMaterials.clear();
+  if (auto* renderer = Object().GetComponent<MeshRenderer>()) fragmentMaterials = renderer->SharedMaterials();
+  fragmentMaterials.push_back(insideMaterial);
   if (!fragmentRoot) fragmentRoot = CreateFragmentRoot(Object(), "Fragments");
   fracture::FractureOptions options;
   options.fragmentCount = std::clamp(pieces, kMinPieces, kMaxPieces);
@@ -159,7 +164,7 @@ void ImportedModel::Break() {
   state = State::Fracturing;
   ShowProgress(0);
   Log::Info("breaking " + model->name + " into " + std::to_string(options.fragmentCount) + " pieces");
-  std::thread(RunJob, job, model, options, seed).detach();
+  RunBesideFrame([job = job, model = model, options, seed] { RunJob(job, model, options, seed); });
 }
 
 void ImportedModel::ShowProgress(float share) {
@@ -217,7 +222,12 @@ void ImportedModel::MakeFragments() {
     one.push_back(std::move(waiting[nextFragment]));
     std::vector<std::shared_ptr<const std::vector<Vec3>>> corners;
     if (nextFragment < hulls.size()) corners.push_back(std::move(hulls[nextFragment]));
-    fragmentsMade += static_cast<int>(Fragmenter::CreateFragmentObjects(std::move(one), Object(), *t, *root, corners).size());
+    for (SceneObject* f : Fragmenter::CreateFragmentObjects(std::move(one), Object(), *t, *root, corners)) {
+      // The pieces wear the model's own materials, the inside material on their cut faces.
+      if (model && model->taggedMaterials)
+        if (auto* renderer = f->GetComponent<MeshRenderer>()) renderer->SetSharedMaterials(fragmentMaterials);
+      ++fragmentsMade;
+    }
     ++nextFragment;
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     if (ms >= kAppearBudgetMs) return;

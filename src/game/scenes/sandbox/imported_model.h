@@ -64,6 +64,7 @@ struct ImportedModel : ComponentOf<ImportedModel> {
   std::vector<std::shared_ptr<const std::vector<Vec3>>> hulls;  // their collider corners
   std::size_t nextFragment = 0;
   Handle<SceneObject> fragmentTemplate;
+  std::vector<std::shared_ptr<Material>> fragmentMaterials;  // the model's, then the inside one
   State state = State::Standing;
   float shownProgress = -1;
   double fractureSeconds = 0;

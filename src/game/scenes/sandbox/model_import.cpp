@@ -77,7 +77,48 @@ void GroupByMaterial(const std::vector<fracture::MeshObject>& objects, const Mes
   }
 }
 
+/// The fracture form with each surface vertex tagged by its material (vertices shared by
+/// two materials are split, which leaves the surface closed: closedness is judged by position).
+MeshData TaggedFracture(const ImportedMesh& model) {
+  const MeshData& d = model.display;
+  MeshData m;
+  m.name = d.name;
+  m.submeshes.resize(2);
+  std::vector<std::uint32_t> copy(d.positions.size());
+  for (std::size_t k = 0; k < d.submeshes.size(); ++k) {
+    const bool cut = model.materials[k] == kModelInsideMaterial;
+    std::fill(copy.begin(), copy.end(), UINT32_MAX);
+    for (std::uint32_t i : d.submeshes[k]) {
+      if (copy[i] == UINT32_MAX) {
+        copy[i] = static_cast<std::uint32_t>(m.positions.size());
+        m.positions.push_back(d.positions[i]);
+        m.normals.push_back(i < d.normals.size() ? d.normals[i] : Vec3());
+        m.uvs.push_back(cut ? (i < d.uvs.size() ? d.uvs[i] : Vec2()) : Vec2(static_cast<float>(k) + 0.5f, 0.5f));
+      }
+      m.submeshes[cut ? 1 : 0].push_back(copy[i]);
+    }
+  }
+  m.RecalculateBounds();
+  return m;
+}
+
 }  // namespace
+
+void SplitByMaterialTag(MeshData& fragment, std::size_t materialCount) {
+  if (fragment.submeshes.empty() || materialCount == 0) return;
+  std::vector<std::vector<std::uint32_t>> lists(materialCount + 1);
+  const std::vector<std::uint32_t>& surface = fragment.submeshes[0];
+  for (std::size_t t = 0; t + 2 < surface.size(); t += 3) {
+    // A cut splits a triangle into parts of the same material: any corner tells.
+    const std::uint32_t a = surface[t];
+    const float tag = a < fragment.uvs.size() ? fragment.uvs[a].x : 0;
+    const auto k = static_cast<std::size_t>(std::clamp(tag, 0.0f, static_cast<float>(materialCount - 1)));
+    lists[k].insert(lists[k].end(), surface.begin() + static_cast<std::ptrdiff_t>(t),
+                    surface.begin() + static_cast<std::ptrdiff_t>(t + 3));
+  }
+  if (fragment.submeshes.size() > 1) lists[materialCount] = std::move(fragment.submeshes[1]);
+  fragment.submeshes = std::move(lists);
+}
 
 ModelLoadResult LoadModelFile(const std::string& path, const ModelLimits& limits) {
   ModelLoadResult result;
@@ -146,6 +187,10 @@ ModelLoadResult LoadModelFile(const std::string& path, const ModelLimits& limits
   for (MeshData* m : {&model->fracture, &model->display}) {
     for (Vec3& p : m->positions) p = (p - base) * model->scale;
     m->RecalculateBounds();
+  }
+  if (model->materials.size() > 1) {
+    model->fracture = TaggedFracture(*model);
+    model->taggedMaterials = true;
   }
   const fracture::ClosedReport closed = fracture::CheckClosed(model->fracture);
   model->closed = closed.Closed();

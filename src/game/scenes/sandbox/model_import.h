@@ -35,9 +35,12 @@ struct ImportedMesh {
   /// material of sub-mesh i; empty where the file names none).
   MeshData display;
   std::vector<std::string> materials;
-  /// The same vertices in the form the fracture library cuts: the surface in sub-mesh 0, cut
-  /// faces read from the file (if any) in sub-mesh 1.
+  /// The form the fracture library cuts: the surface in sub-mesh 0, cut faces read from the file
+  /// (if any) in sub-mesh 1. With several materials (taggedMaterials) every surface vertex
+  /// carries its material's index in its texture coordinate's whole part (the models are drawn
+  /// untextured), so the pieces can be sorted back by material: see SplitByMaterialTag.
   MeshData fracture;
+  bool taggedMaterials = false;
   std::size_t triangles = 0;
   float scale = 1;       ///< file units to world units
   bool closed = false;   ///< every edge shared by two triangles running opposite ways
@@ -50,6 +53,10 @@ struct ModelLoadResult {
   /// Why the file was refused, or (with a model) what the player should know about it.
   std::string message;
 };
+
+/// For a model with taggedMaterials: a fragment's surface (sub-mesh 0) split into one sub-mesh
+/// per material of the model, its cut faces after them (sub-mesh materialCount).
+void SplitByMaterialTag(MeshData& fragment, std::size_t materialCount);
 
 /// Reads and checks one file. Never throws, never blocks on a pipe or a device: only regular
 /// files are read.

@@ -7,10 +7,10 @@
 #include <cmath>
 #include <map>
 #include <mutex>
-#include <thread>
 
 #include "content/sandbox_meshes.h"
 #include "content/toon_assets.h"
+#include "game/scenes/sandbox/beside_frame.h"
 #include "game/scenes/sandbox/imported_model.h"
 #include "game/scenes/sandbox/model_import.h"
 #include "game/scenes/sandbox/sandbox_camera.h"
@@ -159,10 +159,10 @@ void SandboxImports::ImportLater(const std::string& path) {
   auto job = std::make_shared<Loading>();
   job->path = path;
   loading.push_back(job);
-  std::thread([job] {
+  RunBesideFrame([job] {
     job->result = std::make_unique<ModelLoadResult>(LoadCached(job->path));
     job->done.store(true, std::memory_order_release);
-  }).detach();
+  });
   Say("reading " + path + " ...", 0);
 }
 
