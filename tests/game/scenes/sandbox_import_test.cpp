@@ -248,7 +248,8 @@ TEST_F(SandboxImport, BadFilesAreRefusedWithTheirReason) {
     const Json answer = Command({{"cmd", "import_model"}, {"path", c.path}});
     EXPECT_FALSE(answer["ok"].get<bool>());
     EXPECT_EQ(answer["error"].get<std::string>().rfind(c.message, 0), 0u) << answer.dump();
-    EXPECT_EQ(Message(), answer["error"].get<std::string>()) << "said on screen";
+    const std::string shown = Message();
+    EXPECT_EQ(shown.substr(shown.rfind('\n') + 1), answer["error"].get<std::string>()) << "said on screen, last";
   }
   EXPECT_EQ(engine.FindFirst<SandboxImports>()->ModelCount(), 0);
   EXPECT_EQ(store.GetString(kImportedModelsKey, "[]"), "[]") << "no refused file is kept";

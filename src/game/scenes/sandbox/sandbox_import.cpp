@@ -298,8 +298,14 @@ void SandboxImports::Say(const std::string& text, int level) {
   else if (level == 1) Log::Warning(text);
   else Log::Info(text);
   if (SceneObject* box = messageBox.Get()) {
+    // The last few lines stay up together: two files refused at the start are both said.
+    if (!box->ActiveSelf()) shownLines.clear();
+    shownLines.push_back(text);
+    if (shownLines.size() > kMessageLines) shownLines.erase(shownLines.begin());
+    std::string all;
+    for (const std::string& line : shownLines) all += (all.empty() ? "" : "\n") + line;
     box->SetActive(true);
-    if (auto* t = box->GetComponentInChildren<Text>(Inactive::Include)) t->text = text;
+    if (auto* t = box->GetComponentInChildren<Text>(Inactive::Include)) t->text = all;
     messageTime = static_cast<float>(Time::RealTime());
   }
 }
@@ -346,7 +352,7 @@ void AddSandboxImports(Engine& engine, SceneObject& canvas, SceneObject& panel) 
   SandboxImports& imports = yard.AddComponent<SandboxImports>();
 
   SceneObject& message = engine.CreateObject("ImportMessage", &canvas);
-  message.AddComponent<RectTransform>().Place({0.5f, 1}, {1200, 70}, {0, -230});
+  message.AddComponent<RectTransform>().Place({0.5f, 1}, {1200, 120}, {0, -250});
   message.AddComponent<Image>().color = {0.08f, 0.1f, 0.15f, 0.8f};
   SceneObject& messageText = engine.CreateObject("Text", &message);
   messageText.AddComponent<RectTransform>().Stretch();

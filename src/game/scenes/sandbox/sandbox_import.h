@@ -31,6 +31,8 @@ struct SandboxImports : ComponentOf<SandboxImports> {
   static constexpr int kMaxModels = 6;
   /// Seconds a message stays on screen.
   static constexpr float kMessageSeconds = 8;
+  /// Lines of the message box (the latest last).
+  static constexpr std::size_t kMessageLines = 3;
 
   int pieces = 32;
   float minimumCollisionForce = 500;
@@ -80,6 +82,7 @@ struct SandboxImports : ComponentOf<SandboxImports> {
   std::vector<std::shared_ptr<Loading>> loading;
   int nextSlot = 0;
   float messageTime = 0;
+  std::vector<std::string> shownLines;
 };
 
 /// The panel's piece-count slider: a press or a drag along its track sets the count from
