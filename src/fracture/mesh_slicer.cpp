@@ -483,8 +483,10 @@ class Cutter {
       const std::size_t k = static_cast<std::size_t>(v);
       return k >= firstWall && k - firstWall < insideAt.size() ? insideAt[k - firstWall] : -1;
     };
-    // The piece's triangles of each crossed cap (caps are numbered below CutFaceCount): the part
-    // is triangulated anew as a whole, so no new triangle can overlap one of its old ones.
+    // Per crossed cap (caps are numbered below CutFaceCount), the piece's split triangles at a
+    // point inside it: the strip along the new plane. The points inside lie on one straight line
+    // on the strip's boundary, so the strip without them covers the same area, and triangulated
+    // anew it replaces just those triangles.
     std::vector<std::vector<std::size_t>> trianglesOf(crossedFaces_.size());
     std::vector<std::int32_t> slotOf(static_cast<std::size_t>(std::max(source_.CutFaceCount, 0)) + 1, -1);
     for (std::size_t c = 0; c < crossedFaces_.size(); ++c) {
@@ -494,6 +496,8 @@ class Cutter {
     for (std::size_t t = 0; t < piece.CutFaceIds.size(); ++t) {
       const std::int32_t f = piece.CutFaceIds[t];
       if (f < 0 || static_cast<std::size_t>(f) >= slotOf.size() || slotOf[static_cast<std::size_t>(f)] < 0) continue;
+      // Only the split triangles at a point inside the cap change; the rest of the cap stays.
+      if (insidePoint(list[3 * t]) < 0 && insidePoint(list[3 * t + 1]) < 0 && insidePoint(list[3 * t + 2]) < 0) continue;
       trianglesOf[static_cast<std::size_t>(slotOf[static_cast<std::size_t>(f)])].push_back(3 * t);
     }
     for (std::size_t c = 0; c < crossedFaces_.size(); ++c) {
