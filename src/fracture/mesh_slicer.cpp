@@ -91,6 +91,7 @@ class Cutter {
       }
       side_[i] = s;
       distance_[i] = d;
+      weldMayJoinSides_ = weldMayJoinSides_ || s == Side::On;
       if (s != Side::Bottom) top_.piece.AddMappedVertex(v, static_cast<std::int32_t>(i));
       if (s != Side::Top) bottom_.piece.AddMappedVertex(v, static_cast<std::int32_t>(i));
     }
@@ -100,6 +101,10 @@ class Cutter {
 
   /// An edge of the surface lay in the plane: the piece on one side may meet itself along it.
   bool EdgeInPlane() const { return edgeInPlane_; }
+  /// A vertex of the surface lay in the plane, or the weld joined cut points at different
+  /// positions: where the plane runs nearly along a reflex edge, or close by an earlier cut point
+  /// on an edge, the weld may join two sides of the surface.
+  bool WeldMayJoinSides() const { return weldMayJoinSides_; }
 
   void SplitTriangles(SlicedMeshSubmesh subMesh) {
     const std::vector<std::int32_t>& tris = source_.Triangles[static_cast<std::size_t>(subMesh)];
@@ -157,6 +162,10 @@ class Cutter {
   // cap: triangulating the old cap's parts anew without it lets the new cap leave it out too.
   void RetriangulateCrossedCaps() {
     weld_ = WeldCutPoints(points_, tolerance_, unique_);
+    // Points of different edges joined by the weld can join two sides of the surface, too.
+    for (std::size_t i = 0; i < points_.size() && !weldMayJoinSides_; ++i) {
+      weldMayJoinSides_ = !points_[i].ExactlyEquals(unique_[static_cast<std::size_t>(weld_[i])]);
+    }
     if (crossedFaces_.empty()) return;
     // A welded point can go only when every cut point welded into it lies inside one cap (where
     // several caps meet, it is a corner of each).
@@ -421,6 +430,7 @@ class Cutter {
   PointIndex pointIds_;
   bool movedVertexInPlane_ = false;  ///< the weld moved a vertex that whole triangles use
   bool edgeInPlane_ = false;  ///< an edge of the surface lay in the plane
+  bool weldMayJoinSides_ = false;  ///< a vertex lay in the plane or the weld moved a cut point
 };
 
 }  // namespace
@@ -438,6 +448,8 @@ SlicedPieces MeshSlicer::Slice(const FragmentData& meshData, Vec3 sliceNormal, V
   pieces.topSlice.CutFaceCount = pieces.bottomSlice.CutFaceCount = meshData.CutFaceCount + 1;
   const bool touching = meshData.MayTouchItself || cut.EdgeInPlane();
   pieces.topSlice.MayTouchItself = pieces.bottomSlice.MayTouchItself = touching;
+  const bool pinch = meshData.MayBePinched || cut.WeldMayJoinSides();
+  pieces.topSlice.MayBePinched = pieces.bottomSlice.MayBePinched = pinch;
   return pieces;
 }
 
