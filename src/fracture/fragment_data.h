@@ -43,10 +43,10 @@ class FragmentData {
   /// A cut in the piece's history had an edge of the surface in its plane: the surface may meet
   /// itself along that edge, so the fragment is checked when it is built.
   bool MayTouchItself = false;
-  /// A cut in the piece's history had a vertex of the surface in its plane or welded cut points
-  /// at different positions: the weld may have joined two sides of the surface at an edge or a
-  /// point, so the fragment is checked when it is built.
-  bool MayBePinched = false;
+  /// Positions where a cut in the piece's history put a vertex in its plane or welded points of
+  /// edges running between different places: the weld may have joined two sides of the surface
+  /// there, so the fragment's edges at them are checked when it is built.
+  std::vector<Vec3> PinchCandidates;
 
   std::int32_t vertexCount() const { return static_cast<std::int32_t>(Vertices.size() + CutVertices.size()); }
   /// Number of indices (not triangles) in both lists.

@@ -60,11 +60,13 @@ std::vector<MeshData> Fragmenter::CreateFragment(const FragmentData& piece, bool
     }
     parts = std::move(sheets);
   }
-  if (piece.MayTouchItself || piece.MayBePinched) {
+  if (piece.MayTouchItself || !piece.PinchCandidates.empty()) {
     // A surface that still meets itself is one solid joined elsewhere: its sheets are drawn apart
     // where they meet.
     for (MeshData& part : parts) {
-      if (CheckClosed(part, PositionWeld::Exact).overusedEdges > 0) MeshUtils::SeparatePinches(part);
+      const bool touching = piece.MayTouchItself ? CheckClosed(part, PositionWeld::Exact).overusedEdges > 0
+                                                 : MeshUtils::OverusedEdgeAt(part, piece.PinchCandidates);
+      if (touching) MeshUtils::SeparatePinches(part);
     }
   }
   for (MeshData& part : parts) part.name = "Fragment" + std::to_string(i++);

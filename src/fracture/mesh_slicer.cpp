@@ -12,6 +12,7 @@
 #include "fracture/cut_point_weld.h"
 #include "fracture/empty_triangles.h"
 #include "fracture/net_edges.h"
+#include "fracture/tolerance.h"
 
 namespace rubble::fracture {
 namespace {
@@ -91,7 +92,7 @@ class Cutter {
       }
       side_[i] = s;
       distance_[i] = d;
-      weldMayJoinSides_ = weldMayJoinSides_ || s == Side::On;
+      if (s == Side::On) pinchCandidates_.push_back(v.position);
       if (s != Side::Bottom) top_.piece.AddMappedVertex(v, static_cast<std::int32_t>(i));
       if (s != Side::Top) bottom_.piece.AddMappedVertex(v, static_cast<std::int32_t>(i));
     }
@@ -101,10 +102,10 @@ class Cutter {
 
   /// An edge of the surface lay in the plane: the piece on one side may meet itself along it.
   bool EdgeInPlane() const { return edgeInPlane_; }
-  /// A vertex of the surface lay in the plane, or the weld joined cut points at different
-  /// positions: where the plane runs nearly along a reflex edge, or close by an earlier cut point
-  /// on an edge, the weld may join two sides of the surface.
-  bool WeldMayJoinSides() const { return weldMayJoinSides_; }
+  /// Where a vertex of the surface lay in the plane, or the weld joined points of edges that run
+  /// between different places: where the plane runs nearly along a reflex edge, or close by an
+  /// earlier cut point on an edge, the weld may join two sides of the surface there.
+  const std::vector<Vec3>& PinchCandidates() const { return pinchCandidates_; }
 
   void SplitTriangles(SlicedMeshSubmesh subMesh) {
     const std::vector<std::int32_t>& tris = source_.Triangles[static_cast<std::size_t>(subMesh)];
@@ -162,9 +163,22 @@ class Cutter {
   // cap: triangulating the old cap's parts anew without it lets the new cap leave it out too.
   void RetriangulateCrossedCaps() {
     weld_ = WeldCutPoints(points_, tolerance_, unique_);
-    // Points of different edges joined by the weld can join two sides of the surface, too.
-    for (std::size_t i = 0; i < points_.size() && !weldMayJoinSides_; ++i) {
-      weldMayJoinSides_ = !points_[i].ExactlyEquals(unique_[static_cast<std::size_t>(weld_[i])]);
+    // The weld joining points of edges that run between different places can join two sides of
+    // the surface, too; copies of one edge (at a seam of texture coordinates) cannot.
+    {
+      std::vector<std::int32_t> first(unique_.size(), -1);
+      for (std::size_t i = 0; i < points_.size(); ++i) {
+        std::int32_t& r = first[static_cast<std::size_t>(weld_[i])];
+        if (r < 0) {
+          r = static_cast<std::int32_t>(i);
+          continue;
+        }
+        const Edge e = ends_[i], f = ends_[static_cast<std::size_t>(r)];
+        if (!SamePosition(Vertex(e.first).position, Vertex(f.first).position) ||
+            !SamePosition(Vertex(e.second).position, Vertex(f.second).position)) {
+          pinchCandidates_.push_back(unique_[static_cast<std::size_t>(weld_[i])]);
+        }
+      }
     }
     if (crossedFaces_.empty()) return;
     // A welded point can go only when every cut point welded into it lies inside one cap (where
@@ -240,6 +254,7 @@ class Cutter {
     if (added) {
       points_.push_back(Vertex(v).position);
       inPlaneVertex_.push_back(1);
+      ends_.emplace_back(v, v);
       uses_.push_back({-1, 0, false});
       top_.wallOf.push_back(Mapped(top_, v));
       bottom_.wallOf.push_back(Mapped(bottom_, v));
@@ -275,6 +290,7 @@ class Cutter {
     const Vec2 uv = p.uv + (q.uv - p.uv) * t;
     points_.push_back(x);
     inPlaneVertex_.push_back(0);
+    ends_.emplace_back(a, b);
     uses_.push_back({face_, 1, face_ >= 0});
     for (PieceBuild* piece : {&top_, &bottom_}) {
       piece->wallOf.push_back(static_cast<std::int32_t>(piece->piece.Vertices.size()));
@@ -417,6 +433,7 @@ class Cutter {
   std::vector<double> distance_;
   std::vector<Vec3> points_;  ///< cut points: vertices in the plane and edge crossings
   std::vector<std::uint8_t> inPlaneVertex_;  ///< per cut point: a source vertex in the plane
+  std::vector<Edge> ends_;  ///< per cut point: the edge it lies on (a vertex in the plane twice)
   struct PointUse {
     std::int32_t cutFace;  ///< the cap of the first triangle that asked for the point
     std::int32_t count;    ///< triangles that asked for it
@@ -430,7 +447,7 @@ class Cutter {
   PointIndex pointIds_;
   bool movedVertexInPlane_ = false;  ///< the weld moved a vertex that whole triangles use
   bool edgeInPlane_ = false;  ///< an edge of the surface lay in the plane
-  bool weldMayJoinSides_ = false;  ///< a vertex lay in the plane or the weld moved a cut point
+  std::vector<Vec3> pinchCandidates_;  ///< see PinchCandidates
 };
 
 }  // namespace
@@ -448,8 +465,10 @@ SlicedPieces MeshSlicer::Slice(const FragmentData& meshData, Vec3 sliceNormal, V
   pieces.topSlice.CutFaceCount = pieces.bottomSlice.CutFaceCount = meshData.CutFaceCount + 1;
   const bool touching = meshData.MayTouchItself || cut.EdgeInPlane();
   pieces.topSlice.MayTouchItself = pieces.bottomSlice.MayTouchItself = touching;
-  const bool pinch = meshData.MayBePinched || cut.WeldMayJoinSides();
-  pieces.topSlice.MayBePinched = pieces.bottomSlice.MayBePinched = pinch;
+  for (FragmentData* piece : {&pieces.topSlice, &pieces.bottomSlice}) {
+    piece->PinchCandidates = meshData.PinchCandidates;
+    piece->PinchCandidates.insert(piece->PinchCandidates.end(), cut.PinchCandidates().begin(), cut.PinchCandidates().end());
+  }
   return pieces;
 }
 

@@ -34,7 +34,51 @@ std::size_t Find(std::vector<std::size_t>& parent, std::size_t x) {
   return x;
 }
 
+bool PositionLess(Vec3 a, Vec3 b) {
+  if (a.x != b.x) return a.x < b.x;
+  if (a.y != b.y) return a.y < b.y;
+  return a.z < b.z;
+}
+
 }  // namespace
+
+bool OverusedEdgeAt(const MeshData& mesh, const std::vector<Vec3>& positions) {
+  // Not-a-number coordinates equal nothing; they would also break the ordering.
+  auto number = [](Vec3 p) { return !std::isnan(p.x) && !std::isnan(p.y) && !std::isnan(p.z); };
+  std::vector<Vec3> at;
+  for (const Vec3 p : positions) {
+    if (number(p)) at.push_back(p);
+  }
+  if (at.empty()) return false;
+  std::sort(at.begin(), at.end(), PositionLess);
+  // -0 and +0 compare equal, so positions found by the ordering are the exactly equal ones.
+  auto candidate = [&](Vec3 p) {
+    const auto it = std::lower_bound(at.begin(), at.end(), p, PositionLess);
+    return it != at.end() && it->ExactlyEquals(p);
+  };
+  // Edges at a candidate, as their two end positions in a fixed order, one entry per use.
+  std::vector<std::pair<Vec3, Vec3>> edges;
+  const std::size_t n = mesh.positions.size();
+  for (const auto& sub : mesh.submeshes) {
+    for (std::size_t i = 0; i + 2 < sub.size(); i += 3) {
+      if (sub[i] >= n || sub[i + 1] >= n || sub[i + 2] >= n) continue;
+      for (std::size_t k = 0; k < 3; ++k) {
+        Vec3 a = mesh.positions[sub[i + k]], b = mesh.positions[sub[i + (k + 1) % 3]];
+        if (!number(a) || !number(b) || a.ExactlyEquals(b) || (!candidate(a) && !candidate(b))) continue;
+        if (PositionLess(b, a)) std::swap(a, b);
+        edges.emplace_back(a, b);
+      }
+    }
+  }
+  auto less = [](const std::pair<Vec3, Vec3>& x, const std::pair<Vec3, Vec3>& y) {
+    return PositionLess(x.first, y.first) || (!PositionLess(y.first, x.first) && PositionLess(x.second, y.second));
+  };
+  std::sort(edges.begin(), edges.end(), less);
+  for (std::size_t i = 0; i + 2 < edges.size(); ++i) {
+    if (!less(edges[i], edges[i + 2])) return true;  // three uses of one edge
+  }
+  return false;
+}
 
 bool SeparatePinches(MeshData& mesh) {
   const std::size_t vertexCount = mesh.positions.size();
