@@ -25,29 +25,16 @@ void DropEmptyTriangles(FragmentData& piece, const std::vector<std::pair<std::si
     return mix(mix(a, c), d) + mix(mix(c, d), a) + mix(mix(d, a), c);
   };
   const std::size_t n = candidates.size();
-  std::vector<std::uint8_t> drop(n, 0);
-  std::vector<std::uint64_t> reverse(n, 0);
-  // Open-addressing table of the triangles' hashes (0 marks an empty slot).
+  // Scratch kept between cuts: one open-addressing table of the triangles' hashes (0 marks an
+  // empty slot) and the drop marks.
+  thread_local std::vector<std::uint64_t> slotHash;
+  thread_local std::vector<std::uint32_t> slotTriangle;
+  thread_local std::vector<std::uint8_t> drop;
+  drop.assign(n, 0);
   const std::size_t size = std::bit_ceil(2 * n + 2);
-  std::vector<std::uint64_t> slotHash(size, 0);
-  std::vector<std::uint32_t> slotTriangle(size, 0);
+  slotHash.assign(size, 0);
+  slotTriangle.resize(size);
   auto slotOf = [&](std::uint64_t h) { return static_cast<std::size_t>(h ^ (h >> 29)) & (size - 1); };
-  bool any = false;
-  for (std::size_t f = 0; f < n; ++f) {
-    const auto& list = piece.Triangles[candidates[f].first];
-    const std::size_t i = candidates[f].second;
-    const Vec3 p = at(list[i]), q = at(list[i + 1]), r = at(list[i + 2]);
-    if (p.ExactlyEquals(q) || q.ExactlyEquals(r) || r.ExactlyEquals(p)) {
-      drop[f] = 1, any = true;
-      continue;
-    }
-    const std::uint64_t hp = bits(p), hq = bits(q), hr = bits(r);
-    const std::uint64_t h = windingHash(hp, hq, hr) | 1;
-    reverse[f] = windingHash(hp, hr, hq) | 1;
-    std::size_t k = slotOf(h);
-    while (slotHash[k] != 0) k = (k + 1) & (size - 1);
-    slotHash[k] = h, slotTriangle[k] = static_cast<std::uint32_t>(f);
-  }
   auto sameReversed = [&](std::size_t f, std::size_t g) {
     const auto& lf = piece.Triangles[candidates[f].first];
     const auto& lg = piece.Triangles[candidates[g].first];
@@ -59,14 +46,30 @@ void DropEmptyTriangles(FragmentData& piece, const std::vector<std::pair<std::si
     }
     return false;
   };
+  // One pass: each triangle looks for an earlier one wound the other way over the same corners
+  // that is still unpaired; both go, else it waits in the table for a later one.
+  bool any = false;
   for (std::size_t f = 0; f < n; ++f) {
-    if (drop[f]) continue;
-    for (std::size_t k = slotOf(reverse[f]); slotHash[k] != 0; k = (k + 1) & (size - 1)) {
+    const auto& list = piece.Triangles[candidates[f].first];
+    const std::size_t i = candidates[f].second;
+    const Vec3 p = at(list[i]), q = at(list[i + 1]), r = at(list[i + 2]);
+    if (p.ExactlyEquals(q) || q.ExactlyEquals(r) || r.ExactlyEquals(p)) {
+      drop[f] = 1, any = true;
+      continue;
+    }
+    const std::uint64_t hp = bits(p), hq = bits(q), hr = bits(r);
+    const std::uint64_t h = windingHash(hp, hq, hr) | 1, reverse = windingHash(hp, hr, hq) | 1;
+    bool paired = false;
+    for (std::size_t k = slotOf(reverse); slotHash[k] != 0; k = (k + 1) & (size - 1)) {
       const std::uint32_t g = slotTriangle[k];
-      if (slotHash[k] != reverse[f] || g == f || drop[g] || !sameReversed(f, g)) continue;
-      drop[f] = drop[g] = 1, any = true;
+      if (slotHash[k] != reverse || drop[g] || !sameReversed(f, g)) continue;
+      drop[f] = drop[g] = 1, any = paired = true;
       break;
     }
+    if (paired) continue;
+    std::size_t k = slotOf(h);
+    while (slotHash[k] != 0) k = (k + 1) & (size - 1);
+    slotHash[k] = h, slotTriangle[k] = static_cast<std::uint32_t>(f);
   }
   // A vertex in the plane that the weld moved can collapse a triangle that stayed whole.
   std::vector<std::uint8_t> gone[2];

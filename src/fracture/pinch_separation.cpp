@@ -56,15 +56,19 @@ bool OverusedEdgeAt(const MeshData& mesh, const std::vector<Vec3>& positions) {
     const auto it = std::lower_bound(at.begin(), at.end(), p, PositionLess);
     return it != at.end() && it->ExactlyEquals(p);
   };
+  const std::size_t n = mesh.positions.size();
+  std::vector<std::uint8_t> atCandidate(n);
+  for (std::size_t v = 0; v < n; ++v) atCandidate[v] = candidate(mesh.positions[v]);
   // Edges at a candidate, as their two end positions in a fixed order, one entry per use.
   std::vector<std::pair<Vec3, Vec3>> edges;
-  const std::size_t n = mesh.positions.size();
   for (const auto& sub : mesh.submeshes) {
     for (std::size_t i = 0; i + 2 < sub.size(); i += 3) {
       if (sub[i] >= n || sub[i + 1] >= n || sub[i + 2] >= n) continue;
+      if (!atCandidate[sub[i]] && !atCandidate[sub[i + 1]] && !atCandidate[sub[i + 2]]) continue;
       for (std::size_t k = 0; k < 3; ++k) {
-        Vec3 a = mesh.positions[sub[i + k]], b = mesh.positions[sub[i + (k + 1) % 3]];
-        if (!number(a) || !number(b) || a.ExactlyEquals(b) || (!candidate(a) && !candidate(b))) continue;
+        const std::uint32_t u = sub[i + k], w = sub[i + (k + 1) % 3];
+        Vec3 a = mesh.positions[u], b = mesh.positions[w];
+        if ((!atCandidate[u] && !atCandidate[w]) || !number(a) || !number(b) || a.ExactlyEquals(b)) continue;
         if (PositionLess(b, a)) std::swap(a, b);
         edges.emplace_back(a, b);
       }
