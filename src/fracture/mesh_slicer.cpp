@@ -27,18 +27,32 @@ namespace {
 enum class Side : std::uint8_t { Bottom, Top, On };
 constexpr double kFloatSteps = 8.0 * 1.1920929e-7;
 
+// Memory one piece's build keeps between cuts, so cutting allocates little.
+struct PieceScratch {
+  std::vector<std::int32_t> wallOf;
+  std::vector<Edge> planeEdges;
+  std::vector<std::pair<std::size_t, std::size_t>> fresh;
+  std::vector<std::int32_t> leftOut;
+  void Clear() {
+    wallOf.clear(), planeEdges.clear(), fresh.clear(), leftOut.clear();
+  }
+};
+
 // What one piece collects while the triangles are split.
 struct PieceBuild {
-  explicit PieceBuild(FragmentData& p) : piece(p) {}
+  PieceBuild(FragmentData& p, PieceScratch& s)
+      : piece(p), wallOf(s.wallOf), planeEdges(s.planeEdges), fresh(s.fresh), leftOut(s.leftOut) {
+    s.Clear();
+  }
   FragmentData& piece;
   /// Per cut point: the piece's side-wall vertex at it (-1 when the piece has none).
-  std::vector<std::int32_t> wallOf;
+  std::vector<std::int32_t>& wallOf;
   /// Edges of the piece's triangles that lie in the plane, as cut point ids in the direction the
   /// triangle runs along them. The cap runs along each the other way.
-  std::vector<Edge> planeEdges;
+  std::vector<Edge>& planeEdges;
   /// Triangles this cut made or that lie in the plane, as (sub-mesh, first index in its list):
   /// the only ones that can meet a copy of themselves wound the other way.
-  std::vector<std::pair<std::size_t, std::size_t>> fresh;
+  std::vector<std::pair<std::size_t, std::size_t>>& fresh;
   void Add(std::int32_t a, std::int32_t b, std::int32_t c, SlicedMeshSubmesh subMesh, std::int32_t cutFace) {
     fresh.emplace_back(static_cast<std::size_t>(subMesh), piece.Triangles[static_cast<std::size_t>(subMesh)].size());
     piece.AddTriangle(a, b, c, subMesh, cutFace);
@@ -50,7 +64,7 @@ struct PieceBuild {
   /// Index of the first side-wall vertex at a crossing (after those taken over from the source).
   std::size_t firstWall = 0;
   /// Cut points that the new cap parts leave out.
-  std::vector<std::int32_t> leftOut;
+  std::vector<std::int32_t>& leftOut;
 };
 
 bool PositionLess(Vec3 a, Vec3 b) {
@@ -62,7 +76,11 @@ bool PositionLess(Vec3 a, Vec3 b) {
 class Cutter {
  public:
   Cutter(const FragmentData& source, Vec3 n, Vec3 o, FragmentData& top, FragmentData& bottom)
-      : source_(source), n_(n), o_(o), top_(top), bottom_(bottom) {}
+      : source_(source), n_(n), o_(o), scratch_(Scratch()), top_(top, scratch_.top), bottom_(bottom, scratch_.bottom),
+        side_(scratch_.side), distance_(scratch_.distance), points_(scratch_.points),
+        inPlaneVertex_(scratch_.inPlaneVertex), ends_(scratch_.ends), uses_(scratch_.uses) {
+    points_.clear(), inPlaneVertex_.clear(), ends_.clear(), uses_.clear();
+  }
 
   // Sorts every vertex of the source to the top, the bottom or both (on the plane), in combined
   // order, so old cut vertices become ordinary vertices of the new pieces.
@@ -425,21 +443,37 @@ class Cutter {
     }
   }
 
-  const FragmentData& source_;
-  Vec3 n_, o_;
-  double tolerance_ = kWeldDistance;
-  PieceBuild top_, bottom_;
-  std::vector<Side> side_;
-  std::vector<double> distance_;
-  std::vector<Vec3> points_;  ///< cut points: vertices in the plane and edge crossings
-  std::vector<std::uint8_t> inPlaneVertex_;  ///< per cut point: a source vertex in the plane
-  std::vector<Edge> ends_;  ///< per cut point: the edge it lies on (a vertex in the plane twice)
   struct PointUse {
     std::int32_t cutFace;  ///< the cap of the first triangle that asked for the point
     std::int32_t count;    ///< triangles that asked for it
     bool insideCap;        ///< so far only triangles of that one cap asked for it
   };
-  std::vector<PointUse> uses_;
+  // Memory kept between cuts (per thread), so cutting allocates little.
+  struct CutScratch {
+    PieceScratch top, bottom;
+    std::vector<Side> side;
+    std::vector<double> distance;
+    std::vector<Vec3> points;
+    std::vector<std::uint8_t> inPlaneVertex;
+    std::vector<Edge> ends;
+    std::vector<PointUse> uses;
+  };
+  static CutScratch& Scratch() {
+    thread_local CutScratch scratch;
+    return scratch;
+  }
+
+  const FragmentData& source_;
+  Vec3 n_, o_;
+  double tolerance_ = kWeldDistance;
+  CutScratch& scratch_;
+  PieceBuild top_, bottom_;
+  std::vector<Side>& side_;
+  std::vector<double>& distance_;
+  std::vector<Vec3>& points_;  ///< cut points: vertices in the plane and edge crossings
+  std::vector<std::uint8_t>& inPlaneVertex_;  ///< per cut point: a source vertex in the plane
+  std::vector<Edge>& ends_;  ///< per cut point: the edge it lies on (a vertex in the plane twice)
+  std::vector<PointUse>& uses_;
   std::vector<Vec3> unique_;        ///< welded cut points
   std::vector<std::int32_t> weld_;  ///< per cut point, its welded point
   std::int32_t face_ = -1;  ///< cap of the triangle being split (-1: not a known cap)
