@@ -78,8 +78,8 @@ class Cutter {
   Cutter(const FragmentData& source, Vec3 n, Vec3 o, FragmentData& top, FragmentData& bottom)
       : source_(source), n_(n), o_(o), scratch_(Scratch()), top_(top, scratch_.top), bottom_(bottom, scratch_.bottom),
         side_(scratch_.side), distance_(scratch_.distance), points_(scratch_.points),
-        inPlaneVertex_(scratch_.inPlaneVertex), ends_(scratch_.ends), uses_(scratch_.uses) {
-    points_.clear(), inPlaneVertex_.clear(), ends_.clear(), uses_.clear();
+        inPlaneVertex_(scratch_.inPlaneVertex), uses_(scratch_.uses) {
+    points_.clear(), inPlaneVertex_.clear(), uses_.clear();
   }
 
   // Sorts every vertex of the source to the top, the bottom or both (on the plane), in combined
@@ -120,9 +120,9 @@ class Cutter {
 
   /// An edge of the surface lay in the plane: the piece on one side may meet itself along it.
   bool EdgeInPlane() const { return edgeInPlane_; }
-  /// Where a vertex of the surface lay in the plane, or the weld joined points of edges that run
-  /// between different places: where the plane runs nearly along a reflex edge, or close by an
-  /// earlier cut point on an edge, the weld may join two sides of the surface there.
+  /// Where a vertex of the surface lay in the plane, or the weld (or the robust cap) moved a
+  /// side-wall vertex: where the plane runs nearly along a reflex edge, or close by an earlier cut
+  /// point on an edge, joining points may join two sides of the surface there.
   const std::vector<Vec3>& PinchCandidates() const { return pinchCandidates_; }
 
   void SplitTriangles(SlicedMeshSubmesh subMesh) {
@@ -181,23 +181,6 @@ class Cutter {
   // cap: triangulating the old cap's parts anew without it lets the new cap leave it out too.
   void RetriangulateCrossedCaps() {
     weld_ = WeldCutPoints(points_, tolerance_, unique_);
-    // The weld joining points of edges that run between different places can join two sides of
-    // the surface, too; copies of one edge (at a seam of texture coordinates) cannot.
-    {
-      std::vector<std::int32_t> first(unique_.size(), -1);
-      for (std::size_t i = 0; i < points_.size(); ++i) {
-        std::int32_t& r = first[static_cast<std::size_t>(weld_[i])];
-        if (r < 0) {
-          r = static_cast<std::int32_t>(i);
-          continue;
-        }
-        const Edge e = ends_[i], f = ends_[static_cast<std::size_t>(r)];
-        if (!SamePosition(Vertex(e.first).position, Vertex(f.first).position) ||
-            !SamePosition(Vertex(e.second).position, Vertex(f.second).position)) {
-          pinchCandidates_.push_back(unique_[static_cast<std::size_t>(weld_[i])]);
-        }
-      }
-    }
     if (crossedFaces_.empty()) return;
     // A welded point can go only when every cut point welded into it lies inside one cap (where
     // several caps meet, it is a corner of each).
@@ -272,7 +255,6 @@ class Cutter {
     if (added) {
       points_.push_back(Vertex(v).position);
       inPlaneVertex_.push_back(1);
-      ends_.emplace_back(v, v);
       uses_.push_back({-1, 0, false});
       top_.wallOf.push_back(Mapped(top_, v));
       bottom_.wallOf.push_back(Mapped(bottom_, v));
@@ -308,7 +290,6 @@ class Cutter {
     const Vec2 uv = p.uv + (q.uv - p.uv) * t;
     points_.push_back(x);
     inPlaneVertex_.push_back(0);
-    ends_.emplace_back(a, b);
     uses_.push_back({face_, 1, face_ >= 0});
     for (PieceBuild* piece : {&top_, &bottom_}) {
       piece->wallOf.push_back(static_cast<std::int32_t>(piece->piece.Vertices.size()));
@@ -358,7 +339,10 @@ class Cutter {
     const std::int32_t w = b.wallOf[point];
     if (w < 0) return;
     Vec3& p = b.piece.Vertices[static_cast<std::size_t>(w)].position;
-    if (inPlaneVertex_[point] && !p.ExactlyEquals(to)) movedVertexInPlane_ = true;
+    if (!p.ExactlyEquals(to)) {
+      if (inPlaneVertex_[point]) movedVertexInPlane_ = true;
+      pinchCandidates_.push_back(to);
+    }
     p = to;
   }
   std::int32_t Wall(const PieceBuild& b, std::int32_t point) const { return b.wallOf[static_cast<std::size_t>(point)]; }
@@ -455,7 +439,6 @@ class Cutter {
     std::vector<double> distance;
     std::vector<Vec3> points;
     std::vector<std::uint8_t> inPlaneVertex;
-    std::vector<Edge> ends;
     std::vector<PointUse> uses;
   };
   static CutScratch& Scratch() {
@@ -472,7 +455,6 @@ class Cutter {
   std::vector<double>& distance_;
   std::vector<Vec3>& points_;  ///< cut points: vertices in the plane and edge crossings
   std::vector<std::uint8_t>& inPlaneVertex_;  ///< per cut point: a source vertex in the plane
-  std::vector<Edge>& ends_;  ///< per cut point: the edge it lies on (a vertex in the plane twice)
   std::vector<PointUse>& uses_;
   std::vector<Vec3> unique_;        ///< welded cut points
   std::vector<std::int32_t> weld_;  ///< per cut point, its welded point
