@@ -295,6 +295,11 @@ TEST(MeshUtils, SeparatePinchesDrawsApartSheetsOfOneSolidTouchingAlongAnEdge) {
   });
   ASSERT_GT(CheckClosed(pinched, PositionWeld::Exact).overusedEdges, 0u);
   ASSERT_EQ(MeshUtils::SplitAtSharedEdges(pinched).size(), 1u);
+  // Only edges at the given positions are looked at: an end of the shared edge finds it, a corner
+  // of the solid far from it does not.
+  EXPECT_TRUE(MeshUtils::OverusedEdgeAt(pinched, {Vec3(1, 1, 0)}));
+  EXPECT_FALSE(MeshUtils::OverusedEdgeAt(pinched, {Vec3(0, 0, 0), Vec3(2, 2, 2)}));
+  EXPECT_FALSE(MeshUtils::OverusedEdgeAt(pinched, {}));
   MeshData separated = pinched;
   ASSERT_TRUE(MeshUtils::SeparatePinches(separated));
   EXPECT_TRUE(CheckClosed(separated, PositionWeld::Exact).Closed());
