@@ -1,5 +1,6 @@
 #include "game/scenes/city/city_builder.h"
 
+#include "game/scenes/setup/debris_setup.h"
 #include "game/scenes/setup/landmark_setup.h"
 
 #include <algorithm>
@@ -122,6 +123,10 @@ void BuildCity(Engine& engine, const CityStyle& style) {
       n.nightFog = style.sky.nightFog;
     });
   }
+
+  // Broken pieces crumble into chunks fractured from the kit's piece shapes now, once.
+  PrepareDebris({style.kit().pieces.begin(), style.kit().pieces.end()});
+  BuildDebrisPool(engine);
 
   SceneObject& templates = engine.CreateObject("Templates");
   templates.SetActive(false);
