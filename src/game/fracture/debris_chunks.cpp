@@ -1,5 +1,6 @@
 #include "game/fracture/debris_chunks.h"
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <string>
@@ -57,26 +58,53 @@ std::uint32_t Seed(const std::string& name, int set) {
   return h ^ (0x9E3779B9u * static_cast<std::uint32_t>(set + 1));
 }
 
+// How much a chunk looks like a lump rather than a shard: its shortest edge over its longest.
+float Chunkiness(const std::vector<DebrisChunk>& set) {
+  if (set.empty()) return 0;
+  float sum = 0;
+  for (const DebrisChunk& c : set) {
+    const Vec3 h = c.halfSize;
+    sum += std::min({h.x, h.y, h.z}) / std::max({h.x, h.y, h.z, 1e-6f});
+  }
+  return sum / static_cast<float>(set.size());
+}
+
+std::vector<DebrisChunk> FractureBody(const MeshData& body, const std::string& name, std::uint32_t seed,
+                                      float minVolume) {
+  fracture::FractureOptions options;
+  options.fragmentCount = DebrisChunks::kChunksPerSet;
+  fracture::SeededRandom random(seed);
+  std::vector<DebrisChunk> set;
+  for (MeshData& m : fracture::Fragmenter::Fracture(body, options, random)) {
+    // Slivers read as confetti, not masonry: the dust stands in for them.
+    if (m.positions.empty() || m.TriangleCount() == 0 || fracture::Volume(m) < minVolume) continue;
+    m.RecalculateBounds();
+    const Vec3 c = m.bounds.center;
+    for (Vec3& p : m.positions) p -= c;
+    m.RecalculateBounds();
+    m.name = name + "_chunk";
+    const Vec3 half = m.bounds.extents;
+    set.push_back({Mesh::Create(std::move(m)), c, half});
+  }
+  return set;
+}
+
 std::shared_ptr<const DebrisShape> Make(const MeshData& piece) {
   const MeshData body = Body(piece);
   if (body.positions.empty()) return nullptr;
+  const float minVolume = 0.03f * fracture::Volume(body);
+  // Random cuts make shards now and then: fracture a few more times than needed and keep the
+  // lumpiest sets.
+  std::vector<std::pair<float, std::vector<DebrisChunk>>> candidates;
+  for (int s = 0; s < DebrisChunks::kCandidates; ++s) {
+    std::vector<DebrisChunk> set = FractureBody(body, piece.name, Seed(piece.name, s), minVolume);
+    if (set.size() >= 3) candidates.emplace_back(Chunkiness(set), std::move(set));
+  }
+  std::stable_sort(candidates.begin(), candidates.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
   auto shape = std::make_shared<DebrisShape>();
-  fracture::FractureOptions options;
-  options.fragmentCount = DebrisChunks::kChunksPerSet;
-  for (int s = 0; s < DebrisChunks::kSets; ++s) {
-    fracture::SeededRandom random(Seed(piece.name, s));
-    std::vector<DebrisChunk> set;
-    for (MeshData& m : fracture::Fragmenter::Fracture(body, options, random)) {
-      if (m.positions.empty() || m.TriangleCount() == 0) continue;
-      m.RecalculateBounds();
-      const Vec3 c = m.bounds.center;
-      for (Vec3& p : m.positions) p -= c;
-      m.RecalculateBounds();
-      m.name = piece.name + "_chunk";
-      const Vec3 half = m.bounds.extents;
-      set.push_back({Mesh::Create(std::move(m)), c, half});
-    }
-    if (!set.empty()) shape->sets.push_back(std::move(set));
+  for (auto& c : candidates) {
+    if (static_cast<int>(shape->sets.size()) == DebrisChunks::kSets) break;
+    shape->sets.push_back(std::move(c.second));
   }
   if (shape->sets.empty()) return nullptr;
   return shape;

@@ -26,8 +26,9 @@ struct DebrisShape {
 
 class DebrisChunks {
  public:
-  static constexpr int kSets = 3;
-  static constexpr int kChunksPerSet = 6;
+  static constexpr int kSets = 3;           ///< chunk sets kept per mesh
+  static constexpr int kCandidates = 8;     ///< fractures tried per mesh, the lumpiest kept
+  static constexpr int kChunksPerSet = 10;  ///< pieces cut (slivers among them are dropped)
 
   /// The chunk sets of the mesh, made now if they are not cached yet (null for a mesh without
   /// a closed body to break).

@@ -100,7 +100,7 @@ int DebrisPool::Burst(SceneObject& piece, Vec3 from, Vec3 velocity, int maxChunk
   const Transform& t = piece.GetTransform();
   const Vec3 centre = t.Position();
   ++bursts;
-  Puff(centre, 6);
+  Puff(centre, 14);
   const MeshFilter* pf = piece.GetComponent<MeshFilter>();
   const DebrisShape* shape = pf && pf->SharedMesh() ? DebrisChunks::Find(pf->SharedMesh().get()) : nullptr;
   if (!shape || shape->sets.empty()) return 0;

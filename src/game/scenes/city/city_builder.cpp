@@ -18,6 +18,7 @@
 #include "game/scenes/city/city_demo.h"
 #include "game/scenes/city/city_fly_over.h"
 #include "game/scenes/city/type_choice_hint.h"
+#include "game/fracture/debris_pool.h"
 #include "game/frontend/ui_kit.h"
 #include "game/scenes/city/mini_map.h"
 #include "game/scenes/city/night_lights.h"
@@ -282,6 +283,15 @@ void RegisterCityTypes() {
   Reflection::Register<ShellFaces>("ShellFaces")
       .Value("standing", [](const ShellFaces& s) { return Json(s.standing); })  // follows the pieces: read-only
       .Value("pieces", [](const ShellFaces& s) { return Json(static_cast<double>(s.pieces.size())); });
+  Reflection::Register<DebrisPool>("DebrisPool")
+      .Field("lifetime", &DebrisPool::lifetime)
+      .Field("sinkSeconds", &DebrisPool::sinkSeconds)
+      .Field("burstSpeed", &DebrisPool::burstSpeed)
+      .Field("crumbleImpulse", &DebrisPool::crumbleImpulse)
+      .Value("active", [](const DebrisPool& p) { return Json(p.ActiveCount()); })  // counts: read-only
+      .Value("capacity", [](const DebrisPool& p) { return Json(p.Capacity()); })
+      .Value("bursts", [](const DebrisPool& p) { return Json(p.bursts); })
+      .Value("crumbled", [](const DebrisPool& p) { return Json(p.crumbled); });
   Reflection::Register<AutoDeactivate>("AutoDeactivate").Field("seconds", &AutoDeactivate::seconds);
   Reflection::Register<NightLights>("NightLights")
       .Field("windowNight", &NightLights::windowNight)

@@ -15,7 +15,7 @@ class SceneObject;
 struct DebrisPool;
 
 /// The pool under a new object "Debris"; `inside` colours the chunks' broken faces.
-DebrisPool& BuildDebrisPool(Engine& engine, Color inside = {0.58f, 0.55f, 0.50f, 1});
+DebrisPool& BuildDebrisPool(Engine& engine, Color inside = {0.46f, 0.41f, 0.37f, 1});
 
 /// Fractures the piece meshes that have no chunk sets yet (cached across scenes while the meshes
 /// live).
