@@ -22,6 +22,8 @@ namespace {
 
 constexpr float kGravity = 9.81f;
 constexpr float kRestSpeed = 0.35f;  // m/s: slower than this on the ground, a chunk lies still
+constexpr float kMaxBounce = 1.6f;   // m/s upward off the ground at most
+constexpr float kMaxAirSeconds = 12;  // a chunk that never lands (nothing under it) goes anyway
 // Ground rays see the static world, not building pieces (standing or fallen).
 constexpr LayerMask kGroundMask = layers::kDefaultQuery & ~layers::Bit(Destruction::kPieceLayer);
 
@@ -138,6 +140,7 @@ int DebrisPool::Burst(SceneObject& piece, Vec3 from, Vec3 velocity, int maxChunk
     s.radius = std::min({half.x, half.y, half.z});
     s.ground = ground;
     s.age = 0;
+    s.landedAt = -1;
     s.resting = false;
     s.birth = ++births;
     o->SetActive(true);
@@ -153,6 +156,13 @@ int DebrisPool::ActiveCount() const {
   return n;
 }
 
+int DebrisPool::RestingCount() const {
+  int n = 0;
+  for (const ChunkSlot& s : slots)
+    if (const SceneObject* o = s.object.Get(); o && o->ActiveSelf() && s.resting) ++n;
+  return n;
+}
+
 void DebrisPool::OnFrame() {
   const float dt = Time::Delta();
   if (dt <= 0) return;
@@ -160,7 +170,8 @@ void DebrisPool::OnFrame() {
     SceneObject* o = s.object.Get();
     if (!o || !o->ActiveSelf()) continue;
     s.age += dt;
-    if (s.age >= lifetime) {
+    const float onGround = s.landedAt < 0 ? 0.0f : s.age - s.landedAt;
+    if (onGround >= groundSeconds || s.age >= kMaxAirSeconds) {
       o->SetActive(false);
       continue;
     }
@@ -173,7 +184,9 @@ void DebrisPool::OnFrame() {
       const float floor = s.ground + s.radius;
       if (p.y < floor) {
         p.y = floor;
-        if (s.velocity.y < 0) s.velocity.y = -s.velocity.y * restitution;
+        if (s.landedAt < 0) s.landedAt = s.age;
+        // Masonry does not bounce high, however far it fell.
+        if (s.velocity.y < 0) s.velocity.y = std::min(-s.velocity.y * restitution, kMaxBounce);
         s.velocity.x *= 1 - friction;
         s.velocity.z *= 1 - friction;
         s.spin *= 0.5f;
@@ -184,9 +197,9 @@ void DebrisPool::OnFrame() {
         }
       }
     }
-    // The end of its life: it shrinks into the ground.
-    const float left = lifetime - s.age;
-    if (left < sinkSeconds) {
+    // The end of its time on the ground: it shrinks into it.
+    const float left = groundSeconds - onGround;
+    if (s.landedAt >= 0 && left < sinkSeconds) {
       const float k = std::max(0.0f, left / sinkSeconds);
       t.SetLocalScale(s.scale * k);
       if (s.resting) p.y = s.ground + s.radius * k;

@@ -33,8 +33,8 @@ struct DebrisPool : ComponentOf<DebrisPool> {
   static inline Handle<DebrisPool> instance;
 
   int poolSize = 180;          ///< chunk objects, made once
-  float lifetime = 3.2f;       ///< seconds of game time from the break to the chunk's end
-  float sinkSeconds = 0.8f;    ///< the last part of the life, spent shrinking into the ground
+  float groundSeconds = 2.6f;  ///< seconds of game time a chunk stays once it has landed
+  float sinkSeconds = 0.8f;    ///< the last part of that time, spent shrinking into the ground
   float burstSpeed = 4.5f;     ///< m/s, how hard a hit throws chunks
   float restitution = 0.3f;    ///< bounce on the ground
   float friction = 0.6f;       ///< share of the sliding speed a bounce takes away
@@ -50,6 +50,8 @@ struct DebrisPool : ComponentOf<DebrisPool> {
 
   /// Chunks out now.
   int ActiveCount() const;
+  /// Chunks out now that lie still on the ground.
+  int RestingCount() const;
   /// Chunk objects owned (never changes after creation).
   int Capacity() const { return static_cast<int>(slots.size()); }
   /// Let-go pieces watched for a hard landing.
@@ -74,7 +76,8 @@ struct DebrisPool : ComponentOf<DebrisPool> {
     Vec3 scale;
     float radius = 0.5f;  // resting height of its middle over the ground
     float ground = 0;
-    float age = 0;
+    float age = 0;        // seconds since it broke off
+    float landedAt = -1;  // age at its first touch of the ground; -1 while it flies
     bool resting = false;
     std::uint32_t birth = 0;
   };

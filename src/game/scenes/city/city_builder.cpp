@@ -284,11 +284,12 @@ void RegisterCityTypes() {
       .Value("standing", [](const ShellFaces& s) { return Json(s.standing); })  // follows the pieces: read-only
       .Value("pieces", [](const ShellFaces& s) { return Json(static_cast<double>(s.pieces.size())); });
   Reflection::Register<DebrisPool>("DebrisPool")
-      .Field("lifetime", &DebrisPool::lifetime)
+      .Field("groundSeconds", &DebrisPool::groundSeconds)
       .Field("sinkSeconds", &DebrisPool::sinkSeconds)
       .Field("burstSpeed", &DebrisPool::burstSpeed)
       .Field("crumbleImpulse", &DebrisPool::crumbleImpulse)
       .Value("active", [](const DebrisPool& p) { return Json(p.ActiveCount()); })  // counts: read-only
+      .Value("resting", [](const DebrisPool& p) { return Json(p.RestingCount()); })
       .Value("capacity", [](const DebrisPool& p) { return Json(p.Capacity()); })
       .Value("bursts", [](const DebrisPool& p) { return Json(p.bursts); })
       .Value("crumbled", [](const DebrisPool& p) { return Json(p.crumbled); });
