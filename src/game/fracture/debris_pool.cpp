@@ -43,7 +43,8 @@ void DebrisPool::OnCreate() {
     SceneObject& o = engine.CreateObject("Chunk" + std::to_string(i), &Object());
     MeshFilter& f = o.AddComponent<MeshFilter>();
     MeshRenderer& r = o.AddComponent<MeshRenderer>();
-    r.receiveShadows = true;
+    // Small and short-lived: their shadows would cost a second draw each for little to see.
+    r.castShadows = false;
     o.SetActive(false);
     ChunkSlot s;
     s.object = o;
