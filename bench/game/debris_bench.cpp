@@ -92,23 +92,29 @@ void BM_CityDebrisFrameGl720p(benchmark::State& state) {
   // The level the game picks by itself, from the frames without debris, as the render bench does.
   RenderQuality chosen = RenderQuality::High;
   double plain = 0;
+  int plainCalls = 0;
   for (;;) {
     city.renderer->SetQuality(chosen);
     city.engine.RunFrames(3);
     plain = median(60, false);
+    plainCalls = city.renderer->LastFrameStats().drawCalls;
     const RenderQuality next = NextQualityForFrameTime(chosen, plain);
     if (next == chosen) break;
     chosen = next;
   }
-  // The camera over the buildings the bursts hit, so the chunks are on screen.
+  // The camera starts over the level's buildings, which the bursts hit: the chunks are on screen.
   double withDebris = 0;
   int peak = 0;
   for (auto _ : state) {
     withDebris = median(270, true);
     if (DebrisPool* pool = DebrisPool::instance.Get()) peak = pool->ActiveCount();
+    state.counters["draw_calls"] = city.renderer->LastFrameStats().drawCalls;
   }
   bench::Goal("render.frame_debris_720p_ms", withDebris, "ms");
+  // The floor: the same frames without debris, measured in this run.
   state.counters["plain_ms"] = plain;
+  state.counters["plain_draw_calls"] = plainCalls;
+  state.counters["ratio"] = plain > 0 ? withDebris / plain : 0;
   state.counters["quality"] = static_cast<double>(chosen);
   state.counters["chunks_at_end"] = peak;
 }

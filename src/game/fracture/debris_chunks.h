@@ -26,7 +26,7 @@ struct DebrisShape {
 
 class DebrisChunks {
  public:
-  static constexpr int kSets = 3;           ///< chunk sets kept per mesh
+  static constexpr int kSets = 2;           ///< chunk sets kept per mesh (each also used turned)
   static constexpr int kCandidates = 8;     ///< fractures tried per mesh, the lumpiest kept
   static constexpr int kChunksPerSet = 10;  ///< pieces cut (slivers among them are dropped)
 

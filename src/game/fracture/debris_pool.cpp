@@ -110,8 +110,14 @@ int DebrisPool::Burst(SceneObject& piece, Vec3 from, Vec3 velocity, int maxChunk
   const auto& set = shape->sets[static_cast<std::size_t>(Roll(0, static_cast<float>(shape->sets.size()) - 0.01f))];
   const MeshRenderer* pr = piece.GetComponent<MeshRenderer>();
   std::shared_ptr<Material> surface = pr ? pr->SharedMaterial() : nullptr;
-  const Quat rotation = t.Rotation();
+  // A set turned by quarter turns about the piece's up axis still fills a piece with a square
+  // footprint: four looks from each set, for no more meshes to draw (draw calls are what chunks
+  // cost a software GL).
   const Vec3 scale = t.LossyScale();
+  const bool square = std::fabs(scale.x - scale.z) <= 1e-3f * std::max(scale.x, scale.z);
+  const int turns = square ? static_cast<int>(Roll(0, 3.99f)) : 2 * static_cast<int>(Roll(0, 1.99f));
+  const Quat turn = Quat::AngleAxis(90.0f * static_cast<float>(turns), Vec3::Up());
+  const Quat rotation = t.Rotation() * turn;
   const float ground = GroundUnder(centre);
   int sent = 0;
   for (const DebrisChunk& chunk : set) {
@@ -124,7 +130,7 @@ int DebrisPool::Burst(SceneObject& piece, Vec3 from, Vec3 velocity, int maxChunk
     f->SetSharedMesh(chunk.mesh);
     const auto& now = r->SharedMaterials();
     if (now.size() != 2 || now[0] != surface || now[1] != inside) r->SetSharedMaterials({surface, inside});
-    const Vec3 at = t.TransformPoint(chunk.offset);
+    const Vec3 at = t.TransformPoint(turn * chunk.offset);
     Transform& ct = o->GetTransform();
     ct.SetPosition(at);
     ct.SetRotation(rotation);
@@ -136,7 +142,7 @@ int DebrisPool::Burst(SceneObject& piece, Vec3 from, Vec3 velocity, int maxChunk
                  Vec3{Roll(-1.2f, 1.2f), Roll(0.5f, 2.5f), Roll(-1.2f, 1.2f)};
     s.spin = Vec3{Roll(-6, 6), Roll(-6, 6), Roll(-6, 6)};
     s.scale = scale;
-    const Vec3 half = Vec3::Scale(chunk.halfSize, scale);
+    const Vec3 half = Vec3::Scale(chunk.halfSize, scale);  // a quarter turn swaps x and z, equal here
     // It comes to lie on its flattest side, more or less.
     s.radius = std::min({half.x, half.y, half.z});
     s.ground = ground;

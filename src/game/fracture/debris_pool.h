@@ -32,7 +32,7 @@ struct DebrisPool : ComponentOf<DebrisPool> {
   /// The scene's pool (the one created last).
   static inline Handle<DebrisPool> instance;
 
-  int poolSize = 140;          ///< chunk objects, made once
+  int poolSize = 120;          ///< chunk objects, made once
   float groundSeconds = 2.6f;  ///< seconds of game time a chunk stays once it has landed
   float sinkSeconds = 0.8f;    ///< the last part of that time, spent shrinking into the ground
   float burstSpeed = 4.5f;     ///< m/s, how hard a hit throws chunks

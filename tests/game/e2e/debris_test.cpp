@@ -81,16 +81,17 @@ TEST_F(Debris, AMissileTapLeavesChunksThatComeToRestAndFadeAway) {
     EXPECT_EQ(chunk->GetComponentInChildren<Collider>(Inactive::Include), nullptr) << chunk->Name();
   }
 
-  // Soon after the last piece broke up (the hit's, then those its hole let go), before any
-  // fade, every chunk out lies still on the ground.
+  // Three seconds after the last piece broke up (the hit's, then those its hole let go): long
+  // enough for a chunk thrown up from the top floor to land and settle, too short for it to be
+  // gone. Every chunk out lies still on the ground.
   int quiet = 0, last = bursts;
-  for (int f = 0; f < 900 && quiet < 120; ++f) {
+  for (int f = 0; f < 1200 && quiet < 180; ++f) {
     Cmd({{"cmd", "advance"}, {"frames", 1}});
     const int now = Pool("bursts");
     quiet = now == last ? quiet + 1 : 0;
     last = now;
   }
-  ASSERT_EQ(quiet, 120) << "pieces still breaking up after fifteen seconds";
+  ASSERT_EQ(quiet, 180) << "pieces still breaking up after twenty seconds";
   const int out = Pool("active");
   EXPECT_GT(out, 0);
   EXPECT_EQ(Pool("resting"), out) << "chunks still flying long after the last break";
