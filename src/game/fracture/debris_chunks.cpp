@@ -5,7 +5,9 @@
 #include <map>
 #include <string>
 
+#include "content/mesh_builder.h"
 #include "fracture/fracture_options.h"
+#include "fracture/mesh_invariants.h"
 #include "fracture/fragmenter.h"
 #include "fracture/mesh_utils.h"
 #include "fracture/mesh_volume.h"
@@ -31,7 +33,8 @@ double& SpentMs() {
 }
 
 // The piece's body: the biggest closed part of its own surface (sub-mesh 0). Trims, panes and
-// parapets stand apart from it and would only add slivers.
+// parapets stand apart from it and would only add slivers. A surface whose parts are all open
+// (fins joined to a box) breaks as the box around its biggest part.
 MeshData Body(const MeshData& piece) {
   MeshData surface;
   surface.positions = piece.positions;
@@ -40,16 +43,25 @@ MeshData Body(const MeshData& piece) {
   if (!piece.submeshes.empty()) surface.submeshes.push_back(piece.submeshes[0]);
   if (surface.normals.size() != surface.positions.size()) surface.RecalculateNormals();
   if (surface.uvs.size() != surface.positions.size()) surface.uvs.assign(surface.positions.size(), Vec2{0, 0});
-  MeshData best;
-  float bestVolume = 0;
+  MeshData best, biggestOpen;
+  float bestVolume = 0, openVolume = 0;
   for (MeshData& part : fracture::MeshUtils::FindDisconnectedMeshes(surface)) {
     const float v = fracture::Volume(part);
-    if (v > bestVolume) {
+    if (!fracture::CheckClosed(part).Watertight()) {
+      if (v > openVolume) {
+        openVolume = v;
+        biggestOpen = std::move(part);
+      }
+    } else if (v > bestVolume) {
       bestVolume = v;
       best = std::move(part);
     }
   }
-  return best;
+  if (bestVolume >= openVolume || biggestOpen.positions.empty()) return best;
+  biggestOpen.RecalculateBounds();
+  content::MeshBuilder box(piece.name, 1);
+  box.AddBox(biggestOpen.bounds.center, biggestOpen.bounds.Size(), 0);
+  return box.Build();
 }
 
 std::uint32_t Seed(const std::string& name, int set) {
