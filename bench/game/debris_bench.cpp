@@ -5,6 +5,7 @@
 // machine's OpenGL as `render.frame_debris_720p_ms`, beside the same run's frame without debris
 // in sight. Also the load cost of the chunk sets (fractured once per piece mesh).
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,13 +72,21 @@ void BM_CityDebrisFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_CityDebrisFrame)->Iterations(540)->Unit(benchmark::kMillisecond);
 
-// The same bursts through OpenGL at 720p, at the quality the game settles on at that size.
-void BM_CityDebrisFrameGl720p(benchmark::State& state) {
+// The same bursts through OpenGL at 720p, at the quality the game settles on at that size. The
+// bursts' frames are measured twice, in two fresh cities: with the debris pool, and with it
+// switched off (holes, let-go pieces and the building's own effects only), which isolates what
+// the chunks and their dust cost.
+struct GlDebrisRun {
+  double plain = 0, bursts = 0;
+  int plainCalls = 0, burstCalls = 0, chunks = 0;
+  RenderQuality quality = RenderQuality::High;
+};
+
+GlDebrisRun RunGl(bool chunks, std::optional<RenderQuality> quality) {
   DebrisCity city({.backend = RenderBackendKind::Offscreen, .width = 1280, .height = 720}, 120);
-  if (city.renderer->IsNull()) {
-    state.SkipWithError("no offscreen OpenGL");
-    return;
-  }
+  GlDebrisRun run;
+  if (city.renderer->IsNull()) return run;
+  if (DebrisPool* pool = DebrisPool::instance.Get(); pool && !chunks) pool->SetEnabled(false);
   auto median = [&](int frames, bool bursts) {
     std::vector<double> ms;
     for (int i = 0; i < frames; ++i) {
@@ -90,33 +99,45 @@ void BM_CityDebrisFrameGl720p(benchmark::State& state) {
     return bench::Median(ms);
   };
   // The level the game picks by itself, from the frames without debris, as the render bench does.
-  RenderQuality chosen = RenderQuality::High;
-  double plain = 0;
-  int plainCalls = 0;
+  run.quality = quality.value_or(RenderQuality::High);
   for (;;) {
-    city.renderer->SetQuality(chosen);
+    city.renderer->SetQuality(run.quality);
     city.engine.RunFrames(3);
-    plain = median(60, false);
-    plainCalls = city.renderer->LastFrameStats().drawCalls;
-    const RenderQuality next = NextQualityForFrameTime(chosen, plain);
-    if (next == chosen) break;
-    chosen = next;
+    run.plain = median(60, false);
+    run.plainCalls = city.renderer->LastFrameStats().drawCalls;
+    if (quality) break;
+    const RenderQuality next = NextQualityForFrameTime(run.quality, run.plain);
+    if (next == run.quality) break;
+    run.quality = next;
   }
   // The camera starts over the level's buildings, which the bursts hit: the chunks are on screen.
-  double withDebris = 0;
-  int peak = 0;
+  run.bursts = median(270, true);
+  run.burstCalls = city.renderer->LastFrameStats().drawCalls;
+  if (DebrisPool* pool = DebrisPool::instance.Get()) run.chunks = pool->ActiveCount();
+  return run;
+}
+
+void BM_CityDebrisFrameGl720p(benchmark::State& state) {
+  GlDebrisRun with, without;
   for (auto _ : state) {
-    withDebris = median(270, true);
-    if (DebrisPool* pool = DebrisPool::instance.Get()) peak = pool->ActiveCount();
-    state.counters["draw_calls"] = city.renderer->LastFrameStats().drawCalls;
+    with = RunGl(true, std::nullopt);
+    without = RunGl(false, with.quality);
   }
-  bench::Goal("render.frame_debris_720p_ms", withDebris, "ms");
-  // The floor: the same frames without debris, measured in this run.
-  state.counters["plain_ms"] = plain;
-  state.counters["plain_draw_calls"] = plainCalls;
-  state.counters["ratio"] = plain > 0 ? withDebris / plain : 0;
-  state.counters["quality"] = static_cast<double>(chosen);
-  state.counters["chunks_at_end"] = peak;
+  if (with.plain == 0) {
+    state.SkipWithError("no offscreen OpenGL");
+    return;
+  }
+  bench::Goal("render.frame_debris_720p_ms", with.bursts, "ms");
+  // The floors, measured in this run: the standing city, and the same bursts without chunks.
+  state.counters["plain_ms"] = with.plain;
+  state.counters["bursts_without_chunks_ms"] = without.bursts;
+  state.counters["chunks_cost_ms"] = with.bursts - without.bursts;
+  state.counters["ratio_to_plain"] = with.bursts / with.plain;
+  state.counters["draw_calls"] = with.burstCalls;
+  state.counters["draw_calls_without_chunks"] = without.burstCalls;
+  state.counters["plain_draw_calls"] = with.plainCalls;
+  state.counters["quality"] = static_cast<double>(with.quality);
+  state.counters["chunks_at_end"] = with.chunks;
 }
 BENCHMARK(BM_CityDebrisFrameGl720p)->Iterations(1)->Unit(benchmark::kMillisecond);
 
