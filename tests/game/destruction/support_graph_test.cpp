@@ -1,6 +1,6 @@
 // What holds a building up: for walls drawn floor by floor, the pieces a hole leaves without
 // support are exactly the ones marked to fall; then the same rule on a city building, through
-// its component, with the Part's health and coins untouched.
+// its component, with the building's health and coins untouched.
 #include <string>
 #include <vector>
 
@@ -107,7 +107,7 @@ TEST_F(BuildingSupportsTest, AHoleUnderAColumnDropsItsTopWithoutPayingOrHurting)
   const int before = Coins();
   // Knock out the third piece (centre y 3.5): the three above it have nothing under them.
   b.destruction->RecieveDamage(Hit({0, 3.5f, 0}, 0.3f, 10));
-  EXPECT_EQ(Coins() - before, 50) << "the hit pays what the Part says, and the fall nothing more";
+  EXPECT_EQ(Coins() - before, 50) << "the hit pays for its damage, and the fall nothing more";
   EXPECT_FLOAT_EQ(b.destruction->Health, 90);
   Frame();
   EXPECT_EQ(supports.released, 3);
