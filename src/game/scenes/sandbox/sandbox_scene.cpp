@@ -8,6 +8,7 @@
 #include "content/toon_assets.h"
 #include "content/toon_sounds.h"
 #include "game/attacks/destroyer.h"
+#include "game/destruction/building_supports.h"
 #include "game/destruction/destruction.h"
 #include "game/destruction/hole_creation.h"
 #include "game/destruction/mesh_chunk_creator.h"
@@ -20,6 +21,7 @@
 #include "game/fracture/toggle_text.h"
 #include "game/scenes/sandbox/sandbox_camera.h"
 #include "game/scenes/sandbox/sandbox_fracture_yard.h"
+#include "game/scenes/setup/debris_setup.h"
 #include "game/weapons/fire_gun.h"
 #include "game/weapons/fire_gun_alt.h"
 #include "game/weapons/pointer_over_ui.h"
@@ -137,6 +139,13 @@ void BuildTargets(Engine& engine) {
       p.AddComponent<RigidBody>();
     }
   tower.AddComponent<Destruction>();
+  // Pieces left with nothing under them fall, and broken ones crumble, as in the cities.
+  tower.AddComponent<BuildingSupports>().LayOutFromPieces();
+  std::vector<std::shared_ptr<Mesh>> pieceMeshes;
+  for (SceneObject* p : tower.Children())
+    if (auto* f = p->GetComponent<MeshFilter>()) pieceMeshes.push_back(f->SharedMesh());
+  PrepareDebris(pieceMeshes);
+  BuildDebrisPool(engine);
 
   // Loose crates.
   for (int i = 0; i < 8; ++i) {
