@@ -1,5 +1,6 @@
 #include "game/scenes/sandbox/sandbox_scene.h"
 
+#include <cmath>
 #include <string>
 
 #include "content/effects.h"
@@ -405,6 +406,31 @@ void SandboxTools::ToggleSlowMotion() {
   if (SceneObject* mark = slowMark.Get()) mark->SetActive(SlowMotionOn());
 }
 
+void SandboxTools::OnLateFrame() {
+  // After the thrower wrote its power: the player reads it as a whole number.
+  Text* t = powerText.Get();
+  if (!t) return;
+  SceneObject* c = thrower.Get();
+  const auto* b = c ? c->GetComponent<ThrowBall>() : nullptr;
+  const bool show = tool == kBall && b && std::isfinite(b->forceMultiplier);
+  t->Object().SetActive(show);
+  if (show) t->text = "Throw Power: " + std::to_string(static_cast<long long>(std::lround(b->forceMultiplier)));
+}
+
+void SandboxTools::Night() {
+  SceneObject* s = sun.Get();
+  if (auto* sky = s ? s->GetComponent<SkyboxControl>() : nullptr) sky->ChangeSkyboxToNight();
+  if (auto* light = s ? s->GetComponent<Light>() : nullptr) light->intensity = nightSun;
+  RenderSettings::Current().ambientLight = nightAmbient;
+}
+
+void SandboxTools::Day() {
+  SceneObject* s = sun.Get();
+  if (auto* sky = s ? s->GetComponent<SkyboxControl>() : nullptr) sky->ChangeSkyBoxToDay();
+  if (auto* light = s ? s->GetComponent<Light>() : nullptr) light->intensity = daySun;
+  RenderSettings::Current().ambientLight = dayAmbient;
+}
+
 void SandboxTools::Reset() { Engine::Current().Scenes().Load(kSandboxScene); }
 
 void SandboxTools::Menu() {
@@ -422,7 +448,7 @@ void SandboxTargetBoard::OnContactBegin(const Contact& contact) {
 void BuildSandbox(Engine& engine) {
   PhysicsWorld::Install(engine);
   RenderSettings& rs = RenderSettings::Current();
-  rs.ambientLight = {0.5f, 0.52f, 0.58f, 1};
+  rs.ambientLight = SandboxTools{}.dayAmbient;
   auto day = Material::Create(ShaderKind::Sky, "SandboxDay");
   day->SetFloat("_CubemapTransition", 0);
   day->SetColor("_DayTopColor", content::palette::kSkyTop);
@@ -542,6 +568,8 @@ void BuildSandbox(Engine& engine) {
     t.thrower = cameraObject;
     t.slicePlane = fractureTools.slicePlane;
     t.launcher = fractureTools.launcher;
+    t.sun = sun;
+    t.powerText = powerText;
   });
   SceneObject& panel = engine.CreateObject("ToolPanel", &canvas);
   panel.AddComponent<RectTransform>().Stretch();
@@ -572,10 +600,11 @@ void BuildSandbox(Engine& engine) {
 
   // The controls, shown and hidden by a button or the H key.
   SceneObject& help = engine.CreateObject("Controls", &canvas);
-  help.AddComponent<RectTransform>().Place({0, 0}, {1080, 300}, {420, 185});
+  help.AddComponent<RectTransform>().Place({0, 0}, {1080, 330}, {420, 200});
   help.AddComponent<Image>().color = {0.08f, 0.1f, 0.15f, 0.8f};
   Text& helpText = Label(engine, help,
-                         "Drag: look around   Two fingers / middle button: pan   Pinch / wheel: zoom\n"
+                         "Drag: look around (on the dark strip: turn the green block)\n"
+                         "Two fingers / middle button / WASD: pan   Pinch / wheel: zoom\n"
                          "Gun: tap to fire   Laser: hold to push\n"
                          "Ball: tap to throw, wheel sets the power\n"
                          "Slice: tap to place the plane, Cut to cut, Turn or Q/E to tilt, Shift cuts\n"
@@ -592,29 +621,29 @@ void BuildSandbox(Engine& engine) {
   SceneObject& turn = engine.CreateObject("TurnStrip", &panel);
   turn.AddComponent<RectTransform>().Place({0.5f, 1}, {420, 70}, {0, -55});
   turn.AddComponent<Image>().color = {0.1f, 0.12f, 0.18f, 0.55f};
-  Label(engine, turn, "drag: turn the green block", 24, {1, 1, 1, 0.9f});
+  Label(engine, turn, "drag here: turn the green block", 24, {1, 1, 1, 0.9f});
   turn.AddConfigured<TouchDrag>([&](TouchDrag& d) {
     d.Target = *engine.Find("ExtendedBlock");
     d.Speed = 2;
   });
-  ToolButton(engine, panel, "Night", {1, 1}, {-260, -55}, sun, "ChangeSkyboxToNight", "SkyboxControl");
+  ToolButton(engine, panel, "Night", {1, 1}, {-260, -55}, toolsObject, "Night");
   ToolButton(engine, panel, "Reset", {1, 1}, {-95, -55}, toolsObject, "Reset");
-  ToolButton(engine, panel, "Day", {1, 1}, {-260, -135}, sun, "ChangeSkyBoxToDay", "SkyboxControl");
+  ToolButton(engine, panel, "Day", {1, 1}, {-260, -135}, toolsObject, "Day");
   ToolButton(engine, panel, "Menu", {1, 1}, {-425, -135}, toolsObject, "Menu");
 
-  // The opening title: the panel waits behind it, a fade hands over to play.
+  // The opening title: it takes no taps and the panel is there from the first frame, so play
+  // starts at once; a fade takes the title away.
   SceneObject& title = engine.CreateObject("Opening", &canvas);
-  title.AddComponent<RectTransform>().Place({0.5f, 0.5f}, {900, 140}, {0, 60});
+  title.AddComponent<RectTransform>().Place({0.5f, 0.5f}, {900, 140}, {0, -200});
   Label(engine, title, "Sandbox: shoot, throw and break anything", 44, {1, 1, 1, 1});
   SceneObject& fade = engine.CreateObject("Fade", &canvas);
-  fade.AddComponent<RectTransform>().Stretch();
+  fade.AddComponent<RectTransform>().Place({0.5f, 0.5f}, {900, 140}, {0, -200});
   Image& fadeImage = fade.AddComponent<Image>();
-  fadeImage.color = {0, 0, 0, 0.6f};
+  fadeImage.color = {0, 0, 0, 0.35f};
   fadeImage.raycastTarget = false;
   fade.SetActive(false);
   engine.CreateObject("CutScene").AddConfigured<DisableCutScene>([&](DisableCutScene& d) {
     d.cutScene = title;
-    d.joystick = panel;
     d.fadeImage = fade;
   });
 }
@@ -636,6 +665,8 @@ void RegisterSandboxTypes() {
       .Op("Cut", &SandboxTools::Cut)
       .Op("TurnPlane", &SandboxTools::TurnPlane)
       .Op("ToggleSlowMotion", &SandboxTools::ToggleSlowMotion)
+      .Op("Night", &SandboxTools::Night)
+      .Op("Day", &SandboxTools::Day)
       .Op("Reset", &SandboxTools::Reset)
       .Op("Menu", &SandboxTools::Menu);
   Reflection::Register<SandboxTargetBoard>("SandboxTargetBoard")
