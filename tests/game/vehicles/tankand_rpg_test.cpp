@@ -4,9 +4,14 @@
 // the exit buttons and the music.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+
 #include "game/core/sound_controller.h"
 #include "platform/audio/procedural_sounds.h"
 #include "platform/audio/sound_source.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 #include "vehicle_fixture.h"
 
 namespace rubble::test {
@@ -84,6 +89,15 @@ TEST_F(GroundAttack, SoldierWhileDrivingSwapsControlsAndKeepsTankExit) {
   EXPECT_TRUE(Shown("TankCanvas/RpgControls"));
   EXPECT_TRUE(Shown("TankCanvas/CrossButton"));
   EXPECT_TRUE(Shown("TankCanvas/TankExit")) << "nothing hides the tank's exit on a direct switch";
+  // The two ways out said "EXIT" and "X": they read the same and do not overlap.
+  EXPECT_EQ(Screen("TankCanvas/CrossButton").FindChild("Label")->GetComponent<Text>()->text,
+            Screen("TankCanvas/TankExit").FindChild("Label")->GetComponent<Text>()->text);
+  {
+    const auto* a = Screen("TankCanvas/CrossButton").GetComponent<RectTransform>();
+    const auto* b = Screen("TankCanvas/TankExit").GetComponent<RectTransform>();
+    EXPECT_EQ(a->sizeDelta.x, b->sizeDelta.x);
+    EXPECT_GE(std::fabs(a->AnchoredPosition().x - b->AnchoredPosition().x), a->sizeDelta.x);
+  }
 
   // The cross button leaves as the tank's exit does.
   ASSERT_TRUE(Screen("TankCanvas/CrossButton").GetComponent<Button>()->Press());
