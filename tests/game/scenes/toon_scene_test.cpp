@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include <memory>
 
@@ -61,6 +62,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/services/analytics_sdk.h"
 #include "platform/store/settings_store.h"
+#include "platform/ui/ui_commands.h"
 #include "platform/ui/ui_system.h"
 
 namespace rubble {
@@ -201,7 +203,10 @@ TEST_F(ToonTest, SceneHasCityTrafficPadsCameraAndTheLevelsBuildings) {
 
   MissileLauncher* launcher = FindCityLauncher();
   ASSERT_NE(launcher, nullptr);
-  EXPECT_EQ(launcher->launchPads.size(), 6u);
+  // The missiles start in the sky above the camera, so their straight flight meets what was tapped.
+  ASSERT_EQ(launcher->launchPads.size(), 3u);
+  for (const auto& pad : launcher->launchPads)
+    EXPECT_GT(pad->GetTransform().Position().y, Camera::Main()->GetTransform().Position().y + 20);
   ASSERT_EQ(launcher->missilePrefabs.size(), 8u);
   for (std::size_t i = 0; i < 8; ++i) {
     EXPECT_TRUE(launcher->attackButtons[i]) << i;
@@ -225,6 +230,51 @@ TEST_F(ToonTest, SceneHasCityTrafficPadsCameraAndTheLevelsBuildings) {
   EXPECT_TRUE(launcher->Object().ActiveInHierarchy());
   EXPECT_TRUE(launcher->attackButtons[6]->ActiveInHierarchy());
   EXPECT_FALSE(launcher->attackButtons[0]->ActiveInHierarchy());
+}
+
+// Meteors flew from the pads round the city at street height and landed on whatever stood in
+// the way (a tap on a block hit the water tower in front of it). Taps through the input layer
+// on buildings across the screen: each meteor lands within a few units of the world point under
+// the tap.
+TEST_F(ToonTest, MeteorLandsWhereTheTapMeetsTheCity) {
+  Automation::Clear();
+  RegisterCityCommands();
+  RegisterInputCommands(engine, kDt);
+  UiSystem::Ensure().SetScreenSize(1280, 720);
+  BuildCity(engine, ToonStyle());
+  engine.RunSeconds(8, kDt);  // past the opening fly-over
+  engine.FindFirst<AttackType>()->SelectAttackType(kMeteorAttack);
+  MissileLauncher* launcher = FindCityLauncher();
+  launcher->SelectMissile(7);  // the larger meteor
+  engine.RunFrames(2, kDt);
+  Camera* camera = Camera::Main();
+  ASSERT_NE(camera, nullptr);
+  int landed = 0;
+  float worst = 0;
+  for (const Vec2 screen : {Vec2{640, 360}, Vec2{420, 300}, Vec2{880, 420}, Vec2{640, 250}, Vec2{500, 480}}) {
+    const auto target = Physics::Raycast(camera->ScreenPointToRay(screen));
+    if (!target || !target->collider->CompareTag("Building")) continue;
+    const Json tap = Automation::Handle({{"cmd", "tap"}, {"x", screen.x}, {"y", screen.y}});
+    ASSERT_TRUE(tap["ok"].get<bool>()) << tap.dump();
+    // The impact dust leaves the meteor at its first contact.
+    const SceneObject* dust = nullptr;
+    for (int frame = 0; frame < 60 && !dust; ++frame) {
+      engine.RunFrames(1, kDt);
+      for (const auto& m : launcher->missiles[7])
+        if (SceneObject* d = m ? m->GetComponent<Destroyer>()->dustParticles.Get() : nullptr)
+          if (d->Parent() == nullptr && d->ActiveSelf()) dust = d;
+    }
+    ASSERT_NE(dust, nullptr) << "a meteor landed";
+    const float off = Vec3::Distance(dust->GetTransform().Position(), target->point);
+    worst = std::max(worst, off);
+    EXPECT_LT(off, 4.0f) << "tap at " << screen.x << "," << screen.y << " on " << target->collider->Object().Name();
+    for (const auto& m : launcher->missiles[7])
+      if (SceneObject* d = m ? m->GetComponent<Destroyer>()->dustParticles.Get() : nullptr) d->SetActive(false);
+    engine.RunSeconds(0.6, kDt);  // the cooldown
+    ++landed;
+  }
+  EXPECT_GE(landed, 3);
+  std::printf("meteor landing: worst %.2f units from the tapped point over %d taps\n", worst, landed);
 }
 
 TEST_F(ToonTest, TapCommandsLaunchAtTheScreenPointOfAnObjectOrAWorldPoint) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 
 #include "platform/input/input.h"
 #include "platform/input/input_driver.h"
@@ -70,6 +71,35 @@ TEST_F(Driving, KeyboardDrivesTheSameAxes) {
   Run(2.0);
   drive::KeyUp(Key::Down);
   EXPECT_LT(BodyPosition(TankandRPG::kTank).z, z) << "the down arrow backs up";
+}
+
+// W or the up arrow held drives the tank as briskly as the joystick pushed all the way: the
+// same top speed, and the same ground covered in the first seconds.
+TEST_F(Driving, ForwardKeyDrivesAsBrisklyAsTheJoystick) {
+  struct Run3 {
+    float speed, distance;
+  };
+  auto drive = [&](auto press, auto release) {
+    Choose(TankandRPG::kTank);
+    const float z0 = BodyPosition(TankandRPG::kTank).z;
+    press();
+    Run(1.0);
+    const float early = BodyPosition(TankandRPG::kTank).z - z0;
+    Run(2.0);
+    const Run3 r{Body(TankandRPG::kTank).GetComponent<VehicleDrive>()->ForwardSpeed(), early};
+    release();
+    EXPECT_TRUE(Screen("TankCanvas/TankExit").GetComponent<Button>()->Press());  // back to its spawn
+    engine.Tick(kDt);
+    return r;
+  };
+  const Run3 stick = drive([&] { Stick().vertical = 1; }, [&] { Stick().vertical = 0; });
+  for (const Key k : {Key::W, Key::Up}) {
+    const Run3 key = drive([&] { drive::KeyDown(k); }, [&] { drive::KeyUp(k); });
+    EXPECT_NEAR(key.speed, stick.speed, 0.05f * stick.speed) << static_cast<int>(k);
+    EXPECT_GT(key.distance, 0.9f * stick.distance) << static_cast<int>(k);
+    std::printf("tank after 1 s: joystick %.2f, key %.2f units; top speed %.2f / %.2f\n", stick.distance, key.distance,
+                stick.speed, key.speed);
+  }
 }
 
 TEST_F(Driving, SoldierWalksWithItsOwnJoystickOnly) {
