@@ -19,7 +19,7 @@ void CameraController::OnStart() {
   if (Camera* main = Camera::Main()) mainCamera = main;
 }
 
-void CameraController::OnFrame() {
+void CameraController::UpdateFrameRate() {
   // The readout shows real frames, so it keeps working while the world is stopped.
   deltaTime += (Time::UnscaledDelta() - deltaTime) * 0.1f;
   if (Text* label = fpsCount.Get()) {
@@ -27,6 +27,10 @@ void CameraController::OnFrame() {
     std::snprintf(text, sizeof text, "%.7g", deltaTime > 0 ? 1.0 / deltaTime : 0.0);
     label->text = text;
   }
+}
+
+void CameraController::OnFrame() {
+  UpdateFrameRate();
 
   const float dt = Time::Delta();
   const float a = Input::GetAxis("Mouse Y");

@@ -12,6 +12,8 @@
 #include "game/scenes/gameplay/gameplay_hud.h"
 #include "game/touch/touchpad.h"
 #include "game/vehicles/camera_behind_on_enable.h"
+#include "game/vehicles/camera_clearance.h"
+#include "game/vehicles/frame_rate_carry_on.h"
 #include "game/vehicles/machine_catalog.h"
 #include "game/vehicles/shell.h"
 #include "game/vehicles/shell_launcher.h"
@@ -171,6 +173,11 @@ SceneObject& AddVehicleCamera(Engine& engine, SceneObject& root, SceneObject& bo
     c.horizontalOffset = sideOffset;
   });
   cam.AddComponent<CameraBehindOnEnable>();
+  cam.AddConfigured<CameraClearance>([&](CameraClearance& c) {
+    c.from = lookAt;
+    c.obstacles = obstacles;
+  });
+  cam.AddComponent<FrameRateCarryOn>();
   return cam;
 }
 
