@@ -9,6 +9,8 @@
 #include <memory>
 
 #include "content/city_meshes.h"
+#include "game/attacks/air_craft.h"
+#include "game/attacks/aircraft_launcher.h"
 #include "game/attacks/destroyer.h"
 #include "game/attacks/missile_launcher.h"
 #include "game/attacks/register.h"
@@ -276,6 +278,47 @@ TEST_F(ToonTest, MeteorLandsWhereTheTapMeetsTheCity) {
   EXPECT_GE(landed, 3);
   std::printf("meteor landing: worst %.2f units from the tapped point over %d taps\n", worst, landed);
 }
+
+// The helicopter halts and fires as soon as it is in range, which from the pads round the city
+// was at once, off the screen. Tapped onto a building, it now hovers inside the view, at the
+// landscape and the portrait screen, for as long as it fires.
+void ExpectHelicopterOnScreenWhileItFires(Engine& engine, Vec2 size, double kDt) {
+  {
+    Automation::Clear();
+    RegisterCityCommands();
+    RegisterInputCommands(engine, kDt);
+    UiSystem::Ensure().SetScreenSize(static_cast<int>(size.x), static_cast<int>(size.y));
+    BuildCity(engine, ToonStyle());
+    engine.RunSeconds(8, kDt);  // past the opening fly-over
+    Camera* camera = Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    camera->pixelWidth = static_cast<int>(size.x);
+    camera->pixelHeight = static_cast<int>(size.y);
+    engine.FindFirst<AttackType>()->SelectAttackType(5);
+    auto* launcher = engine.FindFirst<AircraftLauncher>(Inactive::Include);
+    ASSERT_NE(launcher, nullptr);
+    ASSERT_EQ(launcher->Object().Name(), "HelicopterLauncher");
+    launcher->SelectAircraft(0);
+    engine.RunFrames(2, kDt);
+    const Json tap = Automation::Handle({{"cmd", "tap"}, {"x", size.x * 0.5f}, {"y", size.y * 0.55f}});
+    ASSERT_TRUE(tap["ok"].get<bool>()) << tap.dump();
+    int firing = 0, outside = 0;
+    for (int f = 0; f < 240; ++f) {
+      engine.RunFrames(1, kDt);
+      for (AirCraft* a : engine.FindAll<AirCraft>())
+        if (!a->isMoving) {
+          ++firing;
+          const Vec3 s = camera->WorldToScreenPoint(a->GetTransform().Position());
+          if (s.z <= 0 || s.x < 0 || s.x > size.x || s.y < 0 || s.y > size.y) ++outside;
+        }
+    }
+    EXPECT_GT(firing, 60) << "it fired";
+    EXPECT_EQ(outside, 0) << "frames of firing with the helicopter off the screen";
+  }
+}
+
+TEST_F(ToonTest, HelicopterIsOnTheLandscapeScreenWhileItFires) { ExpectHelicopterOnScreenWhileItFires(engine, {1280, 720}, kDt); }
+TEST_F(ToonTest, HelicopterIsOnThePortraitScreenWhileItFires) { ExpectHelicopterOnScreenWhileItFires(engine, {720, 1280}, kDt); }
 
 TEST_F(ToonTest, TapCommandsLaunchAtTheScreenPointOfAnObjectOrAWorldPoint) {
   Automation::Clear();
