@@ -302,7 +302,7 @@ TEST_F(Sandbox, ThrowPowerShowsAsAWholeNumberWithTheBallToolOnly) {
   const float power = engine.FindFirst<ThrowBall>()->forceMultiplier;
   EXPECT_NE(power, std::round(power)) << "the power itself grows by a hundredth per frame";
   EXPECT_TRUE(label->ActiveSelf());
-  EXPECT_EQ(label->GetComponent<Text>()->text, "Throw Power: " + std::to_string(std::lround(power)));
+  EXPECT_EQ(label->FindChild("Label")->GetComponent<Text>()->text, "Throw Power: " + std::to_string(std::lround(power)));
   Press("Canvas/ToolPanel/GunButton");
   engine.RunFrames(1, kDt);
   EXPECT_FALSE(label->ActiveSelf());

@@ -38,6 +38,7 @@ struct SandboxTools : ComponentOf<SandboxTools> {
   Handle<SceneObject> slowMark;       ///< lit while slow motion is on
   Handle<SceneObject> sun;            ///< the sun light with its sky switch
   Handle<Text> powerText;             ///< the thrower's power, shown with the ball tool only
+  Handle<SceneObject> powerPlate;     ///< the power's plate, shown and hidden with it
   Color dayAmbient{0.5f, 0.52f, 0.58f, 1};
   Color nightAmbient{0.12f, 0.13f, 0.2f, 1};
   float daySun = 1.0f, nightSun = 0.25f;
