@@ -630,6 +630,7 @@ void BuildSandbox(Engine& engine) {
                          "H: show or hide this help",
                          22, {1, 1, 1, 0.95f});
   helpText.alignment = TextAlign::MiddleLeft;
+  helpText.Object().GetComponent<RectTransform>()->sizeDelta = {-48, -24};  // a margin inside the panel
   help.SetActive(false);
   SceneObject& helpSwitch = ToolButton(engine, panel, "Help", {1, 0}, {-95, 135}, toolsObject, "Toggle", "ToggleText");
   (void)helpSwitch;
