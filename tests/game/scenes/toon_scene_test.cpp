@@ -12,6 +12,12 @@
 #include "game/attacks/air_craft.h"
 #include "game/attacks/aircraft_launcher.h"
 #include "game/attacks/destroyer.h"
+#include "game/vehicles/register.h"
+#include "game/vehicles/tankand_rpg.h"
+#include "game/vehicles/vehicle_drive.h"
+#include "platform/input/input_event.h"
+#include "platform/input/input_system.h"
+#include "platform/ui/button.h"
 #include "game/attacks/missile_launcher.h"
 #include "game/attacks/register.h"
 #include "game/camera/camera_controller.h"
@@ -319,6 +325,42 @@ void ExpectHelicopterOnScreenWhileItFires(Engine& engine, Vec2 size, double kDt)
 
 TEST_F(ToonTest, HelicopterIsOnTheLandscapeScreenWhileItFires) { ExpectHelicopterOnScreenWhileItFires(engine, {1280, 720}, kDt); }
 TEST_F(ToonTest, HelicopterIsOnThePortraitScreenWhileItFires) { ExpectHelicopterOnScreenWhileItFires(engine, {720, 1280}, kDt); }
+
+// The tank was placed facing the buildings across a block's corner: the forward key drove it
+// off the road into the first building, where it stuck. It now faces down a road and the key
+// takes it along the road at full speed, from every spawn point.
+TEST_F(ToonTest, TankFacesDownARoadAndTheForwardKeyDrivesItAlong) {
+  store.SetInt("AttackStatus6", 1);
+  RegisterVehicleTypes();  // the type buttons reach the launcher by name
+  UiSystem::Ensure().SetScreenSize(1280, 720);
+  InputSystem::Ensure();
+  BuildCity(engine, ToonStyle());
+  engine.RunFrames(5, kDt);
+  auto* launcher = engine.FindFirst<TankandRPG>(Inactive::Include);
+  ASSERT_NE(launcher, nullptr);
+  ASSERT_FALSE(launcher->spawnPoints.empty());
+  for (const auto& spawn : launcher->spawnPoints) {
+    const Vec3 f = spawn->GetTransform().Forward();
+    EXPECT_NEAR(std::max(std::fabs(f.x), std::fabs(f.z)), 1.0f, 1e-4f) << "along a road";
+  }
+  ASSERT_TRUE(engine.FindByPath("Canvas/AttackBar/Attack7")->GetComponent<Button>()->Press());
+  engine.RunFrames(1, kDt);
+  for (std::size_t i = 0; i < launcher->spawnPoints.size() * 2; ++i) {
+    ASSERT_TRUE(engine.FindByPath("Canvas/AttackBar/Attack7/Selected/Type0")->GetComponent<Button>()->Press());
+    engine.RunFrames(2, kDt);
+    ASSERT_FALSE(launcher->attacks.empty());
+    SceneObject* body = launcher->attacks[0]->FindChild("Body");
+    const Vec3 from = body->GetTransform().Position();
+    InputSystem::Find()->Push(InputEvent::KeyDown(Key::W));
+    engine.RunSeconds(2.5, kDt);
+    InputSystem::Find()->Push(InputEvent::KeyUp(Key::W));
+    const auto* drive = body->GetComponent<VehicleDrive>();
+    EXPECT_GT(drive->ForwardSpeed(), 0.9f * drive->maxSpeed) << "still at full speed, not against a wall";
+    EXPECT_GT(Vec3::Distance(body->GetTransform().Position(), from), 1.6f * drive->maxSpeed);
+    ASSERT_TRUE(engine.FindByPath("TankCanvas/TankExit")->GetComponent<Button>()->Press());
+    engine.RunFrames(2, kDt);
+  }
+}
 
 TEST_F(ToonTest, TapCommandsLaunchAtTheScreenPointOfAnObjectOrAWorldPoint) {
   Automation::Clear();
