@@ -65,6 +65,8 @@ Light& SetUpSky(SceneObject& sunObject, const CitySky& look) {
   sky->SetColor("_DayHorizonColor", look.dayHorizon);
   sky->SetColor("_NightTopColor", look.nightTop);
   sky->SetColor("_NightHorizonColor", look.nightHorizon);
+  // Below the horizon, beyond the cameras' far planes, the sky shows the fogged ground's colour.
+  sky->SetColor("_GroundColor", look.fog);
   rs.skybox = sky;
   sunObject.GetTransform().SetEulerAngles(look.sunAngles);
   Light& sun = sunObject.AddComponent<Light>();

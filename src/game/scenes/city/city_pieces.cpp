@@ -241,7 +241,10 @@ void BuildCityFloor(Engine& engine, const CityLayout& city, const LevelPlan& lev
   enum Sub { kGrass, kRoad, kWalk, kLine, kPlaza };
   std::vector<content::FloorRect> rects;
   std::vector<Vec3> lawns;  // centres of lots without a building
-  rects.push_back({-ex - margin, -ez - margin, ex + margin, ez + margin, 0.0f, kGrass});
+  // The grass runs on far past the farthest camera's reach (the dragon's view from its pads
+  // looks across the whole city), so no view ever finds the floor's edge: fog swallows it.
+  const float horizon = 3000;
+  rects.push_back({-ex - horizon, -ez - horizon, ex + horizon, ez + horizon, 0.0f, kGrass});
   rects.push_back({-ex, -ez, ex, ez, 0.02f, kRoad});
   for (int bz = 0; bz < city.blocksZ; ++bz) {
     for (int bx = 0; bx < city.blocksX; ++bx) {
