@@ -352,7 +352,7 @@ void AddSandboxImports(Engine& engine, SceneObject& canvas, SceneObject& panel) 
   SandboxImports& imports = yard.AddComponent<SandboxImports>();
 
   SceneObject& message = engine.CreateObject("ImportMessage", &canvas);
-  message.AddComponent<RectTransform>().Place({0.5f, 1}, {1200, 120}, {0, -250});
+  message.AddComponent<RectTransform>().Place({0.5f, 0}, {760, 120}, {0, 20});  // top middle, between the switches and the title
   message.AddComponent<Image>().color = {0.08f, 0.1f, 0.15f, 0.8f};
   SceneObject& messageText = engine.CreateObject("Text", &message);
   messageText.AddComponent<RectTransform>().Stretch();
@@ -374,7 +374,7 @@ void AddSandboxImports(Engine& engine, SceneObject& canvas, SceneObject& panel) 
 
   // The slider: a track that takes presses and drags, its fill, and the count over it.
   SceneObject& track = engine.CreateObject("PieceSlider", &panel);
-  track.AddComponent<RectTransform>().Place({0, 1}, {400, 56}, {210, -300});
+  track.AddComponent<RectTransform>().Place({1, 1}, {400, 56}, {-220, -55});  // bottom right, clear of the tools
   track.AddComponent<Image>().color = {0.1f, 0.12f, 0.18f, 0.7f};
   SceneObject& fill = engine.CreateObject("Fill", &track);
   fill.AddComponent<RectTransform>().Stretch();
