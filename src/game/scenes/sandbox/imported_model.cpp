@@ -211,11 +211,10 @@ void ImportedModel::MakeFragments() {
     Finish();
     return;
   }
-  // The whole model gives way as its first pieces appear: its collider would push them apart.
-  if (nextFragment == 0) {
-    if (auto* renderer = Object().GetComponent<MeshRenderer>()) renderer->SetEnabled(false);
+  // The model's collider gives way as its first pieces appear (it would push them apart); it
+  // stays drawn over them until the last one is there, so it never shows half its pieces.
+  if (nextFragment == 0)
     if (auto* collider = Object().GetComponent<Collider>()) collider->SetEnabled(false);
-  }
   const auto start = std::chrono::steady_clock::now();
   while (nextFragment < waiting.size()) {
     std::vector<MeshData> one;
