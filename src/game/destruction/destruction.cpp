@@ -6,6 +6,7 @@
 
 #include "game/core/demolished_buildings.h"
 #include "game/core/manage_coins.h"
+#include "game/destruction/piece_events.h"
 #include "platform/audio/sound_source.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -36,6 +37,10 @@ void PayCoins(int amount) {
 
 }  // namespace
 
+Event<SceneObject&, Vec3> PieceEvents::knockedOut;
+Event<RigidBody&> PieceEvents::released;
+Event<SceneObject&> PieceEvents::collapsed;
+
 void Destruction::OnStart() {
   rigids.clear();
   for (RigidBody* rb : Object().GetComponentsInChildren<RigidBody>(Inactive::Skip)) rigids.push_back(rb);
@@ -63,7 +68,10 @@ void Destruction::RecieveDamage(AttackInfo attackInfo) {
       rb->SetConstraints(Freeze::None);
     }
     piece.SetTag("Destroyed");
-    if (&piece != &root) piece.SetActive(false);
+    if (&piece != &root) {
+      PieceEvents::knockedOut.Invoke(piece, attackInfo.hitPoint);
+      piece.SetActive(false);
+    }
   }
 
   Health -= attackInfo.damage;
@@ -81,6 +89,7 @@ void Destruction::Break() {
   DemolishedBuildings::buildingDemolished();
   isDestroyed = true;
   SetPiecesKinematic(false);
+  PieceEvents::collapsed.Invoke(Object());
   if (soundOnBreak)
     if (SoundSource* s = src.Get()) s->Play();
   if (particlesOnBreak)
@@ -98,12 +107,16 @@ void Destruction::SetPiecesKinematic(bool valueIn) {
   for (const Handle<RigidBody>& h : rigids) {
     RigidBody* rb = h.Get();
     if (!rb) continue;
-    rb->SetKinematic(valueIn);
-    if (!valueIn) {
-      rb->SetConstraints(Freeze::None);
-      rb->Object().SetTag("Destroyed");
-    }
+    if (valueIn) rb->SetKinematic(true);
+    else ReleasePiece(*rb);
   }
+}
+
+void Destruction::ReleasePiece(RigidBody& body) {
+  body.SetKinematic(false);
+  body.SetConstraints(Freeze::None);
+  body.Object().SetTag("Destroyed");
+  PieceEvents::released.Invoke(body);
 }
 
 void Destruction::SetupSound() {

@@ -3,8 +3,10 @@
 // alpha) in the UI texture store. Three chains of faces: body text (DejaVu Sans, then a CJK
 // fallback), the display face of titles, numbers and buttons (a bold rounded face, then the body
 // chain for what it lacks) and the icon font, whose glyphs are chosen by name. A character
-// missing from every face of its chain shows the replacement glyph; a font file that cannot be
-// loaded is reported once as a warning and the next face takes its place.
+// missing from every face of its chain shows the replacement glyph, and the first such character
+// is reported once as a warning (once more for the first Chinese, Japanese or Korean one, which
+// says that such text cannot be drawn); a font file that cannot be loaded is reported once as a
+// warning and the next face takes its place.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -77,6 +79,7 @@ class FontLibrary {
   GlyphInfo Rasterise(char32_t c, int pixelSize, FontFace face);
   int LoadFace(const std::string& path);
   bool Place(int w, int h, int& x, int& y, UiTextureId& page);
+  void ReportMissing(char32_t c);
 
   std::unique_ptr<Impl> impl;
   UiTextureStore* store;
@@ -86,6 +89,7 @@ class FontLibrary {
   IconNames iconNames;
   std::vector<UiTextureId> pages;
   int shelfX = 0, shelfY = 0, shelfH = 0;
+  bool reportedMissingCjk = false, reportedMissingOther = false;
 };
 
 }  // namespace rubble
