@@ -121,27 +121,37 @@ Text& Kit::Heading(SceneObject& o, const std::string& s, float size, TextAlign a
 
 namespace {
 
-// An element's height in reference units as laid out in a 1080-unit-high canvas (a stretched
-// element takes its share of its parent's).
-float ReferenceHeight(const SceneObject& o) {
+// An element's size in reference units as laid out in a 1920x1080 canvas (a stretched element
+// takes its share of its parent's).
+Vec2 ReferenceSize(const SceneObject& o) {
   const RectTransform* rt = o.GetComponent<RectTransform>();
-  if (!rt) return 1080;
-  const float span = rt->anchorMax.y - rt->anchorMin.y;
-  if (span == 0) return rt->sizeDelta.y;
-  const SceneObject* parent = o.Parent();
-  return (parent ? ReferenceHeight(*parent) : 1080) * span + rt->sizeDelta.y;
+  if (!rt) return {1920, 1080};
+  const Vec2 span{rt->anchorMax.x - rt->anchorMin.x, rt->anchorMax.y - rt->anchorMin.y};
+  if (span.x == 0 && span.y == 0) return rt->sizeDelta;
+  const Vec2 parent = o.Parent() ? ReferenceSize(*o.Parent()) : Vec2{1920, 1080};
+  return {parent.x * span.x + rt->sizeDelta.x, parent.y * span.y + rt->sizeDelta.y};
 }
 
 }  // namespace
 
 Icon& Kit::AddIcon(SceneObject& button, const std::string& name) {
-  const float h = std::max(1.0f, ReferenceHeight(button));
+  const Vec2 size = ReferenceSize(button);
+  const float h = std::max(1.0f, size.y);
   SceneObject* label = button.FindChild("Label");
   Text* text = label ? label->GetComponent<Text>() : nullptr;
   SceneObject* iconObject = nullptr;
   if (!text || text->text.empty() || IconReplaces(text->text)) {
     iconObject = &Stretched("Icon", button);
     if (text) text->color.a = 0;  // the symbol the icon stands for; its text stays for automation
+  } else if (size.x < h * 2.4f) {
+    // Too narrow for both side by side: the icon over its word, as a toolbar shows them.
+    iconObject = &Element("Icon", button, {0.5f, 0}, {size.x, h * 0.58f}, {0, h * 0.04f});
+    if (RectTransform* rt = label->GetComponent<RectTransform>()) {
+      rt->anchorMin = {0, 0.56f};
+      rt->sizeDelta = {-h * 0.2f, -h * 0.06f};
+      rt->SetAnchoredPosition({0, -h * 0.03f});
+    }
+    text->fontSize = std::min(text->fontSize, h * 0.34f);
   } else {
     // The icon before the label, the label in the rest; an arrow that points onward follows it.
     const bool trailing = name.size() > 6 && name.compare(name.size() - 6, 6, "-right") == 0;
@@ -155,7 +165,7 @@ Icon& Kit::AddIcon(SceneObject& button, const std::string& name) {
   }
   Icon& icon = iconObject->AddComponent<Icon>();
   icon.name = name;
-  icon.scale = text && !text->text.empty() && !IconReplaces(text->text) ? 0.56f : 0.62f;
+  icon.scale = !text || text->text.empty() || IconReplaces(text->text) ? 0.62f : size.x < h * 2.4f ? 0.8f : 0.56f;
   icon.color = text ? Color{text->color.r, text->color.g, text->color.b, 1} : kText;
   return icon;
 }

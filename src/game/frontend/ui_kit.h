@@ -64,9 +64,10 @@ class Kit {
   Text& Label(SceneObject& o, const std::string& s, float size, TextAlign align = TextAlign::MiddleCenter);
   /// A label in the display face (titles, numbers, buttons).
   Text& Heading(SceneObject& o, const std::string& s, float size, TextAlign align = TextAlign::MiddleCenter);
-  /// Puts an icon on a button: beside its "Label" child (the label moves right to make room),
-  /// or instead of it when the label is a symbol the icon stands for (the label keeps its text
-  /// for automation and is not drawn). Without a label the icon fills the button. Returns it.
+  /// Puts an icon on a button: beside its "Label" child (the label moves aside to make room),
+  /// over it on a narrow button, or instead of it when the label is a symbol the icon stands
+  /// for (the label keeps its text for automation and is not drawn). Without a label the icon
+  /// fills the button. Returns it.
   Icon& AddIcon(SceneObject& button, const std::string& icon);
   /// A labelled button bound to component.op on target.
   SceneObject& ButtonAt(const std::string& name, SceneObject& parent, Vec2 anchor, Vec2 size, Vec2 offset,

@@ -100,8 +100,7 @@ SceneObject& ToolButton(Engine& engine, SceneObject& parent, const std::string& 
   Text& text = Label(engine, b, label, 28, {0.12f, 0.14f, 0.2f, 1});
   text.face = FontFace::Display;
   text.wrap = false;  // beside its icon a long word is drawn smaller, not broken
-  // A word longer than five letters needs the whole button to stay readable.
-  if (const std::string icon = ui_kit::IconFor(label); !icon.empty() && label.size() <= 5) kit.AddIcon(b, icon);
+  if (const std::string icon = ui_kit::IconFor(label); !icon.empty()) kit.AddIcon(b, icon);
   return b;
 }
 
