@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/core/attack_type.h"
+#include "game/core/coin_popups.h"
 #include "game/core/game_play_manager.h"
 #include "game/core/game_play_references.h"
 #include "game/core/game_text.h"
@@ -13,9 +14,11 @@
 #include "game/core/sound_controller.h"
 #include "game/core/spawn_buildings.h"
 #include "game/core/timer.h"
+#include "game/frontend/game_pictures.h"
 #include "game/frontend/ui_kit.h"
 #include "game/scenes/gameplay/gameplay_panels.h"
 #include "game/scenes/gameplay/panel_toggle.h"
+#include "game/scenes/gameplay/win_celebration.h"
 #include "platform/audio/procedural_sounds.h"
 #include "platform/core/engine.h"
 #include "platform/core/reflection.h"
@@ -145,7 +148,7 @@ GameplayHud BuildGameplayHud(Engine& engine, const HudOptions& options) {
 
   SceneObject& coinBox = ui.Element("Coins", canvasRoot, {1, 0}, {360, 80}, {-40, 20});
   SceneObject& coinIcon = ui.Element("CoinIcon", coinBox, {0, 0.5f}, {64, 64});
-  ui.Fill(coinIcon, kGold);
+  game_pictures::Show(ui.Fill(coinIcon, kGold), game_pictures::Coin());
   Animator& coinAnim = coinIcon.AddConfigured<Animator>([](Animator& a) {
     a.clips.push_back(AnimationClip{"Count", AnimationMotion::Pulse, 0.25f, true, 0.15f, {}});
     a.defaultClip = "Count";
@@ -166,10 +169,15 @@ GameplayHud BuildGameplayHud(Engine& engine, const HudOptions& options) {
     SceneObject& button = ui.Element("Attack" + std::to_string(i), attackBar, {0, 0.5f}, {buttonWidth, 150}, {x - buttonWidth * 0.5f, 0});
     ui.Fill(button, kButton);
     ui.Press(button, session, "AttackType", "SelectAttackType" + std::to_string(i));
+    const std::string& attackName = options.attackNames[static_cast<std::size_t>(i)];
+    // The unit itself above its name.
+    Image& picture = ui.Fill(ui.Element("Picture", button, {0.5f, 0}, {110, 110}, {0, 2}), Color::White());
+    game_pictures::Show(picture, game_pictures::Attack(attackName));
+    picture.raycastTarget = false;
     SceneObject& selected = ui.Stretched("Selected", button);
     ui.Fill(selected, Color{1, 1, 1, 0.25f}).raycastTarget = false;
     selected.SetActive(false);
-    ui.LabelChild(button, "Label", options.attackNames[static_cast<std::size_t>(i)], 30);
+    ui.Label(ui.Element("Label", button, {0.5f, 1}, {buttonWidth, 44}, {0, -2}), attackName, 30);
     hud.attackButtons.emplace_back(button);
     hud.attackControls.emplace_back(selected);
 
@@ -186,15 +194,31 @@ GameplayHud BuildGameplayHud(Engine& engine, const HudOptions& options) {
     const int covered = options.lockCovers[n];
     if (covered < 0 || covered >= attackCount) continue;
     SceneObject& button = *hud.attackButtons[static_cast<std::size_t>(covered)].Get();
+    // The lock takes every tap on the button; it darkens all but the name along the bottom.
     SceneObject& lock = ui.Stretched("Lock", button);
-    ui.Fill(lock, kLock);
+    ui.Fill(lock, Color{0, 0, 0, 0.35f});
     ui.Press(lock, session, "LockAttacks", "AttackSelected" + std::to_string(n));
     const int price = n < prices.size() ? prices[n] : 0;
-    ui.Label(ui.Element("Name", lock, {0.5f, 0}, {buttonWidth, 70}), options.attackNames[static_cast<std::size_t>(covered)], 26).color =
-        Color{0.7f, 0.7f, 0.7f, 1};
-    ui.Label(ui.Element("Price", lock, {0.5f, 1}, {buttonWidth, 80}), std::to_string(price), 40).color = kGold;
+    SceneObject& cover = ui.Element("Cover", lock, {0.5f, 0}, {buttonWidth, 104});
+    ui.Fill(cover, kLock).raycastTarget = false;
+    // The locked unit shows dimmed, its price on a tag with the coin.
+    Image& dimmed = ui.Fill(ui.Element("Picture", cover, {0.5f, 0}, {84, 84}, {0, 2}), Color::White());
+    game_pictures::Show(dimmed, game_pictures::Attack(options.attackNames[static_cast<std::size_t>(covered)]));
+    dimmed.color = Color{0.5f, 0.5f, 0.55f, 0.75f};
+    dimmed.raycastTarget = false;
+    SceneObject& tag = ui.Element("PriceTag", cover, {0.5f, 1}, {buttonWidth - 16, 46}, {0, -4});
+    ui.Fill(tag, Color{0, 0, 0, 0.6f}).raycastTarget = false;
+    game_pictures::Show(ui.Fill(ui.Element("Coin", tag, {0, 0.5f}, {38, 38}, {6, 0}), kGold), game_pictures::Coin());
+    ui.Label(ui.Element("Price", tag, {1, 0.5f}, {buttonWidth - 70, 46}, {-6, 0}), std::to_string(price), 36).color = kGold;
     hud.lockButtons.emplace_back(lock);
   }
+
+  // Coins earned rise from the hit and fly to the counter, over the HUD and under its panels.
+  SceneObject& popupLayer = ui.Stretched("CoinPopups", canvasRoot);
+  popupLayer.AddConfigured<CoinPopups>([&](CoinPopups& p) {
+    p.layer = popupLayer;
+    p.counter = coinIcon;
+  });
 
   // Shown by the countdown at zero, before the failure panel.
   SceneObject& timeUp = ui.Element("TimeUp", canvasRoot, {0.5f, 0.4f}, {800, 160});
@@ -213,7 +237,26 @@ GameplayHud BuildGameplayHud(Engine& engine, const HudOptions& options) {
 
   // End-of-level panels and the loading screens the buttons lead to.
   SceneObject& levelComplete = ui.Panel("LevelComplete", canvasRoot, "LEVEL COMPLETE");
-  hud.rewardText = ui.Label(ui.Element("RewardText", levelComplete, {0.5f, 0.5f}, {800, 120}), "0", 88);
+  SceneObject& rewardLine = ui.Element("RewardText", levelComplete, {0.5f, 0.5f}, {800, 120});
+  hud.rewardText = ui.Label(rewardLine, "0", 88);
+  game_pictures::Show(ui.Fill(ui.Element("Coin", rewardLine, {0.5f, 0.5f}, {84, 84}, {-190, 0}), kGold), game_pictures::Coin());
+  // The stars the win earned, between the title and the reward; the middle one larger.
+  SceneObject& starRow = ui.Element("Stars", levelComplete, {0.5f, 0.5f}, {330, 110}, {0, -120});
+  std::vector<Handle<Image>> winStars;
+  for (int k = 0; k < 3; ++k) {
+    const float edge = k == 1 ? 110.0f : 90.0f;
+    Image& star = ui.Fill(ui.Element("Star" + std::to_string(k + 1), starRow, {0.5f, 0.5f}, {edge, edge},
+                                     {110.0f * static_cast<float>(k - 1), k == 1 ? -10.0f : 4.0f}),
+                          Color::White());
+    star.raycastTarget = false;
+    winStars.emplace_back(star);
+  }
+  SceneObject& confetti = ui.Stretched("Confetti", levelComplete);
+  levelComplete.AddConfigured<WinCelebration>([&](WinCelebration& w) {
+    w.stars = winStars;
+    w.reward = rewardLine;
+    w.confettiLayer = confetti;
+  });
   hud.levelComplete = levelComplete;
   hud.lastLevelComplete = ui.Panel("LastLevelComplete", canvasRoot, "ALL LEVELS COMPLETE");
   hud.levelFailed = ui.Panel("LevelFailed", canvasRoot, "LEVEL FAILED");
@@ -324,6 +367,10 @@ GameplayHud BuildGameplayHud(Engine& engine, const HudOptions& options) {
 
 void RegisterGameplayHudTypes() {
   Reflection::Register<PanelToggle>("PanelToggle").Op("Show", &PanelToggle::Show).Op("Hide", &PanelToggle::Hide);
+  Reflection::Register<WinCelebration>("WinCelebration")
+      .Field("stars", &WinCelebration::stars)
+      .Field("reward", &WinCelebration::reward)
+      .Field("confettiLayer", &WinCelebration::confettiLayer);
 }
 
 }  // namespace rubble
