@@ -109,10 +109,13 @@ std::vector<std::uint8_t> StarPixels(int size, bool earned) {
   return px;
 }
 
-std::vector<std::uint8_t> ModelPixels(const std::vector<PicturePart>& parts, int size) {
-  size = std::max(8, size);
+std::vector<std::uint8_t> ModelPixels(const std::vector<PicturePart>& parts, int size) { return ModelPixels(parts, size, size); }
+
+std::vector<std::uint8_t> ModelPixels(const std::vector<PicturePart>& parts, int width, int height) {
+  width = std::max(8, width);
+  height = std::max(8, height);
   constexpr int kSuper = 2;  // supersampled for smooth edges
-  const int n = size * kSuper;
+  const int nw = width * kSuper, nh = height * kSuper;
   // The view: the model turned so its front-left faces the viewer, then tipped towards them.
   const float yaw = 0.72f, pitch = 0.42f;
   const float cy = std::cos(yaw), sy = std::sin(yaw), cp = std::cos(pitch), sp = std::sin(pitch);
@@ -133,17 +136,18 @@ std::vector<std::uint8_t> ModelPixels(const std::vector<PicturePart>& parts, int
       groundY = std::min(groundY, (p + part.offset).y);
     }
   }
-  std::vector<std::uint8_t> out(static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4, 0);
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
   if (lo[0] > hi[0]) return out;
-  const float extent = std::max({hi[0] - lo[0], hi[1] - lo[1], 1e-4f});
-  const float scale = 0.8f * static_cast<float>(n) / extent;
+  // Fit the model's box into 86 % of the picture, whichever side is tighter.
+  const float scale = 0.86f * std::min(static_cast<float>(nw) / std::max(hi[0] - lo[0], 1e-4f),
+                                      static_cast<float>(nh) / std::max(hi[1] - lo[1], 1e-4f));
   const float midX = 0.5f * (lo[0] + hi[0]), midY = 0.5f * (lo[1] + hi[1]);
   auto screen = [&](Vec3 v) {
-    return Vec3{0.5f * static_cast<float>(n) + (v.x - midX) * scale, 0.5f * static_cast<float>(n) - (v.y - midY) * scale, v.z};
+    return Vec3{0.5f * static_cast<float>(nw) + (v.x - midX) * scale, 0.5f * static_cast<float>(nh) - (v.y - midY) * scale, v.z};
   };
-
-  std::vector<float> depth(static_cast<std::size_t>(n) * static_cast<std::size_t>(n), std::numeric_limits<float>::lowest());
-  std::vector<Color> colour(static_cast<std::size_t>(n) * static_cast<std::size_t>(n), Color::Clear());
+  const std::size_t pixels = static_cast<std::size_t>(nw) * static_cast<std::size_t>(nh);
+  std::vector<float> depth(pixels, std::numeric_limits<float>::lowest());
+  std::vector<Color> colour(pixels, Color::Clear());
   const Vec3 key = view(Vec3{-0.5f, 0.8f, 0.45f}.Normalized());
   const Vec3 fill = view(Vec3{0.7f, 0.2f, 0.3f}.Normalized());
   const Color keyTint{1.0f, 0.96f, 0.88f, 1}, fillTint{0.55f, 0.65f, 0.85f, 1};
@@ -168,9 +172,9 @@ std::vector<std::uint8_t> ModelPixels(const std::vector<PicturePart>& parts, int
         const float area = (sb.x - sa.x) * (sc.y - sa.y) - (sb.y - sa.y) * (sc.x - sa.x);
         if (std::fabs(area) < 1e-8f) continue;
         const int x0 = std::max(0, static_cast<int>(std::floor(std::min({sa.x, sb.x, sc.x}))));
-        const int x1 = std::min(n - 1, static_cast<int>(std::ceil(std::max({sa.x, sb.x, sc.x}))));
+        const int x1 = std::min(nw - 1, static_cast<int>(std::ceil(std::max({sa.x, sb.x, sc.x}))));
         const int y0 = std::max(0, static_cast<int>(std::floor(std::min({sa.y, sb.y, sc.y}))));
-        const int y1 = std::min(n - 1, static_cast<int>(std::ceil(std::max({sa.y, sb.y, sc.y}))));
+        const int y1 = std::min(nh - 1, static_cast<int>(std::ceil(std::max({sa.y, sb.y, sc.y}))));
         for (int y = y0; y <= y1; ++y)
           for (int x = x0; x <= x1; ++x) {
             const float qx = static_cast<float>(x) + 0.5f, qy = static_cast<float>(y) + 0.5f;
@@ -179,7 +183,7 @@ std::vector<std::uint8_t> ModelPixels(const std::vector<PicturePart>& parts, int
             const float w2 = 1 - w0 - w1;
             if (w0 < 0 || w1 < 0 || w2 < 0) continue;
             const float z = w0 * sa.z + w1 * sb.z + w2 * sc.z;
-            const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(n) + static_cast<std::size_t>(x);
+            const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(nw) + static_cast<std::size_t>(x);
             if (z <= depth[i]) continue;
             depth[i] = z;
             colour[i] = lit;
@@ -189,17 +193,17 @@ std::vector<std::uint8_t> ModelPixels(const std::vector<PicturePart>& parts, int
   }
   // A soft contact shadow: an ellipse under the model's lowest point, behind the model.
   const Vec3 shadowCentre = screen(view(Vec3{0, groundY, 0}));
-  const float shadowW = 0.42f * static_cast<float>(n), shadowH = 0.08f * static_cast<float>(n);
-  for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x) {
+  const float shadowW = 0.42f * static_cast<float>(std::min(nw, nh)), shadowH = 0.08f * static_cast<float>(std::min(nw, nh));
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
       Color sum = Color::Clear();
       for (int j = 0; j < kSuper; ++j)
         for (int i = 0; i < kSuper; ++i) {
           const int sx = x * kSuper + i, sy2 = y * kSuper + j;
-          Color c = colour[static_cast<std::size_t>(sy2) * static_cast<std::size_t>(n) + static_cast<std::size_t>(sx)];
+          Color c = colour[static_cast<std::size_t>(sy2) * static_cast<std::size_t>(nw) + static_cast<std::size_t>(sx)];
           if (c.a <= 0) {
             const float ex = (static_cast<float>(sx) - shadowCentre.x) / shadowW;
-            const float ey = (static_cast<float>(sy2) - std::min(shadowCentre.y, 0.93f * static_cast<float>(n))) / shadowH;
+            const float ey = (static_cast<float>(sy2) - std::min(shadowCentre.y, 0.93f * static_cast<float>(nh))) / shadowH;
             const float e = 1 - (ex * ex + ey * ey);
             if (e > 0) c = Color{0, 0, 0, 0.3f * e};
           }
@@ -209,7 +213,7 @@ std::vector<std::uint8_t> ModelPixels(const std::vector<PicturePart>& parts, int
       const float inv = 1.0f / static_cast<float>(kSuper * kSuper);
       Color avg{sum.r * inv, sum.g * inv, sum.b * inv, sum.a * inv};
       if (avg.a > 0) avg = Color{avg.r / avg.a, avg.g / avg.a, avg.b / avg.a, avg.a};
-      Put(out, At(x, y, size), avg);
+      Put(out, (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4, avg);
     }
   return out;
 }

@@ -30,5 +30,7 @@ struct PicturePart {
 /// lit by a warm key light from the upper left, a cool fill and a soft rim, with a soft contact
 /// shadow under it. Empty parts give a clear picture.
 std::vector<std::uint8_t> ModelPixels(const std::vector<PicturePart>& parts, int size);
+/// The same on a width x height picture.
+std::vector<std::uint8_t> ModelPixels(const std::vector<PicturePart>& parts, int width, int height);
 
 }  // namespace rubble::content

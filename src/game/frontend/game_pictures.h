@@ -14,12 +14,15 @@ namespace rubble::game_pictures {
 inline constexpr int kCoinSize = 128;
 inline constexpr int kStarSize = 96;
 inline constexpr int kPortraitSize = 160;
+inline constexpr int kCityWidth = 400, kCityHeight = 220;
 
 Picture Coin();
 Picture Star(bool earned);
 /// The unit or shot an attack button of the HUD launches, by the attack's name ("Missile",
 /// "Helicopter", ...); an unknown name gets the missile.
 Picture Attack(const std::string& attackName);
+/// A corner of a city (mode 1 toon, 2 robot, 3 real) built from its own kit and colours.
+Picture City(int mode);
 /// A machine of the garage (0-based, in the machine list's order of models).
 Picture Machine(int model);
 

@@ -4,6 +4,7 @@
 // list and the level-complete panel.
 #include "frontend_fixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -231,6 +232,31 @@ TEST_F(Rewards, AWinEarnsStarsByTimeLeftStoresThemAndPopsThemOnThePanel) {
   EXPECT_EQ(Time::Scale(), 0.0f);
   EXPECT_EQ(Do({{"cmd", "get"}, {"path", "Canvas/LevelComplete/RewardText"}, {"component", "Text"}, {"field", "text"}})["value"],
             "5000");
+}
+
+TEST_F(Rewards, EachCityCardShowsItsOwnCity) {
+  Install();
+  engine.Scenes().Load("ModeSelection");
+  engine.RunFrames(2, kDt);
+  UiTextureStore& textures = UiSystem::Ensure().Textures();
+  std::vector<std::vector<std::uint8_t>> seen;
+  for (const char* card : {"ToonButton", "RobotButton", "RealButton"}) {
+    SCOPED_TRACE(card);
+    const UiTextureId id = ImageAt(std::string("Canvas/") + card + "/Picture/City").picture.texture;
+    ASSERT_TRUE(textures.Valid(id));
+    const int w = textures.Width(id), h = textures.Height(id);
+    std::vector<std::uint8_t> px(textures.Pixels(id), textures.Pixels(id) + static_cast<std::size_t>(w * h * 4));
+    EXPECT_GT(Coverage(px), 0.15) << "buildings and ground, not an empty card";
+    EXPECT_LT(Coverage(px), 0.95) << "the sky shows behind them";
+    // Several colours: walls, roofs, ground, not one flat fill.
+    std::vector<int> hues;
+    for (std::size_t i = 0; i < px.size(); i += 4)
+      if (px[i + 3] == 255) hues.push_back((px[i] >> 5) * 64 + (px[i + 1] >> 5) * 8 + (px[i + 2] >> 5));
+    std::sort(hues.begin(), hues.end());
+    EXPECT_GT(std::unique(hues.begin(), hues.end()) - hues.begin(), 12);
+    for (const auto& other : seen) EXPECT_NE(other, px) << "each city its own picture";
+    seen.push_back(px);
+  }
 }
 
 TEST_F(Rewards, TheHudShowsEachAttacksPictureAndTheCoin) {

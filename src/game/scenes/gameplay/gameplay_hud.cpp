@@ -241,12 +241,12 @@ GameplayHud BuildGameplayHud(Engine& engine, const HudOptions& options) {
   hud.rewardText = ui.Label(rewardLine, "0", 88);
   game_pictures::Show(ui.Fill(ui.Element("Coin", rewardLine, {0.5f, 0.5f}, {84, 84}, {-190, 0}), kGold), game_pictures::Coin());
   // The stars the win earned, between the title and the reward; the middle one larger.
-  SceneObject& starRow = ui.Element("Stars", levelComplete, {0.5f, 0.5f}, {330, 110}, {0, -120});
+  SceneObject& starRow = ui.Element("Stars", levelComplete, {0.5f, 0.5f}, {300, 90}, {0, -104});
   std::vector<Handle<Image>> winStars;
   for (int k = 0; k < 3; ++k) {
-    const float edge = k == 1 ? 110.0f : 90.0f;
+    const float edge = k == 1 ? 88.0f : 74.0f;
     Image& star = ui.Fill(ui.Element("Star" + std::to_string(k + 1), starRow, {0.5f, 0.5f}, {edge, edge},
-                                     {110.0f * static_cast<float>(k - 1), k == 1 ? -10.0f : 4.0f}),
+                                     {96.0f * static_cast<float>(k - 1), k == 1 ? -4.0f : 6.0f}),
                           Color::White());
     star.raycastTarget = false;
     winStars.emplace_back(star);

@@ -135,7 +135,7 @@ void BuildLevelList(Kit& kit, SceneObject& canvas, SoundSource& click, SoundSour
     best.color = ui_kit::kGold;
     best.raycastTarget = false;
     // The stars of the best win, along the bottom edge (where a won level has no video offer).
-    SceneObject& row = kit.Element("Stars", b, {0.5f, 1}, {210, 70}, {0, -12});
+    SceneObject& row = kit.Element("Stars", b, {0.5f, 1}, {210, 70}, {0, -4});
     for (int k = 0; k < 3; ++k) {
       Image& star = kit.Fill(kit.Element("Star" + std::to_string(k + 1), row, {0, 0.5f}, {k == 1 ? 70.0f : 60.0f, k == 1 ? 70.0f : 60.0f},
                                          {static_cast<float>(k) * 72.0f + (k == 1 ? 0.0f : 5.0f), k == 1 ? -6.0f : 0.0f}),
@@ -211,15 +211,12 @@ void BuildModeSelection(Engine& engine) {
     SceneObject& b = kit.Element(env.name, canvas, {0.5f, 0.5f}, {480, 380}, {(static_cast<float>(i) - 1) * 560, 0});
     Image& image = kit.Fill(b, env.color);
     b.AddComponent<Button>().Bind(session, kMode, "ModeSelected" + std::to_string(i + 1));
+    // The city itself, in its own kit and style, on a sky of the card's colour.
     SceneObject& picture = kit.Element("Picture", b, {0.5f, 0.4f}, {400, 220});
-    kit.Fill(picture, Color{env.color.r * 0.6f, env.color.g * 0.6f, env.color.b * 0.6f, 1}).raycastTarget = false;
-    // A skyline of three blocks as the environment's picture.
-    for (int k = 0; k < 3; ++k) {
-      const float h = 80.0f + 50.0f * static_cast<float>((k + i) % 3);
-      kit.Fill(kit.Element("Block" + std::to_string(k), picture, {0, 1}, {90, h}, {40.0f + 120.0f * static_cast<float>(k), 0}),
-               Color{env.color.r * 0.35f, env.color.g * 0.35f, env.color.b * 0.35f, 1})
-          .raycastTarget = false;
-    }
+    kit.Fill(picture, Color::Lerp(env.color, Color{0.75f, 0.88f, 1.0f, 1}, 0.55f)).raycastTarget = false;
+    Image& city = kit.Fill(kit.Stretched("City", picture), Color::White());
+    game_pictures::Show(city, game_pictures::City(i + 1));
+    city.raycastTarget = false;
     kit.Label(kit.Element("Label", b, {0.5f, 1}, {460, 90}, {0, -20}), GameText::Get(env.label), 52);
     buttons.emplace_back(image);
     if (i > 0) {
