@@ -10,13 +10,16 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "front_end.h"
 #include "options.h"
 #include "platform/automation/automation.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/store/settings_store_system.h"
+#include "platform/ui/ui_system.h"
 #include "platform/web/browser_storage.h"
 #include "platform/web/page.h"
 #include "platform_setup.h"
@@ -68,6 +71,10 @@ extern "C" {
 /// One automation request from the page; the answer stays valid until the next request.
 EMSCRIPTEN_KEEPALIVE const char* rubble_command(const char* line) {
   static std::string answer;
+  // What the page has received so far (keys, touches, a resize) reaches the game before the
+  // request: otherwise it waits for the next animation frame, and the frames an "advance" runs
+  // right after a key went down would not see it.
+  if (run && run->loop) run->loop->Step(false);
   answer = Automation::HandleLine(line ? line : "");
   AfterChanges();
   return answer.c_str();
@@ -104,6 +111,12 @@ int main() {
   run = new WebRun(driven);
   Engine& engine = run->engine;
   run->platform = SetUpPlatform(engine, o);
+  // The page packs the primary font only: the CJK fallback face would add 4 MB to the download.
+  // The font library warns once should such text be shown.
+  FontSettings fonts;
+  fonts.fallbacks.clear();
+  engine.GetSystem<UiSystem>()->SetFonts(std::move(fonts));
+  Log::Info("The browser build packs no CJK fallback font: Chinese, Japanese and Korean text cannot be drawn");
   run->storage = std::make_unique<BrowserStorage>(run->platform->dataDir / SettingsStoreOptions{}.fileName);
   InstallEverything(engine, *run->platform, o);
   // No recording of the run: it would be rewritten into the browser's storage every frame.

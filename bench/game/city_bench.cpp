@@ -66,7 +66,7 @@ void BM_CityFrameStanding(benchmark::State& state) {
   City city(StyleOf(state));
   std::vector<double> ms;
   for (auto _ : state) ms.push_back(city.FrameMs());
-  bench::Goal(GoalName(state, "frame_ms"), bench::Median(ms), "ms");
+  bench::FrameGoals(GoalName(state, "frame"), ms);
 }
 BENCHMARK(BM_CityFrameStanding)->Arg(0)->Arg(1)->Arg(2)->Iterations(300)->Unit(benchmark::kMillisecond);
 
@@ -79,7 +79,7 @@ void BM_CityFrameBurst(benchmark::State& state) {
     ms.push_back(city.FrameMs());
     ++frame;
   }
-  bench::Goal(GoalName(state, "burst_frame_ms"), bench::Median(ms), "ms");
+  bench::FrameGoals(GoalName(state, "burst_frame"), ms);
   int broken = 0, hit = 0;
   for (Destruction* d : city.engine.FindAll<Destruction>()) {
     broken += d->isDestroyed ? 1 : 0;
@@ -138,7 +138,7 @@ void BM_CityFractureFrame(benchmark::State& state) {
   LandmarkOptions options;
   options.fragmentCount = 50;
   options.detail = 5;
-  std::vector<double> ms, quiet, falling;
+  std::vector<double> ms, quiet, falling, settling;
   for (int f = 0; f < 60; ++f) quiet.push_back(city.FrameMs());
   int triangles = 0, landmarks = 0;
   for (auto _ : state) {
@@ -149,17 +149,25 @@ void BM_CityFractureFrame(benchmark::State& state) {
                                                options)[0];
     triangles = static_cast<int>(target->GetComponent<MeshFilter>()->SharedMesh()->Data().TriangleCount());
     ++landmarks;
+    // A landmark stands from the level's start: its first frames (components starting, its
+    // collider's hull built at the first physics step) belong to the load, not to its fracture.
+    city.engine.RunFrames(3);
     state.ResumeTiming();
-    // The frames of the fracture: 49 cuts, then the frame that makes the 50 fragment objects.
+    // The frames of the fracture: 49 cuts, the fragments' collision hulls a few at a time, then
+    // the frame that makes the 50 fragment objects.
     target->GetComponent<Fracture>()->CauseFracture();
     for (int f = 0; f < 120 && target->ActiveSelf(); ++f) ms.push_back(city.FrameMs());
     state.PauseTiming();
     // The fragments fall and settle before the next landmark breaks: earlier fragments rest.
     for (int f = 0; f < 60; ++f) falling.push_back(city.FrameMs());
-    city.engine.RunFrames(240);
+    for (int f = 0; f < 240; ++f) settling.push_back(city.FrameMs());
     state.ResumeTiming();
   }
-  bench::Goal("city.fracture_frame_ms", bench::Median(ms), "ms");
+  bench::FrameGoals("city.fracture_frame", ms);
+  // The five seconds after: the fragments tumble, come to rest and are merged for drawing.
+  std::vector<double> after = falling;
+  after.insert(after.end(), settling.begin(), settling.end());
+  bench::FrameGoals("city.fracture_after_frame", after);
   state.counters["max_ms"] = *std::max_element(ms.begin(), ms.end());
   state.counters["landmark_triangles"] = triangles;
   state.counters["resting_only_ms"] = bench::Median(quiet);

@@ -58,7 +58,7 @@ void BM_CityStrikeFrame(benchmark::State& state) {
   city.Strike();
   std::vector<double> ms;
   for (auto _ : state) ms.push_back(city.FrameMs());
-  bench::Goal("city.strike_frame_ms", bench::Median(ms), "ms");
+  bench::FrameGoals("city.strike_frame", ms);
   int hit = 0;
   for (Destruction* d : city.engine.FindAll<Destruction>()) hit += d->Health < 100 ? 1 : 0;
   state.counters["buildings_hit"] = hit;

@@ -63,7 +63,7 @@ void BM_CityTornadoFrame(benchmark::State& state) {
     ms.push_back(city.FrameMs());
     fewest = std::min(fewest, city.tornado->rigidBodies.size());
   }
-  bench::Goal("city.tornado_frame_ms", bench::Median(ms), "ms");
+  bench::FrameGoals("city.tornado_frame", ms);
   state.counters["caught_min"] = static_cast<double>(fewest);
   state.counters["caught_end"] = static_cast<double>(city.tornado->rigidBodies.size());
   state.counters["max_ms"] = *std::max_element(ms.begin(), ms.end());

@@ -1,6 +1,7 @@
 // A city of 3,000 kinematic box pieces (30 buildings of 10 x 10 x 1 m pieces, 100 each) plus
 // 300 released pieces (3 more buildings) that collapse onto the ground. Reports the median of
-// one 0.02 s step with callback delivery, one ray cast from above into the city and one sphere
+// one 0.02 s step with callback delivery (beside the same city stepped by a program written
+// straight against the physics library), one ray cast from above into the city and one sphere
 // overlap of radius 3 among the pieces.
 #include <algorithm>
 #include <chrono>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "goal.h"
+#include "plain_bullet_city.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -80,14 +82,18 @@ City& Scene() {
 
 void BM_Step(benchmark::State& state) {
   City& city = Scene();
-  std::vector<double> ms;
+  bench::PlainBulletCity plain;
+  std::vector<double> ms, plainMs;
   for (auto _ : state) {
-    // 3 s of game time: the collapse, the landing and the settling.
+    // 3 s of game time: the collapse, the landing and the settling. The two worlds take turns,
+    // so that both see the same load on a shared machine.
     ms.clear();
+    plainMs.clear();
     for (int i = 0; i < 150; ++i) {
       const auto t0 = Clock::now();
       city.engine->Tick(0.02);
       ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+      plainMs.push_back(plain.StepMs());
     }
   }
   std::vector<double> sorted = ms;
@@ -95,12 +101,16 @@ void BM_Step(benchmark::State& state) {
   state.counters["median_ms"] = Median(ms);
   state.counters["p90_ms"] = sorted[sorted.size() * 9 / 10];
   state.counters["objects"] = static_cast<double>(city.world->ObjectCount());
+  state.counters["plain_objects"] = plain.ObjectCount();
   // Sanity of the scene: the released pieces came down and touched things.
   double y = 0;
   for (RigidBody* rb : city.released) y += rb->Position().y;
   state.counters["released_mean_y"] = y / static_cast<double>(city.released.size());
+  state.counters["plain_released_mean_y"] = plain.ReleasedMeanY();
   state.counters["contact_callbacks"] = static_cast<double>(HitCounter::hits);
   rubble::bench::Goal("physics.step_ms", Median(ms), "ms");
+  rubble::bench::Goal("physics.plain_step_ms", Median(plainMs), "ms");
+  rubble::bench::Goal("physics.vs_bullet", Median(ms) / Median(plainMs), "x");
 }
 BENCHMARK(BM_Step)->Iterations(1)->Unit(benchmark::kMillisecond);
 

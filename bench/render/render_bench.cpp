@@ -96,7 +96,7 @@ void BM_SubmitCityNull(benchmark::State& state) {
   state.counters["draw_calls"] = s.drawCalls;
   state.counters["objects"] = s.objectsDrawn;
   state.counters["particles"] = s.particles;
-  bench::Goal("render.draw_calls", s.drawCalls, "calls");
+  bench::Goal("render.draw_calls_synthetic", s.drawCalls, "calls");
   // The renderer's own CPU work per frame: gather, cull, sort, batch, effect geometry.
   bench::Goal("render.submit_ms", total / static_cast<double>(state.iterations()), "ms");
 }

@@ -93,6 +93,52 @@ void ConfigureBreakDust(ParticleSystem& ps) {
   ps.material = ToonAssets::Get().dust;
 }
 
+void ConfigureDebrisDust(ParticleSystem& ps) {
+  ps.duration = 1.0f;
+  ps.looping = false;
+  ps.playOnAwake = false;
+  ps.startLifetime = {0.9f, 1.8f};
+  ps.startSpeed = {1.0f, 3.5f};
+  ps.startSize = {1.6f, 3.4f};
+  ps.startColor = {0.82f, 0.77f, 0.68f, 0.75f};
+  ps.startColor2 = {0.60f, 0.57f, 0.52f, 0.75f};
+  ps.startColorRandom = true;
+  ps.gravityModifier = 0.02f;
+  ps.rateOverTime = 0;
+  ps.shape = ParticleShape::Sphere;
+  ps.shapeRadius = 1.2f;
+  ps.sizeOverLifetimeStart = 0.6f;
+  ps.sizeOverLifetimeEnd = 1.9f;
+  ps.colorOverLifetimeEnd = {1, 1, 1, 0};
+  ps.drag = 2.0f;
+  ps.maxParticles = 400;
+  ps.simulationSpace = SimulationSpace::World;
+  ps.material = ToonAssets::Get().dust;
+}
+
+void ConfigureCollapsePlume(ParticleSystem& ps) {
+  ps.duration = 1.0f;
+  ps.looping = false;
+  ps.playOnAwake = false;
+  ps.startLifetime = {3.0f, 5.0f};
+  ps.startSpeed = {2.0f, 6.0f};
+  ps.startSize = {6.0f, 11.0f};
+  ps.startColor = {0.80f, 0.75f, 0.66f, 0.8f};
+  ps.startColor2 = {0.62f, 0.59f, 0.54f, 0.8f};
+  ps.startColorRandom = true;
+  ps.gravityModifier = -0.01f;
+  ps.rateOverTime = 0;
+  ps.shape = ParticleShape::Hemisphere;
+  ps.shapeRadius = 9.0f;
+  ps.sizeOverLifetimeStart = 0.5f;
+  ps.sizeOverLifetimeEnd = 2.0f;
+  ps.colorOverLifetimeEnd = {1, 1, 1, 0};
+  ps.drag = 0.9f;
+  ps.maxParticles = 160;
+  ps.simulationSpace = SimulationSpace::World;
+  ps.material = ToonAssets::Get().dust;
+}
+
 void ConfigureTrail(TrailRenderer& trail, Color color, float width) {
   trail.time = 1.0f;
   trail.startWidth = width;

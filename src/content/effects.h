@@ -18,6 +18,11 @@ void ConfigureExplosion(ParticleSystem& ps);
 void ConfigureCarFire(ParticleSystem& ps);
 /// Large dust cloud when a whole building breaks (plays once, about 3 s).
 void ConfigureBreakDust(ParticleSystem& ps);
+/// Puffs of dust where a piece breaks into chunks: no bursts of its own, the debris pool emits
+/// them where it needs them (world space).
+void ConfigureDebrisDust(ParticleSystem& ps);
+/// The slow, wide cloud rolling out from the foot of a collapsing building (emitted on demand).
+void ConfigureCollapsePlume(ParticleSystem& ps);
 /// Glowing streak behind a missile or meteor.
 void ConfigureTrail(TrailRenderer& trail, Color color, float width);
 

@@ -43,6 +43,10 @@ class FragmentData {
   /// A cut in the piece's history had an edge of the surface in its plane: the surface may meet
   /// itself along that edge, so the fragment is checked when it is built.
   bool MayTouchItself = false;
+  /// Positions where a cut in the piece's history put a vertex in its plane or moved a side-wall
+  /// vertex onto a welded point: joining points may have joined two sides of the surface there,
+  /// so the fragment's edges at them are checked when it is built.
+  std::vector<Vec3> PinchCandidates;
 
   std::int32_t vertexCount() const { return static_cast<std::int32_t>(Vertices.size() + CutVertices.size()); }
   /// Number of indices (not triangles) in both lists.

@@ -6,6 +6,7 @@
 #include "fracture/mesh_invariants.h"
 #include "fracture/mesh_slicer.h"
 #include "fracture/mesh_utils.h"
+#include "fracture/pinch_separation.h"
 
 namespace rubble::fracture {
 
@@ -58,6 +59,15 @@ std::vector<MeshData> Fragmenter::CreateFragment(const FragmentData& piece, bool
       for (MeshData& s : MeshUtils::SplitAtSharedEdges(part)) sheets.push_back(std::move(s));
     }
     parts = std::move(sheets);
+  }
+  if (piece.MayTouchItself || !piece.PinchCandidates.empty()) {
+    // A surface that still meets itself is one solid joined elsewhere: its sheets are drawn apart
+    // where they meet.
+    for (MeshData& part : parts) {
+      const bool touching = piece.MayTouchItself ? CheckClosed(part, PositionWeld::Exact).overusedEdges > 0
+                                                 : MeshUtils::OverusedEdgeAt(part, piece.PinchCandidates);
+      if (touching) MeshUtils::SeparatePinches(part);
+    }
   }
   for (MeshData& part : parts) part.name = "Fragment" + std::to_string(i++);
   return parts;

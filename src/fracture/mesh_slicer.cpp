@@ -1,19 +1,17 @@
 #include "fracture/mesh_slicer.h"
 
 #include <algorithm>
-#include <array>
-#include <bit>
-#include <climits>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
-#include "fracture/constrained_triangulator.h"
-#include "fracture/position_grid.h"
-#include "fracture/robust_cap.h"
+#include "fracture/cap_mesh.h"
+#include "fracture/crossed_cap.h"
+#include "fracture/cut_point_index.h"
+#include "fracture/cut_point_weld.h"
+#include "fracture/empty_triangles.h"
+#include "fracture/net_edges.h"
 #include "fracture/tolerance.h"
 
 namespace rubble::fracture {
@@ -27,116 +25,46 @@ namespace {
 // computed along different edges for one place differ by a few steps: there the distance grows
 // with the coordinates.
 enum class Side : std::uint8_t { Bottom, Top, On };
-constexpr double kWeldDistance = 1e-5;
 constexpr double kFloatSteps = 8.0 * 1.1920929e-7;
 
-using Edge = std::pair<std::int32_t, std::int32_t>;
+// Memory one piece's build keeps between cuts, so cutting allocates little.
+struct PieceScratch {
+  std::vector<std::int32_t> wallOf;
+  std::vector<Edge> planeEdges;
+  std::vector<std::pair<std::size_t, std::size_t>> fresh;
+  std::vector<std::int32_t> leftOut;
+  void Clear() {
+    wallOf.clear(), planeEdges.clear(), fresh.clear(), leftOut.clear();
+  }
+};
 
 // What one piece collects while the triangles are split.
 struct PieceBuild {
-  explicit PieceBuild(FragmentData& p) : piece(p) {}
+  PieceBuild(FragmentData& p, PieceScratch& s)
+      : piece(p), wallOf(s.wallOf), planeEdges(s.planeEdges), fresh(s.fresh), leftOut(s.leftOut) {
+    s.Clear();
+  }
   FragmentData& piece;
   /// Per cut point: the piece's side-wall vertex at it (-1 when the piece has none).
-  std::vector<std::int32_t> wallOf;
+  std::vector<std::int32_t>& wallOf;
   /// Edges of the piece's triangles that lie in the plane, as cut point ids in the direction the
   /// triangle runs along them. The cap runs along each the other way.
-  std::vector<Edge> planeEdges;
+  std::vector<Edge>& planeEdges;
   /// Triangles this cut made or that lie in the plane, as (sub-mesh, first index in its list):
   /// the only ones that can meet a copy of themselves wound the other way.
-  std::vector<std::pair<std::size_t, std::size_t>> fresh;
+  std::vector<std::pair<std::size_t, std::size_t>>& fresh;
   void Add(std::int32_t a, std::int32_t b, std::int32_t c, SlicedMeshSubmesh subMesh, std::int32_t cutFace) {
     fresh.emplace_back(static_cast<std::size_t>(subMesh), piece.Triangles[static_cast<std::size_t>(subMesh)].size());
     piece.AddTriangle(a, b, c, subMesh, cutFace);
   }
-  /// A crossed old cap's part in this piece, triangulated anew without the cut points inside the
-  /// cap; applied only when the new cap's outline can leave out the same points.
-  struct NewCapPart {
-    std::int32_t cutFace;
-    std::vector<std::size_t> oldTriangles;   ///< first indices in the CutFace list
-    std::vector<std::int32_t> triangles;     ///< piece vertex indices
-    std::vector<std::int32_t> skipped;       ///< cut points left out
-  };
-  std::vector<NewCapPart> newCapParts;
+  /// The strips of crossed old caps in this piece, triangulated anew without the cut points
+  /// inside the caps; applied only when the new cap's outline can leave out the same points.
+  std::vector<CapStrip> strips;
+  InsidePoints inside;
   /// Index of the first side-wall vertex at a crossing (after those taken over from the source).
   std::size_t firstWall = 0;
   /// Cut points that the new cap parts leave out.
-  std::vector<std::int32_t> leftOut;
-};
-
-// One finished cap: its points, texture coordinates and triangles, and where each welded cut
-// point went.
-struct CapMesh {
-  std::vector<Vec3> positions;
-  std::vector<Vec2> uvs;
-  std::vector<std::int32_t> triangles;
-  std::vector<EdgeConstraint> outline;  ///< in cap point indices
-  std::vector<std::int32_t> pointOf;   ///< welded cut point -> cap point (-1 when not in the cap)
-};
-
-// Cut point ids by key (an edge as its two vertex indices, or a vertex in the plane as itself):
-// open addressing, as the lookups run once per split triangle corner.
-class PointIndex {
- public:
-  /// The id stored under key, or, when there is none, stores next and returns it with added set.
-  std::int32_t Find(std::uint64_t key, std::int32_t next, bool& added) {
-    if (2 * (count_ + 1) > keys_.size()) Grow();
-    std::size_t i = Slot(key);
-    for (; keys_[i] != kEmpty; i = (i + 1) & (keys_.size() - 1)) {
-      if (keys_[i] == key) {
-        added = false;
-        return ids_[i];
-      }
-    }
-    keys_[i] = key, ids_[i] = next, ++count_;
-    added = true;
-    return next;
-  }
-
- private:
-  static constexpr std::uint64_t kEmpty = ~0ull;
-  std::size_t Slot(std::uint64_t key) const {
-    key ^= key >> 33;
-    key *= 0xFF51AFD7ED558CCDull;
-    key ^= key >> 33;
-    return static_cast<std::size_t>(key) & (keys_.size() - 1);
-  }
-  void Grow() {
-    std::vector<std::uint64_t> keys = std::move(keys_);
-    std::vector<std::int32_t> ids = std::move(ids_);
-    keys_.assign(keys.empty() ? 1024 : keys.size() * 2, kEmpty);
-    ids_.assign(keys_.size(), -1);
-    for (std::size_t k = 0; k < keys.size(); ++k) {
-      if (keys[k] == kEmpty) continue;
-      std::size_t i = Slot(keys[k]);
-      while (keys_[i] != kEmpty) i = (i + 1) & (keys_.size() - 1);
-      keys_[i] = keys[k], ids_[i] = ids[k];
-    }
-  }
-  std::vector<std::uint64_t> keys_;
-  std::vector<std::int32_t> ids_;
-  std::size_t count_ = 0;
-};
-
-// A small map from vertex or point index to index: sorted pairs, looked up by bisection.
-class IndexPairs {
- public:
-  void Add(std::int32_t key, std::int32_t value) { items_.emplace_back(key, value); }
-  /// Sorts; false when a key came twice.
-  bool Seal() {
-    std::sort(items_.begin(), items_.end());
-    for (std::size_t i = 1; i < items_.size(); ++i) {
-      if (items_[i].first == items_[i - 1].first) return false;
-    }
-    return true;
-  }
-  /// The value under key, or -1.
-  std::int32_t Find(std::int32_t key) const {
-    const auto it = std::lower_bound(items_.begin(), items_.end(), std::pair<std::int32_t, std::int32_t>(key, INT32_MIN));
-    return it != items_.end() && it->first == key ? it->second : -1;
-  }
-
- private:
-  std::vector<std::pair<std::int32_t, std::int32_t>> items_;
+  std::vector<std::int32_t>& leftOut;
 };
 
 bool PositionLess(Vec3 a, Vec3 b) {
@@ -145,109 +73,14 @@ bool PositionLess(Vec3 a, Vec3 b) {
   return a.z < b.z;
 }
 
-// Edges with the ones that run both ways cancelled (in the order first seen): the boundary of a
-// set of plane edges. Zero-length edges are dropped.
-std::vector<EdgeConstraint> NetEdges(const std::vector<Edge>& edges) {
-  // (undirected key, 2 * position + direction): sorted, each key's entries come together, its
-  // first position first.
-  std::vector<std::pair<std::uint64_t, std::uint32_t>> keyed;
-  keyed.reserve(edges.size());
-  for (std::size_t k = 0; k < edges.size(); ++k) {
-    const auto [a, b] = edges[k];
-    if (a == b) continue;
-    const std::uint64_t lo = static_cast<std::uint32_t>(std::min(a, b)), hi = static_cast<std::uint32_t>(std::max(a, b));
-    keyed.emplace_back(lo << 32 | hi, static_cast<std::uint32_t>(2 * k + (a < b ? 0 : 1)));
-  }
-  std::sort(keyed.begin(), keyed.end());
-  struct Net {
-    std::uint32_t first;
-    std::int32_t lo, hi, count;
-  };
-  std::vector<Net> nets;
-  for (std::size_t i = 0; i < keyed.size();) {
-    std::size_t j = i;
-    std::int32_t count = 0;
-    for (; j < keyed.size() && keyed[j].first == keyed[i].first; ++j) count += (keyed[j].second & 1u) ? -1 : 1;
-    if (count != 0) {
-      nets.push_back({keyed[i].second >> 1, static_cast<std::int32_t>(keyed[i].first >> 32),
-                      static_cast<std::int32_t>(keyed[i].first & 0xFFFFFFFFu), count});
-    }
-    i = j;
-  }
-  std::sort(nets.begin(), nets.end(), [](const Net& x, const Net& y) { return x.first < y.first; });
-  std::vector<EdgeConstraint> out;
-  out.reserve(nets.size());
-  for (const Net& n : nets) {
-    for (std::int32_t k = 0; k < std::abs(n.count); ++k) {
-      out.push_back(n.count > 0 ? EdgeConstraint(n.lo, n.hi) : EdgeConstraint(n.hi, n.lo));
-    }
-  }
-  return out;
-}
-
-// Triangulates one cap: the constrained Delaunay triangulation when it closes the outline, the
-// robust cap otherwise. points are the welded cut points; outline edges index them.
-CapMesh TriangulateCap(const std::vector<Vec3>& points, const std::vector<EdgeConstraint>& outline, Vec3 normal,
-                       Vec2 textureScale, Vec2 textureOffset) {
-  CapMesh cap;
-  // Only the points on the outline belong to the cap; any other point would become a corner of
-  // its own inside the cap.
-  std::vector<std::int32_t> compact(points.size(), -1);
-  std::vector<Vec3> used;
-  std::vector<EdgeConstraint> edges;
-  edges.reserve(outline.size());
-  for (const EdgeConstraint& e : outline) {
-    for (const std::int32_t v : {e.v1, e.v2}) {
-      std::int32_t& c = compact[static_cast<std::size_t>(v)];
-      if (c < 0) c = static_cast<std::int32_t>(used.size()), used.push_back(points[static_cast<std::size_t>(v)]);
-    }
-    edges.emplace_back(compact[static_cast<std::size_t>(e.v1)], compact[static_cast<std::size_t>(e.v2)]);
-  }
-  if (used.size() < 3) return cap;
-  std::vector<MeshVertex> vertices;
-  vertices.reserve(used.size());
-  for (const Vec3 p : used) vertices.emplace_back(p);
-
-  ConstrainedTriangulator triangulator(vertices, edges, normal);
-  std::vector<std::int32_t> triangles = triangulator.Triangulate();
-  if (!triangulator.gaveUp && CapClosesOutline(used, edges, triangles, normal)) {
-    const float f = triangulator.normalizationScaleFactor;
-    cap.positions = std::move(used);
-    cap.uvs.resize(cap.positions.size());
-    for (std::size_t i = 0; i < cap.positions.size(); ++i) {
-      const Vec2 c = triangulator.points[i].coords;
-      cap.uvs[i] = Vec2(textureOffset.x + textureScale.x * (f * c.x), textureOffset.y + textureScale.y * (f * c.y));
-    }
-    cap.triangles = std::move(triangles);
-    cap.outline = std::move(edges);
-    cap.pointOf = std::move(compact);
-    return cap;
-  }
-  // The triangulation left an outline edge out, left a point out, folded, or ran out of its
-  // budget: build the cap again the robust way, which welds by a tolerance relative to its size.
-  RobustCap robust = BuildRobustCap(used, edges, normal);
-  cap.positions = std::move(robust.positions);
-  cap.uvs.resize(cap.positions.size());
-  for (std::size_t i = 0; i < cap.positions.size(); ++i) {
-    const Vec2 c = robust.planeCoords[i];
-    cap.uvs[i] = Vec2(textureOffset.x + textureScale.x * c.x, textureOffset.y + textureScale.y * c.y);
-  }
-  cap.triangles = std::move(robust.triangles);
-  for (EdgeConstraint& e : edges) {
-    e = EdgeConstraint(robust.rawToPoint[static_cast<std::size_t>(e.v1)], robust.rawToPoint[static_cast<std::size_t>(e.v2)]);
-  }
-  cap.outline = std::move(edges);
-  cap.pointOf.assign(points.size(), -1);
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    if (compact[i] >= 0) cap.pointOf[i] = robust.rawToPoint[static_cast<std::size_t>(compact[i])];
-  }
-  return cap;
-}
-
 class Cutter {
  public:
   Cutter(const FragmentData& source, Vec3 n, Vec3 o, FragmentData& top, FragmentData& bottom)
-      : source_(source), n_(n), o_(o), top_(top), bottom_(bottom) {}
+      : source_(source), n_(n), o_(o), scratch_(Scratch()), top_(top, scratch_.top), bottom_(bottom, scratch_.bottom),
+        side_(scratch_.side), distance_(scratch_.distance), points_(scratch_.points),
+        inPlaneVertex_(scratch_.inPlaneVertex), uses_(scratch_.uses) {
+    points_.clear(), inPlaneVertex_.clear(), uses_.clear();
+  }
 
   // Sorts every vertex of the source to the top, the bottom or both (on the plane), in combined
   // order, so old cut vertices become ordinary vertices of the new pieces.
@@ -277,6 +110,7 @@ class Cutter {
       }
       side_[i] = s;
       distance_[i] = d;
+      if (s == Side::On) pinchCandidates_.push_back(v.position);
       if (s != Side::Bottom) top_.piece.AddMappedVertex(v, static_cast<std::int32_t>(i));
       if (s != Side::Top) bottom_.piece.AddMappedVertex(v, static_cast<std::int32_t>(i));
     }
@@ -286,6 +120,10 @@ class Cutter {
 
   /// An edge of the surface lay in the plane: the piece on one side may meet itself along it.
   bool EdgeInPlane() const { return edgeInPlane_; }
+  /// Where a vertex of the surface lay in the plane, or the weld (or the robust cap) moved a
+  /// side-wall vertex: where the plane runs nearly along a reflex edge, or close by an earlier cut
+  /// point on an edge, joining points may join two sides of the surface there.
+  const std::vector<Vec3>& PinchCandidates() const { return pinchCandidates_; }
 
   void SplitTriangles(SlicedMeshSubmesh subMesh) {
     const std::vector<std::int32_t>& tris = source_.Triangles[static_cast<std::size_t>(subMesh)];
@@ -342,7 +180,7 @@ class Cutter {
   // the cap's split triangles and, along the line where the new cap meets the old one, by the new
   // cap: triangulating the old cap's parts anew without it lets the new cap leave it out too.
   void RetriangulateCrossedCaps() {
-    weld_ = WeldPoints(unique_);
+    weld_ = WeldCutPoints(points_, tolerance_, unique_);
     if (crossedFaces_.empty()) return;
     // A welded point can go only when every cut point welded into it lies inside one cap (where
     // several caps meet, it is a corner of each).
@@ -379,8 +217,8 @@ class Cutter {
         edges.emplace_back(weld[static_cast<std::size_t>(y)], weld[static_cast<std::size_t>(x)]);
       }
       std::vector<EdgeConstraint> outline = NetEdges(edges);
-      if (!b.newCapParts.empty() && LeaveOut(b, weld, unique.size(), outline)) {
-        for (const PieceBuild::NewCapPart& part : b.newCapParts) ApplyNewCapPart(b, part);
+      if (!b.strips.empty() && LeaveOutOfOutline(b.leftOut, weld, unique.size(), outline)) {
+        for (const CapStrip& strip : b.strips) ApplyStrip(b, strip);
       }
       return outline;
     };
@@ -396,8 +234,8 @@ class Cutter {
       Emit(bottom_, TriangulateCap(unique, bottomOutline, sliceNormal, textureScale, textureOffset), weld, sliceNormal,
            false);
     }
-    DropEmptyTriangles(top_);
-    DropEmptyTriangles(bottom_);
+    DropEmptyTriangles(top_.piece, top_.fresh, movedVertexInPlane_);
+    DropEmptyTriangles(bottom_.piece, bottom_.fresh, movedVertexInPlane_);
   }
 
  private:
@@ -469,155 +307,31 @@ class Cutter {
     if (!piece.HasCutFaceIds()) return;
     // Side-wall vertices of the points inside caps: crossing points, whose walls come after the
     // vertices the piece took over from the source.
-    const std::size_t firstWall = b.firstWall;
-    std::vector<std::int32_t> insideAt(piece.Vertices.size() - firstWall, -1);
+    InsidePoints& inside = b.inside;
+    inside.firstWall = b.firstWall;
+    inside.at.assign(piece.Vertices.size() - b.firstWall, -1);
     bool anyInside = false;
     for (std::size_t i = 0; i < points_.size(); ++i) {
       const std::int32_t w = b.wallOf[i];
-      if (!InsideCap(i) || w < 0 || static_cast<std::size_t>(w) < firstWall) continue;
-      insideAt[static_cast<std::size_t>(w) - firstWall] = static_cast<std::int32_t>(i);
+      if (!InsideCap(i) || w < 0 || static_cast<std::size_t>(w) < b.firstWall) continue;
+      inside.at[static_cast<std::size_t>(w) - b.firstWall] = static_cast<std::int32_t>(i);
       anyInside = true;
     }
     if (!anyInside) return;
-    auto insidePoint = [&](std::int32_t v) {
-      const std::size_t k = static_cast<std::size_t>(v);
-      return k >= firstWall && k - firstWall < insideAt.size() ? insideAt[k - firstWall] : -1;
-    };
-    // The piece's triangles of each crossed cap (caps are numbered below CutFaceCount): the part
-    // is triangulated anew as a whole, so no new triangle can overlap one of its old ones.
-    std::vector<std::vector<std::size_t>> trianglesOf(crossedFaces_.size());
-    std::vector<std::int32_t> slotOf(static_cast<std::size_t>(std::max(source_.CutFaceCount, 0)) + 1, -1);
-    for (std::size_t c = 0; c < crossedFaces_.size(); ++c) {
-      if (static_cast<std::size_t>(crossedFaces_[c]) < slotOf.size()) slotOf[static_cast<std::size_t>(crossedFaces_[c])] = static_cast<std::int32_t>(c);
-    }
-    const auto& list = piece.Triangles[static_cast<std::size_t>(SlicedMeshSubmesh::CutFace)];
-    for (std::size_t t = 0; t < piece.CutFaceIds.size(); ++t) {
-      const std::int32_t f = piece.CutFaceIds[t];
-      if (f < 0 || static_cast<std::size_t>(f) >= slotOf.size() || slotOf[static_cast<std::size_t>(f)] < 0) continue;
-      trianglesOf[static_cast<std::size_t>(slotOf[static_cast<std::size_t>(f)])].push_back(3 * t);
-    }
-    for (std::size_t c = 0; c < crossedFaces_.size(); ++c) {
-      const std::vector<std::size_t>& tris = trianglesOf[c];
-      if (tris.empty()) continue;
-      // The part's boundary: its edges not also run the other way by another of its triangles.
-      std::vector<Edge> edges;
-      edges.reserve(3 * tris.size());
-      double ax = 0, ay = 0, az = 0;
-      for (const std::size_t i : tris) {
-        for (std::size_t k = 0; k < 3; ++k) edges.emplace_back(list[i + k], list[i + (k + 1) % 3]);
-        const Vec3 p = piece.Vertices[static_cast<std::size_t>(list[i])].position;
-        const Vec3 n = Vec3::Cross(piece.Vertices[static_cast<std::size_t>(list[i + 1])].position - p,
-                                   piece.Vertices[static_cast<std::size_t>(list[i + 2])].position - p);
-        ax += n.x, ay += n.y, az += n.z;
-      }
-      const std::vector<EdgeConstraint> boundary = NetEdges(edges);
-      IndexPairs next;
-      bool any = false;
-      for (const EdgeConstraint& e : boundary) {
-        next.Add(e.v1, e.v2);
-        any = any || insidePoint(e.v1) >= 0;
-      }
-      if (!any || !next.Seal()) continue;  // nothing to leave out, or the boundary touches itself
-      // The boundary with the points inside the cap left out: the straight runs they split.
-      std::vector<Edge> runs;
-      std::vector<std::int32_t> skipped;
-      bool simple = true;
-      for (const EdgeConstraint& e : boundary) {
-        if (insidePoint(e.v1) >= 0) continue;
-        std::int32_t w = e.v2;
-        for (std::size_t guard = 0; simple && insidePoint(w) >= 0; ++guard) {
-          skipped.push_back(insidePoint(w));
-          w = next.Find(w);
-          simple = w >= 0 && guard < boundary.size();
-        }
-        runs.emplace_back(e.v1, w);
-      }
-      if (!simple) continue;
-      std::vector<std::int32_t> corners;
-      corners.reserve(2 * runs.size());
-      for (const auto& [u, w] : runs) corners.push_back(u), corners.push_back(w);
-      std::sort(corners.begin(), corners.end());
-      corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
-      if (corners.size() < 3) continue;
-      auto cornerOf = [&](std::int32_t v) {
-        return static_cast<std::int32_t>(std::lower_bound(corners.begin(), corners.end(), v) - corners.begin());
-      };
-      std::vector<EdgeConstraint> outline;
-      outline.reserve(runs.size());
-      for (const auto& [u, w] : runs) outline.emplace_back(cornerOf(u), cornerOf(w));
-      const Vec3 normal(static_cast<float>(ax), static_cast<float>(ay), static_cast<float>(az));
-      if (!(normal.SqrLength() > 0)) continue;
-      std::vector<MeshVertex> points;
-      std::vector<Vec3> positions;
-      points.reserve(corners.size());
-      positions.reserve(corners.size());
-      for (const std::int32_t v : corners) {
-        positions.push_back(piece.Vertices[static_cast<std::size_t>(v)].position);
-        points.emplace_back(positions.back());
-      }
-      ConstrainedTriangulator triangulator(points, outline, normal);
-      std::vector<std::int32_t> fresh = triangulator.Triangulate();
-      if (triangulator.gaveUp || !CapClosesOutline(positions, outline, fresh, normal)) continue;
-      for (std::int32_t& v : fresh) v = corners[static_cast<std::size_t>(v)];
-      b.newCapParts.push_back({crossedFaces_[c], tris, std::move(fresh), std::move(skipped)});
-    }
-    for (const PieceBuild::NewCapPart& part : b.newCapParts) b.leftOut.insert(b.leftOut.end(), part.skipped.begin(), part.skipped.end());
+    TriangulateCapStrips(piece, crossedFaces_, source_.CutFaceCount, inside, b.strips);
+    for (const CapStrip& strip : b.strips) b.leftOut.insert(b.leftOut.end(), strip.skipped.begin(), strip.skipped.end());
   }
 
-  // Takes the points the new cap parts leave out out of the piece's new cap outline, where each
-  // lies on a straight run between two others; false (outline unchanged) when one cannot be.
-  bool LeaveOut(const PieceBuild& b, const std::vector<std::int32_t>& weld, std::size_t uniqueCount,
-                std::vector<EdgeConstraint>& outline) const {
-    // A welded point goes only when every cut point welded into it goes.
-    std::vector<std::uint8_t> out(uniqueCount, 0), kept(uniqueCount, 0);
-    for (const std::int32_t p : b.leftOut) out[static_cast<std::size_t>(weld[static_cast<std::size_t>(p)])] = 1;
-    std::vector<std::uint8_t> leaving(points_.size(), 0);
-    for (const std::int32_t p : b.leftOut) leaving[static_cast<std::size_t>(p)] = 1;
-    for (std::size_t i = 0; i < points_.size(); ++i) {
-      if (!leaving[i]) kept[static_cast<std::size_t>(weld[i])] = 1;
-    }
-    for (std::size_t u = 0; u < uniqueCount; ++u) {
-      if (out[u] && kept[u]) return false;
-    }
-    IndexPairs next;
-    std::size_t through = 0;
-    for (const EdgeConstraint& e : outline) {
-      const std::size_t v = static_cast<std::size_t>(e.v1);
-      if (!out[v] || kept[v]) continue;
-      next.Add(e.v1, e.v2);
-      ++through;
-    }
-    if (!next.Seal()) return false;
-    // Every point left out lies on the outline once, between two edges.
-    std::size_t expected = 0;
-    for (std::size_t u = 0; u < uniqueCount; ++u) expected += out[u] && !kept[u];
-    if (through != expected) return false;
-    std::vector<EdgeConstraint> shorter;
-    shorter.reserve(outline.size());
-    for (const EdgeConstraint& e : outline) {
-      const std::size_t v = static_cast<std::size_t>(e.v1);
-      if (out[v] && !kept[v]) continue;
-      std::int32_t w = e.v2;
-      for (std::size_t guard = 0; out[static_cast<std::size_t>(w)] && !kept[static_cast<std::size_t>(w)]; ++guard) {
-        w = next.Find(w);
-        if (w < 0 || guard > outline.size()) return false;
-      }
-      shorter.emplace_back(e.v1, w);
-    }
-    outline = std::move(shorter);
-    return true;
-  }
-
-  // Replaces a crossed cap's split triangles in the piece by its new triangulation. The old ones
-  // collapse onto a corner and go with the other empty triangles.
-  void ApplyNewCapPart(PieceBuild& b, const PieceBuild::NewCapPart& part) {
+  // Replaces a crossed cap's split triangles in the piece by the strip's new triangulation. The
+  // old ones collapse onto a corner and go with the other empty triangles.
+  void ApplyStrip(PieceBuild& b, const CapStrip& strip) {
     auto& list = b.piece.Triangles[static_cast<std::size_t>(SlicedMeshSubmesh::CutFace)];
-    for (const std::size_t i : part.oldTriangles) {
+    for (const std::size_t i : strip.oldTriangles) {
       list[i + 1] = list[i + 2] = list[i];
       b.fresh.emplace_back(static_cast<std::size_t>(SlicedMeshSubmesh::CutFace), i);
     }
-    for (std::size_t i = 0; i + 2 < part.triangles.size(); i += 3) {
-      b.Add(part.triangles[i], part.triangles[i + 1], part.triangles[i + 2], SlicedMeshSubmesh::CutFace, part.cutFace);
+    for (std::size_t i = 0; i + 2 < strip.triangles.size(); i += 3) {
+      b.Add(strip.triangles[i], strip.triangles[i + 1], strip.triangles[i + 2], SlicedMeshSubmesh::CutFace, strip.cutFace);
     }
   }
 
@@ -625,7 +339,10 @@ class Cutter {
     const std::int32_t w = b.wallOf[point];
     if (w < 0) return;
     Vec3& p = b.piece.Vertices[static_cast<std::size_t>(w)].position;
-    if (inPlaneVertex_[point] && !p.ExactlyEquals(to)) movedVertexInPlane_ = true;
+    if (!p.ExactlyEquals(to)) {
+      if (inPlaneVertex_[point]) movedVertexInPlane_ = true;
+      pinchCandidates_.push_back(to);
+    }
     p = to;
   }
   std::int32_t Wall(const PieceBuild& b, std::int32_t point) const { return b.wallOf[static_cast<std::size_t>(point)]; }
@@ -710,185 +427,35 @@ class Cutter {
     }
   }
 
-  // Drops the triangles this cut made that cover nothing: those with two corners at one position
-  // (a wall triangle between cut points that welded together), and pairs of a triangle and a copy
-  // of it wound the other way (a triangle lying in the plane and the cap laid over it; the split
-  // parts of two faces meeting at a sliver too thin for the float coordinates). Either would
-  // leave edges used by more than two triangles.
-  void DropEmptyTriangles(PieceBuild& b) const {
-    FragmentData& piece = b.piece;
-    const std::size_t nv = piece.Vertices.size();
-    auto at = [&](std::int32_t i) {
-      const std::size_t k = static_cast<std::size_t>(i);
-      return k < nv ? piece.Vertices[k].position : piece.CutVertices[k - nv].position;
-    };
-    auto bits = [](Vec3 p) {
-      const float x = p.x + 0.0f, y = p.y + 0.0f, z = p.z + 0.0f;  // -0 and +0 alike
-      std::uint32_t u[3];
-      std::memcpy(&u[0], &x, 4), std::memcpy(&u[1], &y, 4), std::memcpy(&u[2], &z, 4);
-      return (static_cast<std::uint64_t>(u[0]) * 0x9E3779B97F4A7C15ull) ^ (static_cast<std::uint64_t>(u[1]) * 0xC2B2AE3D27D4EB4Full) ^
-             (static_cast<std::uint64_t>(u[2]) * 0x165667B19E3779F9ull);
-    };
-    // A hash of the corners that is the same under rotation and tells the two windings apart.
-    auto windingHash = [](std::uint64_t a, std::uint64_t c, std::uint64_t d) {
-      auto mix = [](std::uint64_t x, std::uint64_t y) { return (x ^ (y + 0x9E3779B97F4A7C15ull + (x << 6) + (x >> 2))) * 0xFF51AFD7ED558CCDull; };
-      return mix(mix(a, c), d) + mix(mix(c, d), a) + mix(mix(d, a), c);
-    };
-    const std::vector<std::pair<std::size_t, std::size_t>>& candidates = b.fresh;
-    const std::size_t n = candidates.size();
-    std::vector<std::uint8_t> drop(n, 0);
-    std::vector<std::uint64_t> reverse(n, 0);
-    // Open-addressing table of the triangles' hashes (0 marks an empty slot).
-    const std::size_t size = std::bit_ceil(2 * n + 2);
-    std::vector<std::uint64_t> slotHash(size, 0);
-    std::vector<std::uint32_t> slotTriangle(size, 0);
-    auto slotOf = [&](std::uint64_t h) { return static_cast<std::size_t>(h ^ (h >> 29)) & (size - 1); };
-    bool any = false;
-    for (std::size_t f = 0; f < n; ++f) {
-      const auto& list = piece.Triangles[candidates[f].first];
-      const std::size_t i = candidates[f].second;
-      const Vec3 p = at(list[i]), q = at(list[i + 1]), r = at(list[i + 2]);
-      if (p.ExactlyEquals(q) || q.ExactlyEquals(r) || r.ExactlyEquals(p)) {
-        drop[f] = 1, any = true;
-        continue;
-      }
-      const std::uint64_t hp = bits(p), hq = bits(q), hr = bits(r);
-      const std::uint64_t h = windingHash(hp, hq, hr) | 1;
-      reverse[f] = windingHash(hp, hr, hq) | 1;
-      std::size_t k = slotOf(h);
-      while (slotHash[k] != 0) k = (k + 1) & (size - 1);
-      slotHash[k] = h, slotTriangle[k] = static_cast<std::uint32_t>(f);
-    }
-    auto sameReversed = [&](std::size_t f, std::size_t g) {
-      const auto& lf = piece.Triangles[candidates[f].first];
-      const auto& lg = piece.Triangles[candidates[g].first];
-      const std::size_t i = candidates[f].second, j = candidates[g].second;
-      const Vec3 p[3] = {at(lf[i]), at(lf[i + 1]), at(lf[i + 2])};
-      const Vec3 q[3] = {at(lg[j]), at(lg[j + 2]), at(lg[j + 1])};
-      for (std::size_t k = 0; k < 3; ++k) {
-        if (p[0].ExactlyEquals(q[k]) && p[1].ExactlyEquals(q[(k + 1) % 3]) && p[2].ExactlyEquals(q[(k + 2) % 3])) return true;
-      }
-      return false;
-    };
-    for (std::size_t f = 0; f < n; ++f) {
-      if (drop[f]) continue;
-      for (std::size_t k = slotOf(reverse[f]); slotHash[k] != 0; k = (k + 1) & (size - 1)) {
-        const std::uint32_t g = slotTriangle[k];
-        if (slotHash[k] != reverse[f] || g == f || drop[g] || !sameReversed(f, g)) continue;
-        drop[f] = drop[g] = 1, any = true;
-        break;
-      }
-    }
-    // A vertex in the plane that the weld moved can collapse a triangle that stayed whole.
-    std::vector<std::uint8_t> gone[2];
-    auto markGone = [&](std::size_t s, std::size_t i) {
-      if (gone[s].empty()) gone[s].assign(piece.Triangles[s].size() / 3, 0);
-      gone[s][i / 3] = 1;
-    };
-    if (movedVertexInPlane_) {
-      for (std::size_t s = 0; s < 2; ++s) {
-        const auto& list = piece.Triangles[s];
-        for (std::size_t i = 0; i + 2 < list.size(); i += 3) {
-          const Vec3 p = at(list[i]), q = at(list[i + 1]), r = at(list[i + 2]);
-          if (p.ExactlyEquals(q) || q.ExactlyEquals(r) || r.ExactlyEquals(p)) markGone(s, i), any = true;
-        }
-      }
-    }
-    if (!any) return;
-    for (std::size_t f = 0; f < n; ++f) {
-      if (drop[f]) markGone(candidates[f].first, candidates[f].second);
-    }
-    for (std::size_t s = 0; s < 2; ++s) {
-      if (gone[s].empty()) continue;
-      auto& list = piece.Triangles[s];
-      const bool ids = s == static_cast<std::size_t>(SlicedMeshSubmesh::CutFace) && piece.HasCutFaceIds();
-      std::size_t w = 0;
-      for (std::size_t i = 0; i + 2 < list.size(); i += 3) {
-        if (gone[s][i / 3]) continue;
-        if (ids) piece.CutFaceIds[w / 3] = piece.CutFaceIds[i / 3];
-        list[w] = list[i], list[w + 1] = list[i + 1], list[w + 2] = list[i + 2];
-        w += 3;
-      }
-      list.resize(w);
-      if (ids) piece.CutFaceIds.resize(w / 3);
-    }
-  }
-
-  // Welds the cut points (the first of each cluster wins); returns the welded index per point.
-  std::vector<std::int32_t> WeldPoints(std::vector<Vec3>& unique) const {
-    std::vector<std::int32_t> weld(points_.size());
-    unique.clear();
-    unique.reserve(points_.size());
-    if (tolerance_ <= kWeldDistance) {
-      PositionGrid grid(points_.size());
-      for (std::size_t i = 0; i < points_.size(); ++i) {
-        const Vec3 p = points_[i];
-        std::int32_t found = -1;
-        grid.ForEachCandidate(p, [&](std::int32_t k) {
-          if ((found < 0 || k < found) && SamePosition(p, unique[static_cast<std::size_t>(k)])) found = k;
-        });
-        if (found < 0) {
-          found = static_cast<std::int32_t>(unique.size());
-          unique.push_back(p);
-          grid.Insert(found, p);
-        }
-        weld[i] = found;
-      }
-      return weld;
-    }
-    // Cells twice the tolerance wide: every point within it lies in the cell or a neighbour.
-    const double cell = 2 * tolerance_, limit = tolerance_ * tolerance_;
-    std::unordered_map<std::uint64_t, std::vector<std::int32_t>> grid;
-    grid.reserve(points_.size() * 2);
-    auto key = [](std::int64_t x, std::int64_t y, std::int64_t z) {
-      std::uint64_t h = static_cast<std::uint64_t>(x) * 0x9E3779B97F4A7C15ull;
-      h ^= static_cast<std::uint64_t>(y) * 0xC2B2AE3D27D4EB4Full + (h << 6) + (h >> 2);
-      return h ^ (static_cast<std::uint64_t>(z) * 0x165667B19E3779F9ull + (h << 6) + (h >> 2));
-    };
-    for (std::size_t i = 0; i < points_.size(); ++i) {
-      const Vec3 p = points_[i];
-      const std::int64_t cx = static_cast<std::int64_t>(std::floor(p.x / cell));
-      const std::int64_t cy = static_cast<std::int64_t>(std::floor(p.y / cell));
-      const std::int64_t cz = static_cast<std::int64_t>(std::floor(p.z / cell));
-      std::int32_t found = -1;
-      for (std::int64_t dx = -1; dx <= 1; ++dx) {
-        for (std::int64_t dy = -1; dy <= 1; ++dy) {
-          for (std::int64_t dz = -1; dz <= 1; ++dz) {
-            const auto it = grid.find(key(cx + dx, cy + dy, cz + dz));
-            if (it == grid.end()) continue;
-            for (const std::int32_t k : it->second) {
-              const Vec3 q = unique[static_cast<std::size_t>(k)];
-              const double ex = static_cast<double>(p.x) - q.x, ey = static_cast<double>(p.y) - q.y,
-                           ez = static_cast<double>(p.z) - q.z;
-              if (ex * ex + ey * ey + ez * ez < limit && (found < 0 || k < found)) found = k;
-            }
-          }
-        }
-      }
-      if (found < 0) {
-        found = static_cast<std::int32_t>(unique.size());
-        unique.push_back(p);
-        grid[key(cx, cy, cz)].push_back(found);
-      }
-      weld[i] = found;
-    }
-    return weld;
-  }
-
-  const FragmentData& source_;
-  Vec3 n_, o_;
-  double tolerance_ = kWeldDistance;
-  PieceBuild top_, bottom_;
-  std::vector<Side> side_;
-  std::vector<double> distance_;
-  std::vector<Vec3> points_;  ///< cut points: vertices in the plane and edge crossings
-  std::vector<std::uint8_t> inPlaneVertex_;  ///< per cut point: a source vertex in the plane
   struct PointUse {
     std::int32_t cutFace;  ///< the cap of the first triangle that asked for the point
     std::int32_t count;    ///< triangles that asked for it
     bool insideCap;        ///< so far only triangles of that one cap asked for it
   };
-  std::vector<PointUse> uses_;
+  // Memory kept between cuts (per thread), so cutting allocates little.
+  struct CutScratch {
+    PieceScratch top, bottom;
+    std::vector<Side> side;
+    std::vector<double> distance;
+    std::vector<Vec3> points;
+    std::vector<std::uint8_t> inPlaneVertex;
+    std::vector<PointUse> uses;
+  };
+  static CutScratch& Scratch() {
+    thread_local CutScratch scratch;
+    return scratch;
+  }
+
+  const FragmentData& source_;
+  Vec3 n_, o_;
+  double tolerance_ = kWeldDistance;
+  CutScratch& scratch_;
+  PieceBuild top_, bottom_;
+  std::vector<Side>& side_;
+  std::vector<double>& distance_;
+  std::vector<Vec3>& points_;  ///< cut points: vertices in the plane and edge crossings
+  std::vector<std::uint8_t>& inPlaneVertex_;  ///< per cut point: a source vertex in the plane
+  std::vector<PointUse>& uses_;
   std::vector<Vec3> unique_;        ///< welded cut points
   std::vector<std::int32_t> weld_;  ///< per cut point, its welded point
   std::int32_t face_ = -1;  ///< cap of the triangle being split (-1: not a known cap)
@@ -896,6 +463,7 @@ class Cutter {
   PointIndex pointIds_;
   bool movedVertexInPlane_ = false;  ///< the weld moved a vertex that whole triangles use
   bool edgeInPlane_ = false;  ///< an edge of the surface lay in the plane
+  std::vector<Vec3> pinchCandidates_;  ///< see PinchCandidates
 };
 
 }  // namespace
@@ -913,6 +481,10 @@ SlicedPieces MeshSlicer::Slice(const FragmentData& meshData, Vec3 sliceNormal, V
   pieces.topSlice.CutFaceCount = pieces.bottomSlice.CutFaceCount = meshData.CutFaceCount + 1;
   const bool touching = meshData.MayTouchItself || cut.EdgeInPlane();
   pieces.topSlice.MayTouchItself = pieces.bottomSlice.MayTouchItself = touching;
+  for (FragmentData* piece : {&pieces.topSlice, &pieces.bottomSlice}) {
+    piece->PinchCandidates = meshData.PinchCandidates;
+    piece->PinchCandidates.insert(piece->PinchCandidates.end(), cut.PinchCandidates().begin(), cut.PinchCandidates().end());
+  }
   return pieces;
 }
 

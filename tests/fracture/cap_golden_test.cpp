@@ -219,18 +219,19 @@ struct FractureCase {
 };
 
 const FractureCase kFractureCases[] = {
-    {"box", [] { return testing::Box({-1, -1, -1}, {1, 2, 3}); }, 20, 1, 0x60968fdb10a06651ull},
-    {"l_prism", [] { return testing::Prism(testing::LOutline(), 0, 1); }, 15, 2, 0xa48ea35d32907e92ull},
-    {"star_prism", [] { return testing::Prism(testing::StarOutline(), -1, 1); }, 25, 3, 0xc223ab70bf94e9edull},
-    {"sphere", [] { return testing::UvSphere(1.0f, 100, 51); }, 40, 4, 0x819ba6a55915f6c7ull},
-    {"torus", [] { return testing::Torus(1.0f, 0.3f, 48, 24); }, 30, 5, 0x0c0e0481a31b6f35ull},
-    {"city_block", [] { return testing::CityBlock(); }, 30, 6, 0xf7f4b87d0d515e44ull},
+    {"box", [] { return testing::Box({-1, -1, -1}, {1, 2, 3}); }, 20, 1, 0x72d36bcf576ab116ull},
+    {"l_prism", [] { return testing::Prism(testing::LOutline(), 0, 1); }, 15, 2, 0xbb07c43bb99c9d72ull},
+    {"star_prism", [] { return testing::Prism(testing::StarOutline(), -1, 1); }, 25, 3, 0x51c1f6be439ab967ull},
+    {"sphere", [] { return testing::UvSphere(1.0f, 100, 51); }, 40, 4, 0xcc06473708214664ull},
+    {"torus", [] { return testing::Torus(1.0f, 0.3f, 48, 24); }, 30, 5, 0xdd586bb79dae3a87ull},
+    {"city_block", [] { return testing::CityBlock(); }, 30, 6, 0x7c65a97a201b8ef1ull},
 };
 
 // Whole fractures of the test meshes: every cap of every cut feeds these hashes. (Recorded again
 // when vertices within the weld distance of a plane came to lie in it, each crossed edge got one
 // cut point shared by its two triangles, and crossed caps came to be triangulated anew; and with
-// the points of each bin inserted in rounds.)
+// the points of each bin inserted in rounds; and when a crossed cap came to be triangulated anew
+// only along the strip the plane crossed.)
 TEST(CapGolden, FracturedTestMeshesMatchTheRecordedOutput) {
   for (const FractureCase& c : kFractureCases) {
     FractureOptions options;

@@ -8,6 +8,8 @@
 #include "fracture/mesh_invariants.h"
 #include "fracture/mesh_utils.h"
 #include "fracture/mesh_volume.h"
+#include "fracture/pinch_separation.h"
+#include "fracture/random_source.h"
 #include "fracture/test_meshes.h"
 
 namespace rubble::fracture {
@@ -282,6 +284,59 @@ TEST(Fragmenter, RidgesMeetingAlongAnEdgeInThePlaneGiveClosedFragments) {
     EXPECT_TRUE(r.Closed()) << f.name << ": open " << r.openEdges << ", overused " << r.overusedEdges;
   }
   EXPECT_LT(VolumeError(grooved, fragments), 1e-5);
+}
+
+// Two cubes of one solid that touch along an edge, joined by a layer above them: the sheets at
+// the edge cannot become meshes of their own, so they are drawn apart there. A mesh without such
+// an edge stays as it is.
+TEST(MeshUtils, SeparatePinchesDrawsApartSheetsOfOneSolidTouchingAlongAnEdge) {
+  const MeshData pinched = testing::VoxelSolid(3, 1.0f, [](int x, int y, int z) {
+    return (z == 0 && x == y && x < 2) || (z == 1 && (x == 0 || y == 1) && x < 2 && y < 2);
+  });
+  ASSERT_GT(CheckClosed(pinched, PositionWeld::Exact).overusedEdges, 0u);
+  ASSERT_EQ(MeshUtils::SplitAtSharedEdges(pinched).size(), 1u);
+  // Only edges at the given positions are looked at: an end of the shared edge finds it, a corner
+  // of the solid far from it does not.
+  EXPECT_TRUE(MeshUtils::OverusedEdgeAt(pinched, {Vec3(1, 1, 0)}));
+  EXPECT_FALSE(MeshUtils::OverusedEdgeAt(pinched, {Vec3(0, 0, 0), Vec3(2, 2, 2)}));
+  EXPECT_FALSE(MeshUtils::OverusedEdgeAt(pinched, {}));
+  MeshData separated = pinched;
+  ASSERT_TRUE(MeshUtils::SeparatePinches(separated));
+  EXPECT_TRUE(CheckClosed(separated, PositionWeld::Exact).Closed());
+  EXPECT_TRUE(CheckClosed(separated).Closed());
+  EXPECT_EQ(separated.TriangleCount(), pinched.TriangleCount());
+  EXPECT_NEAR(Volume(separated), 5.0f, 1e-3f);
+
+  MeshData closed = testing::Box({0, 0, 0}, {1, 1, 1});
+  EXPECT_FALSE(MeshUtils::SeparatePinches(closed));
+  EXPECT_EQ(closed.positions.size(), 24u);
+}
+
+// Cuts of the recursive cube solid that left fragments touching themselves while connected
+// elsewhere: a plane running nearly along a reflex edge, whose vertex the weld put in the plane
+// (level 3, seed 19), and a plane passing an earlier cut point on a cube edge closer than the weld
+// distance, which joined the two (level 2, seed 523).
+TEST(Fragmenter, RecursiveCubeSolidCutNearlyAlongReflexEdgesGivesClosedManifolds) {
+  struct Case {
+    int level;
+    int pieces;
+    std::uint32_t seed;
+  };
+  for (const Case c : {Case{3, 10, 19}, Case{2, 50, 523}}) {
+    const MeshData solid = testing::MengerSponge(c.level, 1.0f);
+    FractureOptions options;
+    options.fragmentCount = c.pieces;
+    SeededRandom random(c.seed);
+    const std::vector<MeshData> fragments = Fragmenter::Fracture(solid, options, random);
+    for (const MeshData& f : fragments) {
+      const ClosedReport exact = CheckClosed(f, PositionWeld::Exact), welded = CheckClosed(f);
+      EXPECT_TRUE(exact.Closed()) << "level " << c.level << ", " << f.name << ": open " << exact.openEdges
+                                  << ", overused " << exact.overusedEdges << ", misoriented " << exact.misorientedEdges;
+      EXPECT_TRUE(welded.Closed()) << "level " << c.level << ", " << f.name << " (welded): open " << welded.openEdges
+                                   << ", overused " << welded.overusedEdges << ", misoriented " << welded.misorientedEdges;
+    }
+    EXPECT_LT(VolumeError(solid, fragments), 1e-4) << "level " << c.level;
+  }
 }
 
 }  // namespace

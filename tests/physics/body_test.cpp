@@ -324,5 +324,46 @@ TEST_F(Bodies, ConvexMeshBodyRestsOnGround) {
   EXPECT_NEAR(o.GetTransform().Position().y, 0.0f, 0.05f);
 }
 
+
+// A load marks every transform changed; pieces that are where they were built must not all wake
+// (a woken city costs a full step per piece until it falls asleep again).
+TEST_F(Bodies, PiecesMarkedChangedWithoutMovingStayAsleep) {
+  SceneObject& building = engine.CreateObject("building");
+  SceneObject& piece = BodyBox("piece", {0, 0.5f, 0}, {1, 1, 1}, true);
+  piece.SetParent(&building);
+  RigidBody& rb = *piece.GetComponent<RigidBody>();
+  rb.SetConstraints(Freeze::All);
+  StaticBox("ground", {0, -0.5f, 20}, {10, 1, 10});
+  SceneObject& box = BodyBox("box", {0, 0.5f, 20});
+  RigidBody& dyn = *box.GetComponent<RigidBody>();
+  Steps(1);
+  EXPECT_TRUE(rb.IsSleeping()) << "a built kinematic piece starts asleep";
+  Steps(200);
+  ASSERT_TRUE(dyn.IsSleeping());
+
+  struct Case {
+    const char* what;
+    Vec3 piecePos;
+    bool pieceWakes;
+  };
+  const Case cases[] = {
+      {"the same pose written again", {0, 0.5f, 0}, false},
+      {"a real move", {2, 0.5f, 0}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    rb.Sleep();
+    piece.GetTransform().SetPosition(c.piecePos);
+    box.GetTransform().SetPosition(box.GetTransform().Position());
+    building.GetTransform().SetPosition(building.GetTransform().Position());  // marks the children too
+    Steps(1);
+    EXPECT_EQ(rb.IsSleeping(), !c.pieceWakes);
+    EXPECT_TRUE(dyn.IsSleeping()) << "a resting body written in place stays asleep";
+    const auto hit = Physics::Raycast(Ray(c.piecePos + Vec3(0, 5, 0), {0, -1, 0}));
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(&hit->collider->Object(), &piece) << "the piece is where its transform is";
+  }
+}
+
 }  // namespace
 }  // namespace rubble

@@ -288,5 +288,34 @@ TEST_F(Callbacks, CallbacksRunAfterTheStepOnTheMainThreadWithPosesWrittenBack) {
   EXPECT_NEAR(check.yAtBegin, 0.5f, 0.1f) << "the transform already shows the step's pose";
 }
 
+
+// Components hear contacts and triggers through a hook a base type overrides, and a component
+// that overrides none of them on the same object does not stop the others from hearing.
+struct BeginCounter : ComponentOf<BeginCounter> {
+  int begins = 0, enters = 0;
+  void OnContactBegin(const Contact&) override { ++begins; }
+  void OnTriggerEnter(Collider&) override { ++enters; }
+};
+struct DerivedCounter : ComponentOf<DerivedCounter, BeginCounter> {};
+struct Bystander : ComponentOf<Bystander> {
+  void OnFrame() override {}
+};
+
+TEST_F(Callbacks, HooksInheritedFromABaseComponentStillHearContactsAndTriggers) {
+  StaticBox("ground", {0, -0.5f, 0}, {10, 1, 10});
+  SceneObject& volume = StaticBox("volume", {3, 0.5f, 0}, {1, 1, 1});
+  volume.GetComponent<BoxCollider>()->SetTrigger(true);
+  SceneObject& fall = BodyBox("fall", {0, 1, 0});
+  SceneObject& slide = BodyBox("slide", {1.5f, 0.5f, 0});
+  slide.GetComponent<RigidBody>()->SetUseGravity(false);
+  slide.GetComponent<RigidBody>()->SetVelocity({4, 0, 0});
+  fall.AddComponent<Bystander>();
+  auto& direct = fall.AddComponent<BeginCounter>();
+  auto& derived = slide.AddComponent<DerivedCounter>();
+  Steps(30);
+  EXPECT_GE(direct.begins, 1);
+  EXPECT_EQ(derived.enters, 1) << "the slider passed through the volume";
+}
+
 }  // namespace
 }  // namespace rubble

@@ -168,6 +168,40 @@ TEST_F(Queries, OverlapSphereIsExactForRotatedBoxesSpheresAndHulls) {
   EXPECT_EQ(Physics::OverlapSphere({10.8f, 0.8f, 0.8f}, 0.05f).size(), 0u) << "beyond the slanted face";
 }
 
+// Hull corners worked out ahead give the collider the hull it would build itself, scaled with
+// its object; a new mesh drops corners that belonged to the old one.
+TEST_F(Queries, GivenHullCornersMakeTheSameScaledHullAndANewMeshDropsThem) {
+  auto mesh = std::make_shared<MeshData>();
+  // A tetrahedron with a vertex inside it and a repeated corner: neither is a hull corner.
+  mesh->positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0.2f, 0.2f, 0.2f}, {1, 0, 0}};
+  mesh->submeshes = {{0, 1, 2, 0, 3, 1, 0, 2, 3, 1, 3, 2}};
+  const std::vector<Vec3> corners = MeshCollider::HullCornersOf(*mesh);
+  EXPECT_EQ(corners.size(), 4u);
+  float built = 0;
+  for (bool given : {false, true}) {
+    SCOPED_TRACE(given ? "corners given" : "hull built");
+    SceneObject& h = engine.CreateObject("hull");
+    h.GetTransform().SetPosition({given ? 20.0f : 10.0f, 0, 0});
+    h.GetTransform().SetLocalScale({2, 2, 2});
+    auto& m = h.AddComponent<MeshCollider>();
+    m.SetMesh(mesh);
+    m.SetConvex(true);
+    if (given) m.SetHullCorners(std::make_shared<const std::vector<Vec3>>(corners));
+    const float x = h.GetTransform().Position().x;
+    EXPECT_EQ(Physics::OverlapSphere({x + 0.4f, 0.4f, 0.4f}, 0.05f).size(), 1u);
+    EXPECT_EQ(Physics::OverlapSphere({x + 1.6f, 1.6f, 1.6f}, 0.05f).size(), 0u) << "beyond the slanted face";
+    const auto hit = Physics::Raycast(Vec3(x + 0.5f, 10, 0.5f), Vec3(0, -1, 0));
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->point.y, 1.0f, 0.05f) << "the scaled slanted face (and the collision margin)";
+    if (!given) built = hit->point.y;
+    if (given) {
+      EXPECT_NEAR(hit->point.y, built, 1e-5f);
+      m.SetMesh(mesh);
+      EXPECT_EQ(m.HullCorners(), nullptr);
+    }
+  }
+}
+
 TEST_F(Queries, BoxCastAllFindsEveryBoxAlongTheSweep) {
   for (int i = 0; i < 4; ++i) StaticBox("b" + std::to_string(i), {0, 0, 5.0f + 5 * i}, {1, 1, 1});
   StaticBox("aside", {0, 3, 10}, {1, 1, 1});

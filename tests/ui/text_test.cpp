@@ -82,6 +82,33 @@ TEST_F(UiFonts, UnknownCharacterAndInvalidBytesShowTheReplacementGlyph) {
   EXPECT_EQ(r.glyphs[2].uvMin, replacement.uvMin);
 }
 
+// Without a CJK face (the browser build packs none) a Chinese prompt says once that such text
+// cannot be drawn, and another character no face has is reported once on its own; with the
+// face, nothing is said.
+TEST_F(UiFonts, TextNoFaceCanDrawIsReportedOncePerKind) {
+  const std::string cjkWarning = "Chinese, Japanese and Korean text cannot be drawn";
+  auto count = [](const LogCapture& log, const std::string& text) {
+    std::size_t n = 0;
+    for (const LogLine& l : log.Lines()) n += l.level == LogLevel::Warning && l.text.find(text) != std::string::npos;
+    return n;
+  };
+  FontSettings latinOnly;
+  latinOnly.fallbacks.clear();
+  for (const bool cjkFace : {false, true}) {
+    SCOPED_TRACE(cjkFace ? "with the CJK face" : "without it");
+    FontLibrary fonts(store, cjkFace ? FontSettings{} : latinOnly);
+    LogCapture log;
+    for (const int px : {24, 32})
+      for (char32_t c : DecodeUtf8("购买这个武器花费 300 金币？")) fonts.Glyph(c, px);
+    EXPECT_EQ(count(log, cjkWarning), cjkFace ? 0u : 1u);
+    EXPECT_EQ(log.Count(LogLevel::Warning), cjkFace ? 0u : 1u) << "Latin digits and spaces draw";
+    fonts.Glyph(0x10FFFD, 24);  // private use: in no face
+    fonts.Glyph(0x10FFFE, 24);
+    EXPECT_EQ(count(log, "No loaded font has the character U+10FFFD"), 1u);
+    EXPECT_EQ(count(log, "No loaded font has the character"), 1u);
+  }
+}
+
 TEST_F(UiFonts, WrapsAtSpacesAndBetweenCjkCharactersAndAligns) {
   FontLibrary fonts(store);
   TextLayoutParams p;

@@ -67,7 +67,7 @@ void CameraController::Recenter() {
   if (Camera* cam = mainCamera.Get(); cam && homeFieldOfView > 0) cam->fieldOfView = homeFieldOfView;
 }
 
-void CameraController::OnFrame() {
+void CameraController::UpdateFrameRate() {
   // The readout shows real frames, so it keeps working while the world is stopped.
   deltaTime += (Time::UnscaledDelta() - deltaTime) * 0.1f;
   if (Text* label = fpsCount.Get()) {
@@ -75,6 +75,10 @@ void CameraController::OnFrame() {
     std::snprintf(text, sizeof text, "%.7g", deltaTime > 0 ? 1.0 / deltaTime : 0.0);
     label->text = text;
   }
+}
+
+void CameraController::OnFrame() {
+  UpdateFrameRate();
 
   if (Input::GetKeyDown(Key::Home)) Recenter();
 

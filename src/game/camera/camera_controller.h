@@ -46,6 +46,9 @@ struct CameraController : ComponentOf<CameraController> {
   void OnEnable() override;
   void OnDisable() override;
   void OnFrame() override;
+  /// One frame of the frame-rate readout (part of every frame of the camera; callable from
+  /// elsewhere while the camera is hidden, so the readout keeps counting).
+  void UpdateFrameRate();
 
  private:
   Routine ShakeRoutine(float duration, float intensity);

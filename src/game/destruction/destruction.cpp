@@ -7,6 +7,7 @@
 #include "game/core/coin_popups.h"
 #include "game/core/demolished_buildings.h"
 #include "game/core/manage_coins.h"
+#include "game/destruction/piece_events.h"
 #include "platform/audio/sound_source.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -39,6 +40,10 @@ void PayCoins(int amount, Vec3 where) {
 
 }  // namespace
 
+Event<SceneObject&, Vec3> PieceEvents::knockedOut;
+Event<RigidBody&> PieceEvents::released;
+Event<SceneObject&> PieceEvents::collapsed;
+
 void Destruction::OnStart() {
   rigids.clear();
   for (RigidBody* rb : Object().GetComponentsInChildren<RigidBody>(Inactive::Skip)) rigids.push_back(rb);
@@ -66,7 +71,10 @@ void Destruction::RecieveDamage(AttackInfo attackInfo) {
       rb->SetConstraints(Freeze::None);
     }
     piece.SetTag("Destroyed");
-    if (&piece != &root) piece.SetActive(false);
+    if (&piece != &root) {
+      PieceEvents::knockedOut.Invoke(piece, attackInfo.hitPoint);
+      piece.SetActive(false);
+    }
   }
 
   Health -= attackInfo.damage;
@@ -84,6 +92,7 @@ void Destruction::Break() {
   DemolishedBuildings::buildingDemolished();
   isDestroyed = true;
   SetPiecesKinematic(false);
+  PieceEvents::collapsed.Invoke(Object());
   if (soundOnBreak)
     if (SoundSource* s = src.Get()) s->Play();
   if (particlesOnBreak)
@@ -101,12 +110,16 @@ void Destruction::SetPiecesKinematic(bool valueIn) {
   for (const Handle<RigidBody>& h : rigids) {
     RigidBody* rb = h.Get();
     if (!rb) continue;
-    rb->SetKinematic(valueIn);
-    if (!valueIn) {
-      rb->SetConstraints(Freeze::None);
-      rb->Object().SetTag("Destroyed");
-    }
+    if (valueIn) rb->SetKinematic(true);
+    else ReleasePiece(*rb);
   }
+}
+
+void Destruction::ReleasePiece(RigidBody& body) {
+  body.SetKinematic(false);
+  body.SetConstraints(Freeze::None);
+  body.Object().SetTag("Destroyed");
+  PieceEvents::released.Invoke(body);
 }
 
 void Destruction::SetupSound() {

@@ -52,6 +52,9 @@ struct Destruction : ComponentOf<Destruction> {
   void Break();
   /// Break(), then push every piece away from this object's position (force mode, no lift).
   void BreakWithExplosiveForce(float force, float radius);
+  /// Lets one piece fall the way a break lets them all fall: kinematic off, no frozen axes,
+  /// tagged "Destroyed". Pays nothing and leaves Health alone.
+  static void ReleasePiece(RigidBody& body);
 
   void OnStart() override;
   void OnFrame() override;

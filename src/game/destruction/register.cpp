@@ -1,5 +1,6 @@
 #include "game/destruction/register.h"
 
+#include "game/destruction/building_supports.h"
 #include "game/destruction/car_health.h"
 #include "game/destruction/destruction.h"
 #include "platform/audio/sound_clip.h"
@@ -12,6 +13,9 @@
 namespace rubble {
 
 void RegisterDestructionTypes() {
+  Reflection::Register<BuildingSupports>("BuildingSupports")
+      .Value("released", [](const BuildingSupports& b) { return Json(b.released); })  // a count: read-only
+      .Value("pieces", [](const BuildingSupports& b) { return Json(static_cast<double>(b.pieces.size())); });
   Reflection::Register<Destruction>("Destruction")
       .Field("Health", &Destruction::Health)
       .Field("together", &Destruction::together)

@@ -81,7 +81,22 @@ Routine Fragmenter::FractureAsync(Handle<SceneObject> sourceObject, FractureOpti
     co_await NextFrame();
     if (!sourceObject || !fragmentTemplate || !parent) co_return;
   }
-  CreateFragmentObjects(job.TakeFragments(), *sourceObject, *fragmentTemplate, *parent);
+  std::vector<MeshData> parts = job.TakeFragments();
+  // The hulls of the fragments' colliders, a bounded number of vertices per frame; the source
+  // stays whole meanwhile, so the fragments appear at once where it stood.
+  std::vector<std::shared_ptr<const std::vector<Vec3>>> hulls;
+  hulls.reserve(parts.size());
+  std::size_t vertices = 0;
+  for (const MeshData& part : parts) {
+    if (vertices > 0 && vertices + part.positions.size() > kHullVerticesPerFrame) {
+      co_await NextFrame();
+      if (!sourceObject || !fragmentTemplate || !parent) co_return;
+      vertices = 0;
+    }
+    hulls.push_back(std::make_shared<const std::vector<Vec3>>(MeshCollider::HullCornersOf(part)));
+    vertices += part.positions.size();
+  }
+  CreateFragmentObjects(std::move(parts), *sourceObject, *fragmentTemplate, *parent, hulls);
   if (onCompletion) onCompletion();
 }
 
@@ -101,8 +116,9 @@ std::vector<SceneObject*> Fragmenter::CreateFragment(const fracture::FragmentDat
                                sourceObject, fragmentTemplate, parent);
 }
 
-std::vector<SceneObject*> Fragmenter::CreateFragmentObjects(std::vector<MeshData> parts, SceneObject& sourceObject,
-                                                            SceneObject& fragmentTemplate, SceneObject& parent) {
+std::vector<SceneObject*> Fragmenter::CreateFragmentObjects(
+    std::vector<MeshData> parts, SceneObject& sourceObject, SceneObject& fragmentTemplate, SceneObject& parent,
+    const std::vector<std::shared_ptr<const std::vector<Vec3>>>& hulls) {
   std::vector<SceneObject*> out;
   const MeshData* source = SourceMesh(sourceObject);
   auto* sourceBody = sourceObject.GetComponent<RigidBody>();
@@ -115,7 +131,8 @@ std::vector<SceneObject*> Fragmenter::CreateFragmentObjects(std::vector<MeshData
   // The template is kept inactive, so its copies are set up before their components start.
   const bool templateActive = fragmentTemplate.ActiveSelf();
   fragmentTemplate.SetActive(false);
-  for (MeshData& part : parts) {
+  for (std::size_t p = 0; p < parts.size(); ++p) {
+    MeshData& part = parts[p];
     SceneObject& obj = engine.Copy(fragmentTemplate, &parent);
     obj.SetName(part.name);
     Transform& t = obj.GetTransform();
@@ -131,6 +148,7 @@ std::vector<SceneObject*> Fragmenter::CreateFragmentObjects(std::vector<MeshData
       // The collider reads the same mesh data the filter draws.
       collider->SetMesh(std::shared_ptr<const MeshData>(mesh, &mesh->Data()));
       collider->SetConvex(true);
+      if (p < hulls.size()) collider->SetHullCorners(hulls[p]);
     }
     auto* body = obj.GetComponent<RigidBody>();
     if (body) body->SetMass((partSize.x * partSize.y * partSize.z) / density);

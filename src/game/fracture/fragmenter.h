@@ -3,8 +3,10 @@
 // part becomes a fragment object copied from a template, under a parent that sits where the
 // source sits. Fragments get the part's mesh (named by a new unique id), a convex mesh collider
 // sharing it, and the source's mass shared out by bounding-box volume.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,8 +27,9 @@ struct Fragmenter {
   static void Fracture(SceneObject& sourceObject, const FractureOptions& options, SceneObject& fragmentTemplate,
                        SceneObject& parent, bool saveToDisk = false, const std::string& saveFolderPath = "");
 
-  /// The same with one cut per frame; the fragments appear in the last frame, then onCompletion
-  /// (may be empty) runs. Start it on a component. Stops quietly when the source, the template or
+  /// The same with one cut per frame, then the fragments' collision hulls a bounded amount per
+  /// frame (a big mesh's hulls would stall a frame); the fragments appear together in the last
+  /// frame, then onCompletion (may be empty) runs. Start it on a component. Stops quietly when the source, the template or
   /// the parent is destroyed meanwhile.
   static Routine FractureAsync(Handle<SceneObject> sourceObject, FractureOptions options,
                                Handle<SceneObject> fragmentTemplate, Handle<SceneObject> parent,
@@ -42,9 +45,15 @@ struct Fragmenter {
                                                   SceneObject& sourceObject, SceneObject& fragmentTemplate,
                                                   SceneObject& parent, bool detectFloatingFragments, std::int32_t& i);
 
-  /// Fragment objects for finished part meshes (named "Fragment{i}" by the library).
-  static std::vector<SceneObject*> CreateFragmentObjects(std::vector<MeshData> parts, SceneObject& sourceObject,
-                                                         SceneObject& fragmentTemplate, SceneObject& parent);
+  /// Hull vertices (mesh vertices whose convex hull is built) an asynchronous fracture works
+  /// through per frame: a few milliseconds on a small machine.
+  static constexpr std::size_t kHullVerticesPerFrame = 4000;
+
+  /// Fragment objects for finished part meshes (named "Fragment{i}" by the library). `hulls`,
+  /// when given, holds each part's MeshCollider::HullCornersOf, in order.
+  static std::vector<SceneObject*> CreateFragmentObjects(
+      std::vector<MeshData> parts, SceneObject& sourceObject, SceneObject& fragmentTemplate, SceneObject& parent,
+      const std::vector<std::shared_ptr<const std::vector<Vec3>>>& hulls = {});
 
   /// A new globally unique identifier in its standard text form (8-4-4-4-12 hex digits).
   static std::string NewGuid();

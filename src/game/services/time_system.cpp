@@ -1,6 +1,7 @@
 #include "game/services/time_system.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "game/services/daily_reward_controller.h"
 #include "platform/core/log.h"
@@ -150,6 +151,12 @@ std::string Time_System::DisplayText(double total) {
 }
 
 Routine Time_System::Displaytime() {
+  // The debug lines follow the remaining time seen when the display opened: a countdown of a
+  // day or more logs nothing, a shorter one says on every pass whether it was down to minutes
+  // or to seconds.
+  const std::int64_t first = endtime - WallClock::Now();
+  const char* scale = nullptr;
+  if (first < 3600) scale = first < 60 ? "in seconds" : "in minutes";
   // Runs on the wall clock, so the text follows a clock that is set or moved.
   for (;;) {
     const SceneObject* p = popup.Get();
@@ -162,6 +169,10 @@ Routine Time_System::Displaytime() {
       co_return;
     }
     SetText(text_Time, DisplayText(total));
+    if (first < 86400) {
+      if (scale) Log::Info(scale);
+      Log::Info("inupd");
+    }
     co_await NextFrame();
   }
 }

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "game/vehicles/camera_behind_on_enable.h"
+#include "game/vehicles/camera_clearance.h"
+#include "game/vehicles/frame_rate_carry_on.h"
 #include "game/vehicles/shell.h"
 #include "game/vehicles/shell_launcher.h"
 #include "game/vehicles/tankand_rpg.h"
@@ -101,6 +103,12 @@ void RegisterVehicleTypes() {
       .Op("Fire", &VehicleFireButton::Fire);
 
   Reflection::Register<CameraBehindOnEnable>("CameraBehindOnEnable");
+  Reflection::Register<CameraClearance>("CameraClearance")
+      .Field("from", &CameraClearance::from)
+      .Field("radius", &CameraClearance::radius)
+      .Field("minDistance", &CameraClearance::minDistance)
+      .Field("pulledIn", &CameraClearance::pulledIn);
+  Reflection::Register<FrameRateCarryOn>("FrameRateCarryOn").Field("framesCarried", &FrameRateCarryOn::framesCarried);
 }
 
 }  // namespace rubble

@@ -43,7 +43,8 @@ class Component : public Tracked {
   void StopAllRoutines();
 
   // Engine hooks. Override what the component needs; the engine only schedules the per-frame,
-  // per-step and late hooks of types that override them.
+  // per-step and late hooks of types that override them, and the physics only calls contact and
+  // trigger hooks on types that override one of them.
   virtual void OnCreate() {}
   virtual void OnEnable() {}
   virtual void OnStart() {}
@@ -63,12 +64,16 @@ class Component : public Tracked {
   /// Deep copy for template copies (the copy is not yet attached to an object).
   virtual std::unique_ptr<Component> Clone() const = 0;
 
+  /// Whether the type overrides a contact (begin, stay, end) or a trigger (enter, stay, exit) hook.
+  bool ReceivesContacts() const { return (Hooks() & kContact) != 0; }
+  bool ReceivesTriggers() const { return (Hooks() & kTrigger) != 0; }
+
   /// Whether the per-frame and late hooks still run while the engine is suspended: only what
   /// draws and answers the thing in front of the game (a full-screen ad and its close button).
   virtual bool RunsWhileSuspended() const { return false; }
 
  protected:
-  enum HookBits : unsigned { kFrame = 1, kFixed = 2, kLate = 4 };
+  enum HookBits : unsigned { kFrame = 1, kFixed = 2, kLate = 4, kContact = 8, kTrigger = 16 };
   virtual unsigned Hooks() const { return 0; }
 
  private:
@@ -99,11 +104,19 @@ class ComponentOf : public Base {
 
  protected:
   unsigned Hooks() const override {
-    using Component::kFrame, Component::kFixed, Component::kLate;
+    using Component::kFrame, Component::kFixed, Component::kLate, Component::kContact, Component::kTrigger;
     unsigned bits = 0;
     if constexpr (!std::is_same_v<decltype(&T::OnFrame), decltype(&Component::OnFrame)>) bits |= kFrame;
     if constexpr (!std::is_same_v<decltype(&T::OnFixedStep), decltype(&Component::OnFixedStep)>) bits |= kFixed;
     if constexpr (!std::is_same_v<decltype(&T::OnLateFrame), decltype(&Component::OnLateFrame)>) bits |= kLate;
+    if constexpr (!std::is_same_v<decltype(&T::OnContactBegin), decltype(&Component::OnContactBegin)> ||
+                  !std::is_same_v<decltype(&T::OnContactStay), decltype(&Component::OnContactStay)> ||
+                  !std::is_same_v<decltype(&T::OnContactEnd), decltype(&Component::OnContactEnd)>)
+      bits |= kContact;
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), decltype(&Component::OnTriggerEnter)> ||
+                  !std::is_same_v<decltype(&T::OnTriggerStay), decltype(&Component::OnTriggerStay)> ||
+                  !std::is_same_v<decltype(&T::OnTriggerExit), decltype(&Component::OnTriggerExit)>)
+      bits |= kTrigger;
     return bits;
   }
 };

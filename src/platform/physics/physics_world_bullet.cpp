@@ -128,6 +128,7 @@ void WorldImpl::MarkColliderDirty(ColliderState& c) {
 
 void WorldImpl::Attach(ColliderState& c, BodyState* body) {
   c.body = body;
+  c.onBodyObject = body && &c.collider->Object() == &body->rb->Object();
   if (body) {
     (c.trigger ? body->triggers : body->solids).push_back(&c);
     MarkBodyDirty(*body);
@@ -157,6 +158,7 @@ void WorldImpl::Detach(ColliderState& c) {
   dirtyColliders.erase(std::remove(dirtyColliders.begin(), dirtyColliders.end(), &c), dirtyColliders.end());
   c.dirty = false;
   c.body = nullptr;
+  c.onBodyObject = false;
   c.obj = nullptr;
   c.child = -1;
 }
@@ -491,6 +493,10 @@ void WorldImpl::SyncFromTransforms() {
     bool ok = true;
     const btTransform pivot = CheckedPivot(*b.rb, t, b.lastGood, ok);
     if (!ok) continue;
+    // Loading, parenting or a write of the same pose marks a transform without moving it: a
+    // body that stays where it was last placed stays asleep (a city's resting pieces would
+    // otherwise all wake after a load and cost a full step each until they fell asleep again).
+    if (pivot == b.lastGood) continue;
     b.lastGood = pivot;
     btRigidBody& bt = *b.obj->bt;
     const btTransform pose = pivot * btTransform(btQuaternion::getIdentity(), b.com);
@@ -503,9 +509,9 @@ void WorldImpl::SyncFromTransforms() {
   }
   for (auto& cp : colliders) {
     ColliderState& c = *cp;
+    if (c.onBodyObject) continue;  // moves with its body
     Transform& t = c.collider->GetTransform();
     if (!t.hasChanged) continue;
-    if (c.body && &c.collider->Object() == &c.body->rb->Object()) continue;  // moves with its body
     consumed.push_back(&t);
     if (FindBodyFor(*c.collider) != c.body) {  // moved to another parent
       BodyState* nb = FindBodyFor(*c.collider);
@@ -549,10 +555,16 @@ void WorldImpl::Step(float dt) {
   SyncFromTransforms();
   for (auto& b : bodies)
     if (b->obj && b->obj->bt) {
-      b->velocityBefore = b->obj->bt->getLinearVelocity();
-      const btTransform& now = b->obj->bt->getWorldTransform();
+      const btRigidBody& bt = *b->obj->bt;
+      // Asleep and not placed: neither pose nor velocity can have changed since they were
+      // recorded (anything that moves a body wakes it), so a resting city costs nothing here.
+      const bool asleep = !bt.isActive();
+      if (b->settled && asleep && !b->jumped) continue;
+      b->velocityBefore = bt.getLinearVelocity();
+      const btTransform& now = bt.getWorldTransform();
       b->posePrevious = b->jumped ? now : b->poseBefore;
       b->poseBefore = now;
+      b->settled = asleep && !b->jumped && b->posePrevious == now;
       b->jumped = false;
     }
   lastDt = dt;
@@ -608,8 +620,9 @@ ColliderState* WorldImpl::Resolve(const btCollisionObject* co, int index) const 
 }
 
 void WorldImpl::CollectPairs() {
-  scratchPairs.clear();
-  scratchIndex.clear();
+  // This step's pairs go where the step before last kept its own (their storage is reused).
+  std::swap(pairs, lastPairs);
+  pairs.Clear();
   world->IndexPredictive();
   const int n = dispatcher->getNumManifolds();
   for (int m = 0; m < n; ++m) {
@@ -630,17 +643,15 @@ void WorldImpl::CollectPairs() {
       const bool swap = c1->id < c0->id;
       ColliderState* a = swap ? c1 : c0;
       ColliderState* b = swap ? c0 : c1;
-      const std::uint64_t key = (std::uint64_t(a->id) << 32) | b->id;
-      auto [it, fresh] = scratchIndex.try_emplace(key, scratchPairs.size());
+      bool fresh = false;
+      Pair& pair = pairs.Insert(PairSet::KeyOf(a->id, b->id), fresh);
       if (fresh) {
-        Pair p;
-        p.key = key;
-        p.a = a->id;
-        p.b = b->id;
-        p.trigger = a->trigger || b->trigger;
-        scratchPairs.push_back(std::move(p));
+        pair.a = a->id;
+        pair.b = b->id;
+        pair.colA = a;
+        pair.colB = b;
+        pair.trigger = a->trigger || b->trigger;
       }
-      Pair& pair = scratchPairs[it->second];
       if (pair.trigger) continue;
       PairPoint pp;
       pp.point = predicted ? PredictedTouchPoint(pt, *b0)
@@ -654,44 +665,38 @@ void WorldImpl::CollectPairs() {
   }
   // A pair that begins this step reports first where the surfaces met: a fast body may have
   // travelled deep into (or been stopped short of) what it hit by the end of the step.
-  for (Pair& p : scratchPairs) {
-    if (p.trigger || pairIndex.count(p.key)) continue;
-    ColliderState* a = liveColliders.at(p.a);
-    ColliderState* b = liveColliders.at(p.b);
+  for (Pair& p : pairs.All()) {
+    if (p.trigger || lastPairs.Contains(p.key)) continue;
     btVector3 point, normal;
-    if (FirstTouch(*a, *b, lastDt, point, normal)) {
+    if (FirstTouch(*p.colA, *p.colB, lastDt, point, normal)) {
       p.points.insert(p.points.begin(), PairPoint{point, normal, 0, 0});
-    } else if (FirstTouch(*b, *a, lastDt, point, normal)) {
+    } else if (FirstTouch(*p.colB, *p.colA, lastDt, point, normal)) {
       p.points.insert(p.points.begin(), PairPoint{point, -normal, 0, 0});
     }
   }
-  std::swap(pairs, scratchPairs);
-  std::swap(pairIndex, scratchIndex);
-  // scratchPairs / scratchIndex now hold the previous step's pairs.
 }
-
-namespace {
-enum class Event { Begin, Stay, End };
-
-struct Delivery {
-  Event event;
-  bool trigger;
-  std::uint32_t self, other;
-  std::size_t pair;  // index into the step's pairs (unused for End)
-  bool flip;         // self is the pair's b side
-};
-}  // namespace
 
 bool WorldImpl::StillLive(std::uint32_t a, std::uint32_t b) const {
   // Nothing left the world since the check was armed: both are still there.
   return removals == removalsSeen || (liveColliders.count(a) != 0 && liveColliders.count(b) != 0);
 }
 
+namespace {
+bool Receives(const Component& c, bool trigger) { return trigger ? c.ReceivesTriggers() : c.ReceivesContacts(); }
+
+bool AnyReceives(const SceneObject& obj, bool trigger) {
+  for (const auto& c : obj.Components())
+    if (Receives(*c, trigger)) return true;
+  return false;
+}
+}  // namespace
+
 template <class Call>
-void WorldImpl::CallComponents(SceneObject& obj, std::uint32_t self, std::uint32_t other, Call&& call) {
+void WorldImpl::CallComponents(SceneObject& obj, bool trigger, std::uint32_t self, std::uint32_t other, Call&& call) {
   // Handles first: a callback may add, remove or destroy components of this object.
   const std::size_t base = handleScratch.size();
-  for (const auto& c : obj.Components()) handleScratch.emplace_back(c.get());
+  for (const auto& c : obj.Components())
+    if (Receives(*c, trigger)) handleScratch.emplace_back(c.get());
   const std::size_t end = handleScratch.size();
   for (std::size_t i = base; i < end; ++i) {
     if (!StillLive(self, other)) break;
@@ -702,35 +707,39 @@ void WorldImpl::CallComponents(SceneObject& obj, std::uint32_t self, std::uint32
 }
 
 void WorldImpl::Deliver() {
-  std::vector<Delivery> queue;
-  queue.reserve(pairs.size() * 2);
-  for (std::size_t i = 0; i < pairs.size(); ++i) {
+  using Event = Delivery::Event;
+  // The queue's storage is the world's, taken for the call (a callback may step the world).
+  std::vector<Delivery> queue = std::move(deliveryScratch);
+  queue.clear();
+  for (std::size_t i = 0; i < pairs.Size(); ++i) {
     const Pair& p = pairs[i];
-    const Event e = scratchIndex.count(p.key) ? Event::Stay : Event::Begin;
-    queue.push_back({e, p.trigger, p.a, p.b, i, false});
-    queue.push_back({e, p.trigger, p.b, p.a, i, true});
+    const Event e = lastPairs.Contains(p.key) ? Event::Stay : Event::Begin;
+    queue.push_back({e, p.trigger, false, p.a, p.b, p.colA, p.colB, i});
+    queue.push_back({e, p.trigger, true, p.b, p.a, p.colB, p.colA, i});
   }
-  for (std::size_t i = 0; i < scratchPairs.size(); ++i) {
-    const Pair& p = scratchPairs[i];
-    if (pairIndex.count(p.key)) continue;
+  for (std::size_t i = 0; i < lastPairs.Size(); ++i) {
+    const Pair& p = lastPairs[i];
+    if (pairs.Contains(p.key)) continue;
     // A pair whose collider left the world (disabled, deactivated, destroyed) is dropped
     // silently; only pairs that came apart get an end.
     if (!liveColliders.count(p.a) || !liveColliders.count(p.b)) continue;
-    queue.push_back({Event::End, p.trigger, p.a, p.b, i, false});
-    queue.push_back({Event::End, p.trigger, p.b, p.a, i, true});
+    queue.push_back({Event::End, p.trigger, false, p.a, p.b, p.colA, p.colB, i});
+    queue.push_back({Event::End, p.trigger, true, p.b, p.a, p.colB, p.colA, i});
   }
-  if (queue.empty()) return;
   removalsSeen = removals;
   Contact contact;
+  contact.points = std::move(pointScratch);
   for (const Delivery& d : queue) {
     if (removals != removalsSeen && (!liveColliders.count(d.self) || !liveColliders.count(d.other))) continue;
-    ColliderState* self = liveColliders.find(d.self)->second;
-    ColliderState* other = liveColliders.find(d.other)->second;
+    ColliderState* self = d.selfState;
+    ColliderState* other = d.otherState;
     Collider* selfCol = self->collider;
     Collider* otherCol = other->collider;
     // Receivers: the collider's object, and its rigid body's object when that is another one.
     SceneObject* own = &selfCol->Object();
     SceneObject* bodyObj = self->body && &self->body->rb->Object() != own ? &self->body->rb->Object() : nullptr;
+    // Most colliders (a city's resting pieces, the ground) have nobody listening.
+    if (!AnyReceives(*own, d.trigger) && !(bodyObj && AnyReceives(*bodyObj, d.trigger))) continue;
     const Handle<SceneObject> second(bodyObj);
 
     if (d.trigger) {
@@ -739,8 +748,8 @@ void WorldImpl::Deliver() {
         else if (d.event == Event::Stay) c.OnTriggerStay(*otherCol);
         else c.OnTriggerExit(*otherCol);
       };
-      CallComponents(*own, d.self, d.other, call);
-      if (SceneObject* r = second.Get(); r && StillLive(d.self, d.other)) CallComponents(*r, d.self, d.other, call);
+      CallComponents(*own, true, d.self, d.other, call);
+      if (SceneObject* r = second.Get(); r && StillLive(d.self, d.other)) CallComponents(*r, true, d.self, d.other, call);
       continue;
     }
     contact.collider = otherCol;
@@ -766,9 +775,11 @@ void WorldImpl::Deliver() {
       else if (d.event == Event::Stay) c.OnContactStay(contact);
       else c.OnContactEnd(contact);
     };
-    CallComponents(*own, d.self, d.other, call);
-    if (SceneObject* r = second.Get(); r && StillLive(d.self, d.other)) CallComponents(*r, d.self, d.other, call);
+    CallComponents(*own, false, d.self, d.other, call);
+    if (SceneObject* r = second.Get(); r && StillLive(d.self, d.other)) CallComponents(*r, false, d.self, d.other, call);
   }
+  pointScratch = std::move(contact.points);
+  deliveryScratch = std::move(queue);
 }
 
 }  // namespace physics_detail

@@ -150,16 +150,28 @@ std::vector<btVector3> Thicken(const Collider& c, std::vector<btVector3> pts) {
   return out;
 }
 
+/// The hull's corners of points, or nothing when they span no hull.
+std::vector<btVector3> HullCorners(const std::vector<btVector3>& pts) {
+  btConvexHullComputer hull;
+  hull.compute(&pts[0].x(), static_cast<int>(sizeof(btVector3)), static_cast<int>(pts.size()), 0, 0);
+  if (hull.vertices.size() < 4) return {};
+  return {&hull.vertices[0], &hull.vertices[0] + hull.vertices.size()};
+}
+
 void BuildMesh(ColliderState& c, const MeshCollider& mc, Vec3 scale, bool forceConvex) {
   const MeshData* mesh = mc.Mesh().get();
   if (!mesh || mesh->positions.empty()) {
     MakeInert(c, "mesh collider has no mesh");
     return;
   }
+  const bool convex = mc.Convex() || forceConvex;
+  // Corners worked out ahead: a scaled hull's corners are the hull corners of the scaled points.
+  const bool given = convex && mc.HullCorners() && !mc.HullCorners()->empty();
+  const std::vector<Vec3>& source = given ? *mc.HullCorners() : mesh->positions;
   std::vector<btVector3> pts;
-  pts.reserve(mesh->positions.size());
+  pts.reserve(source.size());
   std::size_t bad = 0;
-  for (Vec3 p : mesh->positions) {
+  for (Vec3 p : source) {
     if (!p.IsFinite()) { ++bad; continue; }
     pts.push_back(ToBt(Vec3::Scale(p, scale)));
   }
@@ -168,7 +180,6 @@ void BuildMesh(ColliderState& c, const MeshCollider& mc, Vec3 scale, bool forceC
     MakeInert(c, "mesh collider has no finite vertex");
     return;
   }
-  const bool convex = mc.Convex() || forceConvex;
   if (!convex) {
     const std::string why = mesh->Validate();
     if (!why.empty()) {
@@ -196,17 +207,13 @@ void BuildMesh(ColliderState& c, const MeshCollider& mc, Vec3 scale, bool forceC
     c.info.triangles = true;
     return;
   }
+  const std::size_t before = pts.size();
   pts = Thicken(mc, std::move(pts));
   // Keep only the hull's corners: meshes repeat vertices per face, and each support query of
-  // the hull walks every point.
-  btConvexHullComputer hull;
-  hull.compute(&pts[0].x(), static_cast<int>(sizeof(btVector3)), static_cast<int>(pts.size()), 0, 0);
+  // the hull walks every point. Given corners that needed no thickening are that already.
+  std::vector<btVector3> corners = given && pts.size() == before ? std::vector<btVector3>{} : HullCorners(pts);
   auto shape = std::make_unique<btConvexHullShape>();
-  if (hull.vertices.size() >= 4) {
-    for (int i = 0; i < hull.vertices.size(); ++i) shape->addPoint(hull.vertices[i], false);
-  } else {
-    for (const auto& p : pts) shape->addPoint(p, false);
-  }
+  for (const auto& p : corners.empty() ? pts : corners) shape->addPoint(p, false);
   shape->recalcLocalAabb();
   btVector3 mn, mx;
   shape->getAabb(btTransform::getIdentity(), mn, mx);
@@ -250,3 +257,20 @@ void BuildShape(ColliderState& c, Vec3 lossyScale, bool forceConvex) {
 }
 
 }  // namespace rubble::physics_detail
+
+namespace rubble {
+
+std::vector<Vec3> MeshCollider::HullCornersOf(const MeshData& mesh) {
+  std::vector<btVector3> pts;
+  pts.reserve(mesh.positions.size());
+  for (Vec3 p : mesh.positions)
+    if (p.IsFinite()) pts.push_back(physics_detail::ToBt(p));
+  if (pts.empty()) return {};
+  const std::vector<btVector3> corners = physics_detail::HullCorners(pts);
+  std::vector<Vec3> out;
+  out.reserve(corners.empty() ? pts.size() : corners.size());
+  for (const auto& p : corners.empty() ? pts : corners) out.push_back(physics_detail::FromBt(p));
+  return out;
+}
+
+}  // namespace rubble

@@ -13,6 +13,7 @@
 #include "platform/core/handle.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/contact.h"
+#include "platform/physics/pair_set_bullet.h"
 #include "platform/physics/rigid_body.h"
 
 namespace rubble {
@@ -86,6 +87,7 @@ struct ColliderState {
   Handle<Collider> handle;
   std::uint32_t id = 0;            // registration id: a new one each time it registers
   BodyState* body = nullptr;       // attached rigid body, or nullptr (static)
+  bool onBodyObject = false;       // on the body's own object: it moves with the body
   ObjState* obj = nullptr;         // where its shape lives
   std::unique_ptr<ObjState> own;   // its own object (static or trigger)
   int child = -1;                  // index in obj->compound
@@ -116,24 +118,23 @@ struct BodyState {
   btTransform poseBefore = btTransform::getIdentity();
   btTransform posePrevious = btTransform::getIdentity();
   bool jumped = true;  // placed (built or moved by its transform) since the last step began
+  bool settled = false;  // asleep, with both poses and the velocity above recorded as they stay
   btTransform lastGood = btTransform::getIdentity();
   bool dirty = false;              // queued for rebuilding
   bool kinematicBuilt = false;
   std::size_t index = 0;
 };
 
-struct PairPoint {
-  btVector3 point, normal;  // normal points from b toward a
-  float separation = 0;
-  float impulse = 0;
-};
-
-/// Two colliders touching (or overlapping a trigger) in the last step.
-struct Pair {
-  std::uint64_t key = 0;
-  std::uint32_t a = 0, b = 0;  // registration ids, a < b
-  bool trigger = false;
-  std::vector<PairPoint> points;
+/// A contact or trigger call of a step, queued before any is made (a callback may change the
+/// world).
+struct Delivery {
+  enum class Event : std::uint8_t { Begin, Stay, End } event;
+  bool trigger;
+  bool flip;  // self is the pair's b side
+  std::uint32_t self, other;
+  ColliderState* selfState;   // valid while `self` is registered
+  ColliderState* otherState;  // valid while `other` is registered
+  std::size_t pair;  // index into the step's pairs (into the last step's for End)
 };
 
 struct WorldImpl {
@@ -160,10 +161,10 @@ struct WorldImpl {
   std::uint64_t removalsSeen = 0;  // the count when the current delivery began
   std::vector<Handle<Component>> handleScratch;
 
-  std::vector<Pair> pairs;                               // last step
-  std::unordered_map<std::uint64_t, std::size_t> pairIndex;
-  std::vector<Pair> scratchPairs;
-  std::unordered_map<std::uint64_t, std::size_t> scratchIndex;
+  PairSet pairs;      // the last step's
+  PairSet lastPairs;  // the step's before
+  std::vector<Delivery> deliveryScratch;
+  std::vector<ContactPoint> pointScratch;
 
   // registration
   void AddCollider(Collider& c);
@@ -186,7 +187,8 @@ struct WorldImpl {
   void Deliver();
   bool StillLive(std::uint32_t a, std::uint32_t b) const;
   template <class Call>
-  void CallComponents(SceneObject& obj, std::uint32_t self, std::uint32_t other, Call&& call);
+  /// Calls `call` on the object's enabled components that take contacts (or triggers).
+  void CallComponents(SceneObject& obj, bool trigger, std::uint32_t self, std::uint32_t other, Call&& call);
 
   // helpers
   BodyState* FindBodyFor(const Collider& c) const;

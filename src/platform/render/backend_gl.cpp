@@ -21,9 +21,10 @@ namespace {
 
 class Program {
  public:
-  bool Build(const char* vs, const char* fs, const char* name, std::string& error) {
-    const GLuint v = Compile(GL_VERTEX_SHADER, vs, name, error);
-    const GLuint f = v ? Compile(GL_FRAGMENT_SHADER, fs, name, error) : 0;
+  /// defines: lines put after the target's preamble, before both sources (shader variants).
+  bool Build(const char* vs, const char* fs, const char* name, std::string& error, const char* defines = "") {
+    const GLuint v = Compile(GL_VERTEX_SHADER, vs, defines, name, error);
+    const GLuint f = v ? Compile(GL_FRAGMENT_SHADER, fs, defines, name, error) : 0;
     if (!v || !f) return false;
     id = glCreateProgram();
     glAttachShader(id, v);
@@ -54,10 +55,10 @@ class Program {
   GLuint id = 0;
 
  private:
-  static GLuint Compile(GLenum type, const char* src, const char* name, std::string& error) {
+  static GLuint Compile(GLenum type, const char* src, const char* defines, const char* name, std::string& error) {
     const GLuint s = glCreateShader(type);
-    const char* parts[] = {gl_api::kShaderPreamble, src};
-    glShaderSource(s, 2, parts, nullptr);
+    const char* parts[] = {gl_api::kShaderPreamble, defines, src};
+    glShaderSource(s, 3, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -120,6 +121,7 @@ class GlBackend final : public RenderBackend {
       return false;
     }
     if (!mesh.Build(shaders::kMeshVs, shaders::kMeshFs, "mesh", error) ||
+        !meshPlain.Build(shaders::kMeshVs, shaders::kMeshFs, "mesh (untextured)", error, "#define NO_MAIN_TEXTURE\n") ||
         !depth.Build(shaders::kDepthVs, shaders::kDepthFs, "depth", error) ||
         !sky.Build(shaders::kSkyVs, shaders::kSkyFs, "sky", error) ||
         !effect.Build(shaders::kEffectVs, shaders::kEffectFs, "effect", error) ||
@@ -508,7 +510,9 @@ class GlBackend final : public RenderBackend {
   std::unique_ptr<GlContext> ctx;
   int offW, offH;
   int shadowSize;
-  Program mesh, depth, sky, effect, vignette, overlay;
+  // Meshes: materials with a main texture, and the rest (no texture lookup per pixel).
+  Program mesh, meshPlain, depth, sky, effect, vignette, overlay;
+  Program* meshInUse = nullptr;  // the mesh program last made current by MeshMaterialUniforms
   Target scene, final;
   std::unordered_map<TextureHandle, Target> renderTargets;
   // Per render texture: a picture of its still objects, kept while they, the view, the light and
@@ -540,51 +544,62 @@ class GlBackend final : public RenderBackend {
 };
 
 void GlBackend::MeshFrameUniforms(const FrameData& f) {
-  glUseProgram(mesh.id);
-  glUniformMatrix4fv(mesh.U("uViewProj"), 1, GL_FALSE, f.viewProjection.m);
-  glUniformMatrix4fv(mesh.U("uShadowViewProj"), 1, GL_FALSE, shadowDrawnWith.m);
-  glUniform1f(mesh.U("uNormalOffset"), f.shadowTexelWorld * 1.5f + f.shadowBias);
-  SetVec3(mesh.U("uSunDir"), f.hasSun ? -f.sunDirection : Vec3{0, 1, 0});
-  SetVec3(mesh.U("uSunColor"), f.hasSun ? Vec3{f.sunColor.r, f.sunColor.g, f.sunColor.b} : Vec3{});
-  SetVec3(mesh.U("uAmbient"), {f.ambient.r, f.ambient.g, f.ambient.b});
-  glUniform1i(mesh.U("uShadowOn"), f.shadows ? 1 : 0);
-  glUniform1i(mesh.U("uShadowSoft"), f.softShadows ? 1 : 0);
-  glUniform1f(mesh.U("uShadowStrength"), f.shadowStrength);
-  glUniform1f(mesh.U("uShadowTexel"), 1.0f / static_cast<float>(shadowSize));
-  SetVec3(mesh.U("uCameraPos"), f.cameraPosition);
-  int fogMode = 0;
-  if (f.fog) fogMode = f.fogMode == FogMode::Linear ? 1 : (f.fogMode == FogMode::Exponential ? 2 : 3);
-  glUniform1i(mesh.U("uFogMode"), fogMode);
-  SetVec3(mesh.U("uFogColor"), {f.fogColor.r, f.fogColor.g, f.fogColor.b});
-  glUniform3f(mesh.U("uFogParams"), f.fogDensity, f.fogStart, f.fogEnd);
-  glUniform1i(mesh.U("uMainTex"), 0);
-  glUniform1i(mesh.U("uShadowMap"), 1);
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, shadowSampled ? shadowSampled : shadowTex);
-  glUniform1i(mesh.U("uMovingShadowMap"), 2);
-  glUniform1i(mesh.U("uMovingShadowOn"), f.shadows && movingShadowOn ? 1 : 0);
-  glActiveTexture(GL_TEXTURE2);
-  glBindTexture(GL_TEXTURE_2D, movingShadowTex);
-  glActiveTexture(GL_TEXTURE0);
+  // Both variants take the frame's uniforms; the material picks which one draws.
+  for (Program* program : {&mesh, &meshPlain}) {
+    Program& p = *program;
+    glUseProgram(p.id);
+    glUniformMatrix4fv(p.U("uViewProj"), 1, GL_FALSE, f.viewProjection.m);
+    glUniformMatrix4fv(p.U("uShadowViewProj"), 1, GL_FALSE, shadowDrawnWith.m);
+    glUniform1f(p.U("uNormalOffset"), f.shadowTexelWorld * 1.5f + f.shadowBias);
+    SetVec3(p.U("uSunDir"), f.hasSun ? -f.sunDirection : Vec3{0, 1, 0});
+    SetVec3(p.U("uSunColor"), f.hasSun ? Vec3{f.sunColor.r, f.sunColor.g, f.sunColor.b} : Vec3{});
+    SetVec3(p.U("uAmbient"), {f.ambient.r, f.ambient.g, f.ambient.b});
+    glUniform1i(p.U("uShadowOn"), f.shadows ? 1 : 0);
+    glUniform1i(p.U("uShadowSoft"), f.softShadows ? 1 : 0);
+    glUniform1f(p.U("uShadowStrength"), f.shadowStrength);
+    glUniform1f(p.U("uShadowTexel"), 1.0f / static_cast<float>(shadowSize));
+    SetVec3(p.U("uCameraPos"), f.cameraPosition);
+    int fogMode = 0;
+    if (f.fog) fogMode = f.fogMode == FogMode::Linear ? 1 : (f.fogMode == FogMode::Exponential ? 2 : 3);
+    glUniform1i(p.U("uFogMode"), fogMode);
+    SetVec3(p.U("uFogColor"), {f.fogColor.r, f.fogColor.g, f.fogColor.b});
+    glUniform3f(p.U("uFogParams"), f.fogDensity, f.fogStart, f.fogEnd);
+    glUniform1i(p.U("uMainTex"), 0);
+    glUniform1i(p.U("uShadowMap"), 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowSampled ? shadowSampled : shadowTex);
+    glUniform1i(p.U("uMovingShadowMap"), 2);
+    glUniform1i(p.U("uMovingShadowOn"), f.shadows && movingShadowOn ? 1 : 0);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, movingShadowTex);
+    glActiveTexture(GL_TEXTURE0);
+  }
+  meshInUse = nullptr;
 }
 
 void GlBackend::MeshMaterialUniforms(const Material& m) {
-  SetColor(mesh.U("uColor"), m.GetColor());
-  glBindTexture(GL_TEXTURE_2D, TextureFor(m.MainTexture()));
-  glUniform1i(mesh.U("uLit"), m.Shader() == ShaderKind::Lit ? 1 : 0);
+  const GLuint texture = TextureFor(m.MainTexture());
+  Program& p = texture == whiteTex ? meshPlain : mesh;
+  if (meshInUse != &p) {
+    glUseProgram(p.id);
+    meshInUse = &p;
+  }
+  SetColor(p.U("uColor"), m.GetColor());
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glUniform1i(p.U("uLit"), m.Shader() == ShaderKind::Lit ? 1 : 0);
   Color e = Color::Black();
   if (m.IsKeywordEnabled("_EMISSION")) e = m.GetColor("_EmissionColor", Color::Black());
-  SetVec3(mesh.U("uEmission"), {e.r, e.g, e.b});
+  SetVec3(p.U("uEmission"), {e.r, e.g, e.b});
   // The slice highlight: an origin at infinity (or never set) hides it.
   const bool highlight = m.Name().rfind("HighlightSlice", 0) == 0;
   const Vec4 o = m.GetVector("CutPlaneOrigin", Vec4(INFINITY, INFINITY, INFINITY, 0));
   const Vec4 n = m.GetVector("CutPlaneNormal", Vec4(0, 1, 0, 0));
   const bool on = highlight && std::isfinite(o.x) && std::isfinite(o.y) && std::isfinite(o.z) &&
                   (n.x * n.x + n.y * n.y + n.z * n.z) > 0;
-  glUniform1i(mesh.U("uCutPlaneOn"), on ? 1 : 0);
+  glUniform1i(p.U("uCutPlaneOn"), on ? 1 : 0);
   if (on) {
-    SetVec3(mesh.U("uCutPlaneNormal"), {n.x, n.y, n.z});
-    SetVec3(mesh.U("uCutPlaneOrigin"), {o.x, o.y, o.z});
+    SetVec3(p.U("uCutPlaneNormal"), {n.x, n.y, n.z});
+    SetVec3(p.U("uCutPlaneOrigin"), {o.x, o.y, o.z});
   }
 }
 

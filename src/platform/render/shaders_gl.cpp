@@ -77,7 +77,11 @@ float Shadow() {
 }
 
 void main() {
+#ifdef NO_MAIN_TEXTURE
+  vec4 base = uColor;  // untextured materials: white texture, no lookup
+#else
   vec4 base = uColor * texture(uMainTex, vUv);
+#endif
   vec3 color = base.rgb;
   if (uLit == 1) {
     vec3 n = dot(vNormal, vNormal) > 1e-12 ? normalize(vNormal) : vec3(0.0, 1.0, 0.0);
@@ -160,20 +164,28 @@ void main() {
   vec3 d = normalize(vDir);
   float up = clamp(d.y, 0.0, 1.0);
   float down = clamp(-d.y, 0.0, 1.0);
-  // Day: blue overhead fading to a pale horizon, a warm glow and disc around the sun.
-  vec3 day = mix(uDayHorizon, uDayTop, pow(up, 0.55));
-  float s = max(dot(d, uSunDir), 0.0);
-  day += vec3(1.0, 0.85, 0.6) * (pow(s, 12.0) * 0.35 + smoothstep(0.9994, 0.9997, s) * 2.0);
-  day = mix(day, uGround, smoothstep(0.0, 0.25, down));
-  // Night: deep blue with stars and a moon opposite the sun.
-  vec3 night = mix(uNightHorizon, uNightTop, pow(up, 0.4));
-  vec3 cell = floor(d * 240.0);
-  float star = step(0.996, Hash(cell)) * smoothstep(0.0, 0.15, up);
-  night += vec3(star) * (0.6 + 0.4 * Hash(cell + 7.0));
-  float m = max(dot(d, -uSunDir), 0.0);
-  night += vec3(0.85, 0.9, 1.0) * (smoothstep(0.9990, 0.9993, m) + pow(m, 40.0) * 0.15);
-  night = mix(night, uGround * 0.15, smoothstep(0.0, 0.25, down));
-  outColor = vec4(mix(day, night, clamp(uTransition, 0.0, 1.0)) * uExposure, 1.0);
+  float t = clamp(uTransition, 0.0, 1.0);
+  // Each sky only where it shows: a software GL skips a branch no pixel takes, so a full day or
+  // night costs one sky instead of two.
+  vec3 day = vec3(0.0), night = vec3(0.0);
+  if (t < 1.0) {
+    // Day: blue overhead fading to a pale horizon, a warm glow and disc around the sun.
+    day = mix(uDayHorizon, uDayTop, pow(up, 0.55));
+    float s = max(dot(d, uSunDir), 0.0);
+    day += vec3(1.0, 0.85, 0.6) * (pow(s, 12.0) * 0.35 + smoothstep(0.9994, 0.9997, s) * 2.0);
+    day = mix(day, uGround, smoothstep(0.0, 0.25, down));
+  }
+  if (t > 0.0) {
+    // Night: deep blue with stars and a moon opposite the sun.
+    night = mix(uNightHorizon, uNightTop, pow(up, 0.4));
+    vec3 cell = floor(d * 240.0);
+    float star = step(0.996, Hash(cell)) * smoothstep(0.0, 0.15, up);
+    night += vec3(star) * (0.6 + 0.4 * Hash(cell + 7.0));
+    float m = max(dot(d, -uSunDir), 0.0);
+    night += vec3(0.85, 0.9, 1.0) * (smoothstep(0.9990, 0.9993, m) + pow(m, 40.0) * 0.15);
+    night = mix(night, uGround * 0.15, smoothstep(0.0, 0.25, down));
+  }
+  outColor = vec4(mix(day, night, t) * uExposure, 1.0);
 }
 )";
 

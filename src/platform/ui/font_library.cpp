@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/core/log.h"
@@ -88,10 +89,37 @@ const GlyphInfo& FontLibrary::Glyph(char32_t c, int px) {
   if (auto it = glyphs.find(key); it != glyphs.end()) return it->second;
   // A character no face has shares the replacement glyph's atlas slot.
   if (c != kReplacementChar && !impl->faces.empty() && !HasCharacter(c)) {
+    ReportMissing(c);
     const GlyphInfo replacement = Glyph(kReplacementChar, px);
     return glyphs.emplace(key, replacement).first->second;
   }
   return glyphs.emplace(key, Rasterise(c, px)).first->second;
+}
+
+namespace {
+
+// The scripts a CJK face covers: radicals, kana, bopomofo, the unified ideographs and their
+// extensions, Hangul, and the full-width forms Chinese text uses for its punctuation.
+bool IsCjk(char32_t c) {
+  return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
+         (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x3FFFF);
+}
+
+}  // namespace
+
+void FontLibrary::ReportMissing(char32_t c) {
+  const bool cjk = IsCjk(c);
+  bool& reported = cjk ? reportedMissingCjk : reportedMissingOther;
+  if (reported) return;
+  reported = true;
+  char code[16];
+  std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+  if (cjk) {
+    Log::Warning(std::string("Chinese, Japanese and Korean text cannot be drawn: no loaded font has its characters (") +
+                 code + " is the first); they show as replacement marks");
+  } else {
+    Log::Warning(std::string("No loaded font has the character ") + code + "; it shows as a replacement mark");
+  }
 }
 
 bool FontLibrary::Place(int w, int h, int& x, int& y, UiTextureId& page) {

@@ -1,8 +1,10 @@
 #pragma once
 // Fonts for UI text: a primary face (DejaVu Sans) and fallback faces (a CJK font) loaded with
 // FreeType, and a glyph atlas of RGBA8 pages (white, coverage in alpha) in the UI texture store.
-// A character missing from every face shows the replacement glyph; a font file that cannot be
-// loaded is reported once as a warning and the next face takes its place.
+// A character missing from every face shows the replacement glyph, and the first such character
+// is reported once as a warning (once more for the first Chinese, Japanese or Korean one, which
+// says that such text cannot be drawn); a font file that cannot be loaded is reported once as a
+// warning and the next face takes its place.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -59,6 +61,7 @@ class FontLibrary {
   struct Impl;
   GlyphInfo Rasterise(char32_t c, int pixelSize);
   bool Place(int w, int h, int& x, int& y, UiTextureId& page);
+  void ReportMissing(char32_t c);
 
   std::unique_ptr<Impl> impl;
   UiTextureStore* store;
@@ -67,6 +70,7 @@ class FontLibrary {
   std::unordered_map<int, FontMetrics> metrics;
   std::vector<UiTextureId> pages;
   int shelfX = 0, shelfY = 0, shelfH = 0;
+  bool reportedMissingCjk = false, reportedMissingOther = false;
 };
 
 }  // namespace rubble

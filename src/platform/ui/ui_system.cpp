@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/core/engine.h"
 #include "platform/input/input_system.h"
@@ -39,6 +40,12 @@ UiSystem& UiSystem::Ensure() {
 FontLibrary& UiSystem::Fonts() {
   if (!fonts) fonts = std::make_unique<FontLibrary>(textures, settings.fonts);
   return *fonts;
+}
+
+bool UiSystem::SetFonts(FontSettings f) {
+  if (fonts) return false;
+  settings.fonts = std::move(f);
+  return true;
 }
 
 void UiSystem::SetScreenSize(int w, int h) {

@@ -96,6 +96,9 @@ class UiSystem : public EngineSystem {
 
   PointerRouter& Router() { return router; }
   FontLibrary& Fonts();
+  /// The faces text is drawn with. Only before the first text is laid out: texts keep the
+  /// library they were laid out with, so a later call is refused (false).
+  bool SetFonts(FontSettings fonts);
   UiTextureStore& Textures() { return textures; }
   /// A picture texture from RGBA8 pixels (rows top to bottom). A scene load releases it once no
   /// image shows it any more.

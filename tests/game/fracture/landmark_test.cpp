@@ -5,8 +5,10 @@
 #include "game/fracture/fracture.h"
 #include "game/fracture/fracture_fixture.h"
 #include "game/fracture/fragment_batch.h"
+#include "game/fracture/fragmenter.h"
 #include "game/fracture/settled_fragment.h"
 #include "game/scenes/setup/landmark_setup.h"
+#include "platform/physics/mesh_collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/sphere_collider.h"
 
@@ -117,6 +119,46 @@ TEST_F(LandmarkTest, RestingFragmentsAreDrawnMergedAndAHitFreesThem) {
   batch->Refresh();
   EXPECT_TRUE(root->Child(0)->GetComponent<MeshRenderer>()->Enabled());
   EXPECT_EQ(batch->MergedCount(), 5);
+}
+
+// A big landmark's fragments need collision hulls for thousands of vertices: they are worked out
+// a bounded amount per frame after the cuts, and the fragments then appear together with them.
+TEST_F(LandmarkTest, AsynchronousFractureSpreadsTheFragmentHullsOverFramesAndTheFragmentsAppearTogether) {
+  SceneObject& city = engine.CreateObject("City");
+  LandmarkOptions options;
+  options.fragmentCount = 24;
+  options.detail = 5;
+  SceneObject* landmark = AddFractureLandmarks(engine, city, {{content::LandmarkKind::GlassDome, {0, 0, 0}, 0}}, options)[0];
+  Frame();
+  Fracture* f = landmark->GetComponent<Fracture>();
+  ASSERT_TRUE(f->fractureOptions.asynchronous);
+  f->CauseFracture();
+  SceneObject* root = f->fragmentRoot.Get();
+  ASSERT_NE(root, nullptr);
+  int frames = 0;
+  for (; frames < 200 && root->ChildCount() == 0; ++frames) {
+    EXPECT_TRUE(landmark->ActiveSelf()) << "whole until its fragments are ready";
+    Frame();
+  }
+  ASSERT_EQ(root->ChildCount(), 24u);
+  EXPECT_FALSE(landmark->ActiveSelf());
+  // Frames: the 23 cuts (the first in the call), the one that finishes the pieces and starts the
+  // hulls, and one more per further batch of hull vertices.
+  int batches = 1;
+  std::size_t vertices = 0;
+  for (SceneObject* c : root->Children()) {
+    const std::size_t n = c->GetComponent<MeshFilter>()->SharedMesh()->Data().positions.size();
+    if (vertices > 0 && vertices + n > Fragmenter::kHullVerticesPerFrame) {
+      ++batches;
+      vertices = 0;
+    }
+    vertices += n;
+    const auto& corners = c->GetComponent<MeshCollider>()->HullCorners();
+    ASSERT_NE(corners, nullptr) << c->Name();
+    EXPECT_EQ(*corners, MeshCollider::HullCornersOf(c->GetComponent<MeshFilter>()->SharedMesh()->Data()));
+  }
+  EXPECT_GT(batches, 1) << "the landmark is big enough to need several frames of hulls";
+  EXPECT_EQ(frames, 24 + batches - 2);
 }
 
 }  // namespace

@@ -163,6 +163,45 @@ TEST_F(DailyTest, DisplayTextHasNoLeadingZeros) {
   }
 }
 
+// The countdown display says in its debug lines whether the remaining time it opened with was
+// down to minutes or seconds, and marks every pass of the clock text ("inupd"); a day or more
+// logs neither.
+TEST_F(DailyTest, CountdownDisplayLogsItsScaleAndEachUpdateBelowADay) {
+  struct Case {
+    int hours, minutes, seconds;
+    const char* scale;  // nullptr: no scale line
+    bool updates;
+  };
+  for (const Case c : {Case{24, 0, 0, nullptr, false}, Case{1, 5, 0, nullptr, true}, Case{0, 5, 7, "in minutes", true},
+                       Case{0, 0, 42, "in seconds", true}}) {
+    SCOPED_TRACE(std::to_string(c.hours) + "h " + std::to_string(c.minutes) + "m " + std::to_string(c.seconds) + "s");
+    store.DeleteAll();
+    Menu();
+    Time_System* t = Time_System::instance.Get();
+    ASSERT_NE(t, nullptr);
+    t->hours = c.hours;
+    t->minutes = c.minutes;
+    t->seconds = c.seconds;
+    Log::Clear();
+    Collect(1);  // the pop-up stays open, so its countdown display runs
+    engine.RunFrames(3, kDt);
+    int minutes = 0, seconds = 0, updates = 0;
+    for (const auto& l : Log::Lines()) {
+      if (l.level != LogLevel::Info) continue;
+      minutes += l.text == "in minutes";
+      seconds += l.text == "in seconds";
+      updates += l.text == "inupd";
+    }
+    const std::string scale = c.scale ? c.scale : "";
+    EXPECT_EQ(minutes > 0, scale == "in minutes");
+    EXPECT_EQ(seconds > 0, scale == "in seconds");
+    EXPECT_EQ(updates > 0, c.updates);
+    if (c.scale) {
+      EXPECT_EQ(std::max(minutes, seconds), updates) << "one scale line per pass";
+    }
+  }
+}
+
 TEST_F(DailyTest, AStoredTimeThatCannotBeReadCountsAsEnded) {
   store.SetString("Firsttime", "no");
   store.SetInt("Days", 1);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "content/city_kit.h"
+#include "game/attacks/dragon_attack.h"
 #include "game/attacks/missile_launcher.h"
 #include "game/attacks/register.h"
 #include "game/camera/camera_controller.h"
@@ -45,6 +46,7 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/render/camera.h"
 #include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/canvas.h"
@@ -320,6 +322,32 @@ TEST_P(CityTest, MiniMapDrawsTheCityFromAboveAndMarksStandingBuildings) {
     engine.Tick(kDt);
     EXPECT_EQ(renderer.LastFrameStats().cameraTargets, 0);
   }
+}
+
+// The dragon's view from its pads showed the city as a slab in a void. From every dragon pad
+// and the free camera, the floor reaches past the camera's far plane in every direction, and
+// the sky below the horizon shows the fog's colour, so the floor's far end melts into it.
+TEST_P(CityTest, NoCameraSeesTheEdgeOfTheFloor) {
+  BuildCity(engine, style);
+  engine.RunFrames(2, kDt);
+  SceneObject* floor = engine.Find("CityFloor");
+  ASSERT_NE(floor, nullptr);
+  const Bounds b = floor->GetComponent<MeshRenderer>()->WorldBounds();
+  float farthest = 0;
+  for (Camera* c : engine.FindAll<Camera>(Inactive::Include)) farthest = std::max(farthest, c->farClipPlane);
+  ASSERT_GT(farthest, 0);
+  std::vector<Vec3> eyes = {Camera::Main()->GetTransform().Position()};
+  auto* dragon = engine.FindFirst<DragonAttack>(Inactive::Include);
+  ASSERT_NE(dragon, nullptr);
+  for (const auto& pad : dragon->launchPads) eyes.push_back(pad->GetTransform().Position());
+  for (const Vec3& e : eyes) {
+    EXPECT_LE(b.Min().x, e.x - farthest);
+    EXPECT_GE(b.Max().x, e.x + farthest);
+    EXPECT_LE(b.Min().z, e.z - farthest);
+    EXPECT_GE(b.Max().z, e.z + farthest);
+  }
+  const Color ground = RenderSettings::Current().skybox->GetColor("_GroundColor");
+  EXPECT_EQ(ground, style.sky.fog);
 }
 
 TEST_P(CityTest, DemoWinsLevelOneThroughRealTaps) {

@@ -25,9 +25,17 @@
 #include "platform/core/time.h"
 #include "platform/input/input_event.h"
 #include "platform/input/input_system.h"
+#include "platform/math/quat.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/button.h"
+#include "platform/ui/text.h"
+#include "platform/input/input_driver.h"
+#include "platform/render/light.h"
+#include "platform/render/material.h"
+#include "platform/render/render_settings.h"
+#include "platform/ui/ui_automation.h"
+#include "platform/ui/ui_system.h"
 #include "platform/store/settings_store.h"
 
 namespace rubble {
@@ -43,6 +51,7 @@ class Sandbox : public ::testing::Test {
     Time::SetScale(1);
     engine.AddSystem(std::make_unique<AudioSystem>(std::make_unique<NullAudioDevice>(8000)));
     InputSystem::Ensure();
+    UiSystem::Ensure().SetScreenSize(1280, 720);
     RegisterGameTypes();
     InstallGame(engine, GameOptions{});
   }
@@ -177,6 +186,41 @@ TEST_F(Sandbox, SlicePlanePlacedByATapCutsTheBlockBehindItInTwo) {
   EXPECT_NE(engine.Find("SlicePillar"), nullptr);
 }
 
+// Played with a mouse as in a window: the tool, the block and the Cut button are all clicked
+// on the screen. Cut splits the block the plane stands at, whether the plane was placed by a
+// click or still stands where the tool first shows it.
+TEST_F(Sandbox, CutButtonClickedOnScreenSplitsTheBlockThePlaneStandsAt) {
+  for (const bool placeByClick : {true, false}) {
+    SCOPED_TRACE(placeByClick ? "plane placed by a click" : "plane where it first stands");
+    OpenForPlay();
+    auto click = [&](Vec2 at) {
+      InputSystem::Find()->Push(InputEvent::MouseMove(at));
+      InputSystem::Find()->Push(InputEvent::MouseDown(MouseButton::Primary, at));
+      engine.RunFrames(1, kDt);
+      InputSystem::Find()->Push(InputEvent::MouseUp(MouseButton::Primary, at));
+      engine.RunFrames(2, kDt);
+    };
+    auto clickButton = [&](const char* path) {
+      const auto at = ScreenCentreOf(path);
+      ASSERT_TRUE(at.has_value()) << path;
+      click(*at);
+    };
+    clickButton("Canvas/ToolPanel/SliceButton");
+    ASSERT_EQ(engine.FindFirst<SandboxTools>()->tool, SandboxTools::kSlice);
+    LookAt({-5, 1.5f, -25}, 180);
+    if (placeByClick) {
+      const Vec3 s = Camera::Main()->WorldToScreenPoint(Middle("SliceCube"));
+      click({s.x, s.y});
+    }
+    engine.RunFrames(5, kDt);
+    clickButton("Canvas/ToolPanel/SliceControls/CutButton");
+    EXPECT_FALSE(engine.Find("SliceCube")) << "the block gives way to its pieces";
+    SceneObject* slices = engine.Find("SliceCubeSlices");
+    ASSERT_NE(slices, nullptr);
+    EXPECT_EQ(slices->Children().size(), 2u);
+  }
+}
+
 TEST_F(Sandbox, FractureBallFromATapBreaksALandmarkAndReleasesTheWall) {
   OpenForPlay();
   Press("Canvas/ToolPanel/ProjectileButton");
@@ -222,6 +266,65 @@ TEST_F(Sandbox, ResetPutsBackWhatWasBrokenAndSliced) {
   const auto wall = engine.FindAll<UnfreezeFragment>();
   ASSERT_FALSE(wall.empty());
   for (UnfreezeFragment* f : wall) EXPECT_TRUE(f->isFrozen) << "the wall stands frozen again";
+}
+
+// The panel took taps only after the opening title's seven seconds, after every Reset too.
+TEST_F(Sandbox, ToolPanelTakesTapsFromTheFirstFrameAndAfterReset) {
+  for (const bool afterReset : {false, true}) {
+    SCOPED_TRACE(afterReset ? "after Reset" : "first start");
+    Open();
+    if (afterReset) {
+      Press("Canvas/ToolPanel/ResetButton");
+      engine.RunFrames(1, kDt);
+    }
+    SceneObject* panel = engine.FindByPath("Canvas/ToolPanel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->ActiveInHierarchy());
+    const auto at = ScreenCentreOf("Canvas/ToolPanel/LaserButton");
+    ASSERT_TRUE(at.has_value());
+    drive::Tap(engine, *at, kDt);
+    EXPECT_EQ(engine.FindFirst<SandboxTools>()->tool, SandboxTools::kLaser) << "a tap on the panel chose the tool";
+  }
+}
+
+// "Throw Power: 927.271": the power reads as a whole number, and only while the thrower is live.
+TEST_F(Sandbox, ThrowPowerShowsAsAWholeNumberWithTheBallToolOnly) {
+  Open();
+  SceneObject* label = engine.FindByPath("Canvas/ThrowPower");
+  ASSERT_NE(label, nullptr);
+  engine.RunFrames(1, kDt);
+  EXPECT_FALSE(label->ActiveSelf()) << "no power with the gun";
+  Press("Canvas/ToolPanel/BallButton");
+  for (int i = 0; i < 7; ++i) {
+    InputSystem::Find()->Push(InputEvent::Wheel({0, 1}));
+    engine.RunFrames(1, kDt);
+  }
+  engine.RunFrames(1, kDt);
+  const float power = engine.FindFirst<ThrowBall>()->forceMultiplier;
+  EXPECT_NE(power, std::round(power)) << "the power itself grows by a hundredth per frame";
+  EXPECT_TRUE(label->ActiveSelf());
+  EXPECT_EQ(label->FindChild("Label")->GetComponent<Text>()->text, "Throw Power: " + std::to_string(std::lround(power)));
+  Press("Canvas/ToolPanel/GunButton");
+  engine.RunFrames(1, kDt);
+  EXPECT_FALSE(label->ActiveSelf());
+}
+
+// Night dimmed the sky only; the sun and the ambient light now follow, and Day brings both back.
+TEST_F(Sandbox, NightDarkensTheLightsAndDayRestoresThem) {
+  Open();
+  const Light* sun = engine.Find("Sun")->GetComponent<Light>();
+  const Color dayAmbient = RenderSettings::Current().ambientLight;
+  const float daySun = sun->intensity;
+  Press("Canvas/ToolPanel/NightButton");
+  EXPECT_LT(sun->intensity, daySun * 0.5f);
+  EXPECT_LT(RenderSettings::Current().ambientLight.r + RenderSettings::Current().ambientLight.g +
+                RenderSettings::Current().ambientLight.b,
+            0.5f * (dayAmbient.r + dayAmbient.g + dayAmbient.b));
+  EXPECT_EQ(RenderSettings::Current().skybox->Name(), "SandboxNight");
+  Press("Canvas/ToolPanel/DayButton");
+  EXPECT_EQ(sun->intensity, daySun);
+  EXPECT_EQ(RenderSettings::Current().ambientLight.r, dayAmbient.r);
+  EXPECT_EQ(RenderSettings::Current().skybox->Name(), "SandboxDay");
 }
 
 TEST_F(Sandbox, HelpButtonShowsAndHidesTheControls) {
@@ -294,6 +397,36 @@ TEST_F(Sandbox, CameraKeepsItsLimits) {
   const Vec3 toFocus = cam.focus - o.GetTransform().Position();
   EXPECT_NEAR(toFocus.Length(), cam.distance, 1e-3f);
   EXPECT_GT(Vec3::Dot(toFocus.Normalized(), o.GetTransform().Forward()), 0.999f);
+}
+
+// The keys pan the view the way they point, whichever way the camera has turned (they once
+// pulled the ground as a drag does, so the right arrow slid the view to the left).
+TEST_F(Sandbox, ArrowKeysAndWasdPanTheWayTheyPoint) {
+  struct Case {
+    Key key;
+    float right, ahead;  // expected sign of the focus's movement along the camera's right and ahead
+  };
+  const Case cases[] = {{Key::Right, 1, 0}, {Key::Left, -1, 0}, {Key::Up, 0, 1}, {Key::Down, 0, -1},
+                        {Key::D, 1, 0},     {Key::A, -1, 0},    {Key::W, 0, 1},  {Key::S, 0, -1}};
+  SceneObject& o = engine.CreateObject("Cam");
+  auto& cam = o.AddComponent<SandboxCamera>();
+  for (const float yaw : {0.0f, 90.0f}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << "yaw " << yaw << ", key " << static_cast<int>(c.key));
+      cam.focus = {0, 2, 0};
+      cam.yaw = yaw;
+      InputSystem::Find()->Push(InputEvent::KeyDown(c.key));
+      engine.RunFrames(20, kDt);
+      InputSystem::Find()->Push(InputEvent::KeyUp(c.key));
+      engine.RunFrames(40, kDt);  // the smoothed axis falls back to rest
+      const Vec3 moved = cam.focus - Vec3{0, 2, 0};
+      const Quat turn = Quat::Euler(0, yaw, 0);
+      const float right = Vec3::Dot(moved, turn * Vec3::Right()), ahead = Vec3::Dot(moved, turn * Vec3::Forward());
+      EXPECT_NEAR(right, c.right * std::abs(right), 1e-4f);
+      EXPECT_NEAR(ahead, c.ahead * std::abs(ahead), 1e-4f);
+      EXPECT_GT(std::abs(right) + std::abs(ahead), 0.5f) << "the key hardly moved the view";
+    }
+  }
 }
 
 }  // namespace

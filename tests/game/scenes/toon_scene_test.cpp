@@ -4,11 +4,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include <memory>
 
 #include "content/city_meshes.h"
+#include "game/attacks/air_craft.h"
+#include "game/attacks/aircraft_launcher.h"
 #include "game/attacks/destroyer.h"
+#include "game/vehicles/register.h"
+#include "game/vehicles/tankand_rpg.h"
+#include "game/vehicles/vehicle_drive.h"
+#include "platform/input/input_event.h"
+#include "platform/input/input_system.h"
+#include "platform/ui/button.h"
 #include "game/attacks/missile_launcher.h"
 #include "game/attacks/register.h"
 #include "game/camera/camera_controller.h"
@@ -61,6 +70,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/services/analytics_sdk.h"
 #include "platform/store/settings_store.h"
+#include "platform/ui/ui_commands.h"
 #include "platform/ui/ui_system.h"
 
 namespace rubble {
@@ -201,7 +211,10 @@ TEST_F(ToonTest, SceneHasCityTrafficPadsCameraAndTheLevelsBuildings) {
 
   MissileLauncher* launcher = FindCityLauncher();
   ASSERT_NE(launcher, nullptr);
-  EXPECT_EQ(launcher->launchPads.size(), 6u);
+  // The missiles start in the sky above the camera, so their straight flight meets what was tapped.
+  ASSERT_EQ(launcher->launchPads.size(), 3u);
+  for (const auto& pad : launcher->launchPads)
+    EXPECT_GT(pad->GetTransform().Position().y, Camera::Main()->GetTransform().Position().y + 20);
   ASSERT_EQ(launcher->missilePrefabs.size(), 8u);
   for (std::size_t i = 0; i < 8; ++i) {
     EXPECT_TRUE(launcher->attackButtons[i]) << i;
@@ -225,6 +238,128 @@ TEST_F(ToonTest, SceneHasCityTrafficPadsCameraAndTheLevelsBuildings) {
   EXPECT_TRUE(launcher->Object().ActiveInHierarchy());
   EXPECT_TRUE(launcher->attackButtons[6]->ActiveInHierarchy());
   EXPECT_FALSE(launcher->attackButtons[0]->ActiveInHierarchy());
+}
+
+// Meteors flew from the pads round the city at street height and landed on whatever stood in
+// the way (a tap on a block hit the water tower in front of it). Taps through the input layer
+// on buildings across the screen: each meteor lands within a few units of the world point under
+// the tap.
+TEST_F(ToonTest, MeteorLandsWhereTheTapMeetsTheCity) {
+  Automation::Clear();
+  RegisterCityCommands();
+  RegisterInputCommands(engine, kDt);
+  UiSystem::Ensure().SetScreenSize(1280, 720);
+  BuildCity(engine, ToonStyle());
+  engine.RunSeconds(8, kDt);  // past the opening fly-over
+  engine.FindFirst<AttackType>()->SelectAttackType(kMeteorAttack);
+  MissileLauncher* launcher = FindCityLauncher();
+  launcher->SelectMissile(7);  // the larger meteor
+  engine.RunFrames(2, kDt);
+  Camera* camera = Camera::Main();
+  ASSERT_NE(camera, nullptr);
+  int landed = 0;
+  float worst = 0;
+  for (const Vec2 screen : {Vec2{640, 360}, Vec2{420, 300}, Vec2{880, 420}, Vec2{640, 250}, Vec2{500, 480}}) {
+    const auto target = Physics::Raycast(camera->ScreenPointToRay(screen));
+    if (!target || !target->collider->CompareTag("Building")) continue;
+    const Json tap = Automation::Handle({{"cmd", "tap"}, {"x", screen.x}, {"y", screen.y}});
+    ASSERT_TRUE(tap["ok"].get<bool>()) << tap.dump();
+    // The impact dust leaves the meteor at its first contact.
+    const SceneObject* dust = nullptr;
+    for (int frame = 0; frame < 60 && !dust; ++frame) {
+      engine.RunFrames(1, kDt);
+      for (const auto& m : launcher->missiles[7])
+        if (SceneObject* d = m ? m->GetComponent<Destroyer>()->dustParticles.Get() : nullptr)
+          if (d->Parent() == nullptr && d->ActiveSelf()) dust = d;
+    }
+    ASSERT_NE(dust, nullptr) << "a meteor landed";
+    const float off = Vec3::Distance(dust->GetTransform().Position(), target->point);
+    worst = std::max(worst, off);
+    EXPECT_LT(off, 4.0f) << "tap at " << screen.x << "," << screen.y << " on " << target->collider->Object().Name();
+    for (const auto& m : launcher->missiles[7])
+      if (SceneObject* d = m ? m->GetComponent<Destroyer>()->dustParticles.Get() : nullptr) d->SetActive(false);
+    engine.RunSeconds(0.6, kDt);  // the cooldown
+    ++landed;
+  }
+  EXPECT_GE(landed, 3);
+  std::printf("meteor landing: worst %.2f units from the tapped point over %d taps\n", worst, landed);
+}
+
+// The helicopter halts and fires as soon as it is in range, which from the pads round the city
+// was at once, off the screen. Tapped onto a building, it now hovers inside the view, at the
+// landscape and the portrait screen, for as long as it fires.
+void ExpectHelicopterOnScreenWhileItFires(Engine& engine, Vec2 size, double kDt) {
+  {
+    Automation::Clear();
+    RegisterCityCommands();
+    RegisterInputCommands(engine, kDt);
+    UiSystem::Ensure().SetScreenSize(static_cast<int>(size.x), static_cast<int>(size.y));
+    BuildCity(engine, ToonStyle());
+    engine.RunSeconds(8, kDt);  // past the opening fly-over
+    Camera* camera = Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    camera->pixelWidth = static_cast<int>(size.x);
+    camera->pixelHeight = static_cast<int>(size.y);
+    engine.FindFirst<AttackType>()->SelectAttackType(5);
+    auto* launcher = engine.FindFirst<AircraftLauncher>(Inactive::Include);
+    ASSERT_NE(launcher, nullptr);
+    ASSERT_EQ(launcher->Object().Name(), "HelicopterLauncher");
+    launcher->SelectAircraft(0);
+    engine.RunFrames(2, kDt);
+    const Json tap = Automation::Handle({{"cmd", "tap"}, {"x", size.x * 0.5f}, {"y", size.y * 0.55f}});
+    ASSERT_TRUE(tap["ok"].get<bool>()) << tap.dump();
+    int firing = 0, outside = 0;
+    for (int f = 0; f < 240; ++f) {
+      engine.RunFrames(1, kDt);
+      for (AirCraft* a : engine.FindAll<AirCraft>())
+        if (!a->isMoving) {
+          ++firing;
+          const Vec3 s = camera->WorldToScreenPoint(a->GetTransform().Position());
+          if (s.z <= 0 || s.x < 0 || s.x > size.x || s.y < 0 || s.y > size.y) ++outside;
+        }
+    }
+    EXPECT_GT(firing, 60) << "it fired";
+    EXPECT_EQ(outside, 0) << "frames of firing with the helicopter off the screen";
+  }
+}
+
+TEST_F(ToonTest, HelicopterIsOnTheLandscapeScreenWhileItFires) { ExpectHelicopterOnScreenWhileItFires(engine, {1280, 720}, kDt); }
+TEST_F(ToonTest, HelicopterIsOnThePortraitScreenWhileItFires) { ExpectHelicopterOnScreenWhileItFires(engine, {720, 1280}, kDt); }
+
+// The tank was placed facing the buildings across a block's corner: the forward key drove it
+// off the road into the first building, where it stuck. It now faces down a road and the key
+// takes it along the road at full speed, from every spawn point.
+TEST_F(ToonTest, TankFacesDownARoadAndTheForwardKeyDrivesItAlong) {
+  store.SetInt("AttackStatus6", 1);
+  RegisterVehicleTypes();  // the type buttons reach the launcher by name
+  UiSystem::Ensure().SetScreenSize(1280, 720);
+  InputSystem::Ensure();
+  BuildCity(engine, ToonStyle());
+  engine.RunFrames(5, kDt);
+  auto* launcher = engine.FindFirst<TankandRPG>(Inactive::Include);
+  ASSERT_NE(launcher, nullptr);
+  ASSERT_FALSE(launcher->spawnPoints.empty());
+  for (const auto& spawn : launcher->spawnPoints) {
+    const Vec3 f = spawn->GetTransform().Forward();
+    EXPECT_NEAR(std::max(std::fabs(f.x), std::fabs(f.z)), 1.0f, 1e-4f) << "along a road";
+  }
+  ASSERT_TRUE(engine.FindByPath("Canvas/AttackBar/Attack7")->GetComponent<Button>()->Press());
+  engine.RunFrames(1, kDt);
+  for (std::size_t i = 0; i < launcher->spawnPoints.size() * 2; ++i) {
+    ASSERT_TRUE(engine.FindByPath("Canvas/AttackBar/Attack7/Selected/Type0")->GetComponent<Button>()->Press());
+    engine.RunFrames(2, kDt);
+    ASSERT_FALSE(launcher->attacks.empty());
+    SceneObject* body = launcher->attacks[0]->FindChild("Body");
+    const Vec3 from = body->GetTransform().Position();
+    InputSystem::Find()->Push(InputEvent::KeyDown(Key::W));
+    engine.RunSeconds(2.5, kDt);
+    InputSystem::Find()->Push(InputEvent::KeyUp(Key::W));
+    const auto* drive = body->GetComponent<VehicleDrive>();
+    EXPECT_GT(drive->ForwardSpeed(), 0.9f * drive->maxSpeed) << "still at full speed, not against a wall";
+    EXPECT_GT(Vec3::Distance(body->GetTransform().Position(), from), 1.6f * drive->maxSpeed);
+    ASSERT_TRUE(engine.FindByPath("TankCanvas/TankExit")->GetComponent<Button>()->Press());
+    engine.RunFrames(2, kDt);
+  }
 }
 
 TEST_F(ToonTest, TapCommandsLaunchAtTheScreenPointOfAnObjectOrAWorldPoint) {

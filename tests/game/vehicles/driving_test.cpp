@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 
 #include "platform/input/input.h"
 #include "platform/input/input_driver.h"
+#include "game/camera/third_person_camera.h"
+#include "platform/math/bounds.h"
 #include "vehicle_fixture.h"
 
 namespace rubble::test {
@@ -70,6 +73,91 @@ TEST_F(Driving, KeyboardDrivesTheSameAxes) {
   Run(2.0);
   drive::KeyUp(Key::Down);
   EXPECT_LT(BodyPosition(TankandRPG::kTank).z, z) << "the down arrow backs up";
+}
+
+// W or the up arrow held drives the tank as briskly as the joystick pushed all the way: the
+// same top speed, and the same ground covered in the first seconds.
+TEST_F(Driving, ForwardKeyDrivesAsBrisklyAsTheJoystick) {
+  struct Run3 {
+    float speed, distance;
+  };
+  auto drive = [&](auto press, auto release) {
+    Choose(TankandRPG::kTank);
+    const float z0 = BodyPosition(TankandRPG::kTank).z;
+    press();
+    Run(1.0);
+    const float early = BodyPosition(TankandRPG::kTank).z - z0;
+    Run(2.0);
+    const Run3 r{Body(TankandRPG::kTank).GetComponent<VehicleDrive>()->ForwardSpeed(), early};
+    release();
+    EXPECT_TRUE(Screen("TankCanvas/TankExit").GetComponent<Button>()->Press());  // back to its spawn
+    engine.Tick(kDt);
+    return r;
+  };
+  const Run3 stick = drive([&] { Stick().vertical = 1; }, [&] { Stick().vertical = 0; });
+  for (const Key k : {Key::W, Key::Up}) {
+    const Run3 key = drive([&] { drive::KeyDown(k); }, [&] { drive::KeyUp(k); });
+    EXPECT_NEAR(key.speed, stick.speed, 0.05f * stick.speed) << static_cast<int>(k);
+    EXPECT_GT(key.distance, 0.9f * stick.distance) << static_cast<int>(k);
+    std::printf("tank after 1 s: joystick %.2f, key %.2f units; top speed %.2f / %.2f\n", stick.distance, key.distance,
+                stick.speed, key.speed);
+  }
+}
+
+// Driving down a street between buildings with the view swung to the side: the vehicle camera
+// and the corners of its near plane stay outside every building (it showed their insides).
+TEST_F(Driving, CameraStaysOutOfTheBuildingsAlongAStreet) {
+  std::vector<Bounds> blocks;
+  for (const float side : {-1.0f, 1.0f})
+    for (int i = 0; i < 8; ++i) {
+      SceneObject& b = engine.CreateObject("Block");
+      const Vec3 size{8, 14, 9};
+      b.GetTransform().SetPosition({side * (4.5f + size.x * 0.5f), size.y * 0.5f, 6 + 10.0f * static_cast<float>(i)});
+      b.SetLayer(Destruction::kPieceLayer);
+      b.AddComponent<BoxCollider>().SetSize(size);
+      blocks.emplace_back(b.GetTransform().Position(), size);
+    }
+  {
+    // The street ends at a wall the vehicle drives into.
+    SceneObject& b = engine.CreateObject("Wall");
+    const Vec3 size{9, 14, 8};
+    b.GetTransform().SetPosition({0, size.y * 0.5f, 24});
+    b.SetLayer(Destruction::kPieceLayer);
+    b.AddComponent<BoxCollider>().SetSize(size);
+    blocks.emplace_back(b.GetTransform().Position(), size);
+  }
+  for (const int type : {TankandRPG::kTank, TankandRPG::kSoldier}) {
+    SCOPED_TRACE(type == TankandRPG::kTank ? "tank" : "soldier");
+    Choose(type);
+    SceneObject* cameraObject = Copy(type)->FindChild("Camera");
+    ASSERT_NE(cameraObject, nullptr);
+    auto* orbit = cameraObject->GetComponent<ThirdPersonCamera>();
+    Stick(type == TankandRPG::kTank ? "TankControls" : "RpgControls").vertical = 1;
+    int inside = 0, frames = 0;
+    for (const float swing : {70.0f, 110.0f, 150.0f, 180.0f, 210.0f, 250.0f, 290.0f}) {
+      orbit->cameraTranslation = swing;  // the view turned toward one side of the street
+      for (int f = 0; f < 40; ++f, ++frames) {
+        engine.Tick(kDt);
+        const Camera* cam = cameraObject->GetComponent<Camera>();
+        const Transform& t = cameraObject->GetTransform();
+        const float h = cam->nearClipPlane * std::tan(cam->fieldOfView * 0.5f * kDegToRad), w = h * 16.0f / 9.0f;
+        const Vec3 centre = t.Position() + t.Forward() * cam->nearClipPlane;
+        for (const Vec3 p : {t.Position(), centre + t.Right() * w + t.Up() * h, centre - t.Right() * w + t.Up() * h,
+                             centre + t.Right() * w - t.Up() * h, centre - t.Right() * w - t.Up() * h})
+          for (const Bounds& b : blocks)
+            if (b.Contains(p)) {
+              ++inside;
+              break;
+            }
+      }
+    }
+    EXPECT_EQ(inside, 0) << inside << " camera points inside a building over " << frames << " frames";
+    Stick(type == TankandRPG::kTank ? "TankControls" : "RpgControls").vertical = 0;
+    ASSERT_TRUE(Screen(type == TankandRPG::kTank ? "TankCanvas/TankExit" : "TankCanvas/CrossButton")
+                    .GetComponent<Button>()
+                    ->Press());
+    engine.Tick(kDt);
+  }
 }
 
 TEST_F(Driving, SoldierWalksWithItsOwnJoystickOnly) {

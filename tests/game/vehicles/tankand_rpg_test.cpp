@@ -4,9 +4,16 @@
 // the exit buttons and the music.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
+#include "game/camera/camera_controller.h"
+#include "game/vehicles/frame_rate_carry_on.h"
 #include "game/core/sound_controller.h"
 #include "platform/audio/procedural_sounds.h"
 #include "platform/audio/sound_source.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 #include "vehicle_fixture.h"
 
 namespace rubble::test {
@@ -84,6 +91,15 @@ TEST_F(GroundAttack, SoldierWhileDrivingSwapsControlsAndKeepsTankExit) {
   EXPECT_TRUE(Shown("TankCanvas/RpgControls"));
   EXPECT_TRUE(Shown("TankCanvas/CrossButton"));
   EXPECT_TRUE(Shown("TankCanvas/TankExit")) << "nothing hides the tank's exit on a direct switch";
+  // The two ways out said "EXIT" and "X": they read the same and do not overlap.
+  EXPECT_EQ(Screen("TankCanvas/CrossButton").FindChild("Label")->GetComponent<Text>()->text,
+            Screen("TankCanvas/TankExit").FindChild("Label")->GetComponent<Text>()->text);
+  {
+    const auto* a = Screen("TankCanvas/CrossButton").GetComponent<RectTransform>();
+    const auto* b = Screen("TankCanvas/TankExit").GetComponent<RectTransform>();
+    EXPECT_EQ(a->sizeDelta.x, b->sizeDelta.x);
+    EXPECT_GE(std::fabs(a->AnchoredPosition().x - b->AnchoredPosition().x), a->sizeDelta.x);
+  }
 
   // The cross button leaves as the tank's exit does.
   ASSERT_TRUE(Screen("TankCanvas/CrossButton").GetComponent<Button>()->Press());
@@ -141,6 +157,30 @@ TEST_F(GroundAttack, RelaunchStartsTheBodyAtTheSpawnPointAgain) {
   const Vec3 again = Body(TankandRPG::kTank).GetTransform().Position();
   EXPECT_NEAR(again.z, 0, 0.2f);
   EXPECT_NEAR(again.x, 0, 0.2f);
+}
+
+// The frame-rate readout of the free camera froze while a vehicle was driven (its camera is
+// hidden then); the vehicle's camera keeps it counting and hands it back on the way out.
+TEST_F(GroundAttack, FrameRateReadoutKeepsCountingWhileDriving) {
+  SceneObject& label = engine.CreateObject("FpsCount", hud.canvas.Get());
+  Text& text = label.AddComponent<Text>();
+  rig->AddConfigured<CameraController>([&](CameraController& c) { c.fpsCount = text; });
+  engine.RunFrames(120, kDt);
+  const float before = std::stof(text.text);
+  EXPECT_NEAR(before, 60, 1);
+  Choose(TankandRPG::kTank);
+  ASSERT_FALSE(rig->ActiveInHierarchy());
+  engine.RunFrames(120, 1.0 / 30);  // the frame rate drops while driving
+  EXPECT_NEAR(std::stof(text.text), 30, 1) << "the readout follows the frames while driving";
+  auto* carry = Copy(TankandRPG::kTank)->FindChild("Camera")->GetComponent<FrameRateCarryOn>();
+  ASSERT_NE(carry, nullptr);
+  EXPECT_GE(carry->framesCarried, 120);
+  ASSERT_TRUE(Screen("TankCanvas/TankExit").GetComponent<Button>()->Press());
+  engine.RunFrames(5, kDt);
+  const int carried = carry->framesCarried;
+  engine.RunFrames(120, kDt);
+  EXPECT_EQ(carry->framesCarried, carried) << "the free camera counts again itself";
+  EXPECT_NEAR(std::stof(text.text), 60, 1);
 }
 
 }  // namespace

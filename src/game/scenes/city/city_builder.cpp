@@ -1,5 +1,6 @@
 #include "game/scenes/city/city_builder.h"
 
+#include "game/scenes/setup/debris_setup.h"
 #include "game/scenes/setup/landmark_setup.h"
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include "game/scenes/city/city_demo.h"
 #include "game/scenes/city/city_fly_over.h"
 #include "game/scenes/city/type_choice_hint.h"
+#include "game/fracture/debris_pool.h"
 #include "game/frontend/ui_kit.h"
 #include "game/scenes/city/mini_map.h"
 #include "game/scenes/city/night_lights.h"
@@ -63,6 +65,8 @@ Light& SetUpSky(SceneObject& sunObject, const CitySky& look) {
   sky->SetColor("_DayHorizonColor", look.dayHorizon);
   sky->SetColor("_NightTopColor", look.nightTop);
   sky->SetColor("_NightHorizonColor", look.nightHorizon);
+  // Below the horizon, beyond the cameras' far planes, the sky shows the fogged ground's colour.
+  sky->SetColor("_GroundColor", look.fog);
   rs.skybox = sky;
   sunObject.GetTransform().SetEulerAngles(look.sunAngles);
   Light& sun = sunObject.AddComponent<Light>();
@@ -125,6 +129,10 @@ void BuildCity(Engine& engine, const CityStyle& style) {
       n.nightFog = style.sky.nightFog;
     });
   }
+
+  // Broken pieces crumble into chunks fractured from the kit's piece shapes now, once.
+  PrepareDebris({style.kit().pieces.begin(), style.kit().pieces.end()});
+  BuildDebrisPool(engine);
 
   SceneObject& templates = engine.CreateObject("Templates");
   templates.SetActive(false);
@@ -291,6 +299,16 @@ void RegisterCityTypes() {
   Reflection::Register<ShellFaces>("ShellFaces")
       .Value("standing", [](const ShellFaces& s) { return Json(s.standing); })  // follows the pieces: read-only
       .Value("pieces", [](const ShellFaces& s) { return Json(static_cast<double>(s.pieces.size())); });
+  Reflection::Register<DebrisPool>("DebrisPool")
+      .Field("groundSeconds", &DebrisPool::groundSeconds)
+      .Field("sinkSeconds", &DebrisPool::sinkSeconds)
+      .Field("burstSpeed", &DebrisPool::burstSpeed)
+      .Field("crumbleImpulse", &DebrisPool::crumbleImpulse)
+      .Value("active", [](const DebrisPool& p) { return Json(p.ActiveCount()); })  // counts: read-only
+      .Value("resting", [](const DebrisPool& p) { return Json(p.RestingCount()); })
+      .Value("capacity", [](const DebrisPool& p) { return Json(p.Capacity()); })
+      .Value("bursts", [](const DebrisPool& p) { return Json(p.bursts); })
+      .Value("crumbled", [](const DebrisPool& p) { return Json(p.crumbled); });
   Reflection::Register<AutoDeactivate>("AutoDeactivate").Field("seconds", &AutoDeactivate::seconds);
   Reflection::Register<NightLights>("NightLights")
       .Field("windowNight", &NightLights::windowNight)

@@ -12,8 +12,10 @@
 #include "content/city_kit.h"
 #include "content/toon_assets.h"
 #include "content/toon_sounds.h"
+#include "game/destruction/building_supports.h"
 #include "game/destruction/car_health.h"
 #include "game/destruction/destruction.h"
+#include "game/fracture/debris_chunks.h"
 #include "game/scenes/city/city_behaviours.h"
 #include "game/scenes/city/shell_faces.h"
 #include "platform/audio/sound_source.h"
@@ -128,6 +130,24 @@ std::vector<PieceCell> BuildingCells(const BuildingPlan& b) {
   return cells;
 }
 
+std::vector<SupportNode> BuildingSupportNodes(const BuildingPlan& plan, float pieceSize, float floorHeight) {
+  std::map<std::array<int, 3>, int> pieceAt;
+  int n = 0;
+  for (const PieceCell& c : BuildingCells(plan)) pieceAt[{c.x, c.y, c.z}] = n++;
+  std::vector<SupportNode> nodes;
+  for (int y = 0; y < plan.floors; ++y)
+    for (int z = 0; z < plan.depth; ++z)
+      for (int x = 0; x < plan.width; ++x) {
+        if (!InBuilding(plan, x, y, z)) continue;
+        const auto it = pieceAt.find({x, y, z});
+        const Vec3 centre{(static_cast<float>(x) - static_cast<float>(plan.width - 1) * 0.5f) * pieceSize,
+                          (static_cast<float>(y) + 0.5f) * floorHeight,
+                          (static_cast<float>(z) - static_cast<float>(plan.depth - 1) * 0.5f) * pieceSize};
+        nodes.push_back({Bounds(centre, {pieceSize, floorHeight, pieceSize}), it == pieceAt.end() ? -1 : it->second});
+      }
+  return nodes;
+}
+
 SceneObject& BuildBuilding(Engine& engine, const CityLayout& city, const BuildingPlan& plan, int index,
                            SceneObject* parent, const CityStyle& style) {
   const CityKit& kit = style.kit();
@@ -144,6 +164,7 @@ SceneObject& BuildBuilding(Engine& engine, const CityLayout& city, const Buildin
   std::map<std::array<int, 3>, std::uint8_t> built;
   for (const PieceCell& c : cells) built[{c.x, c.y, c.z}] = covers[static_cast<std::size_t>(c.shape)];
   ShellFaces& shell = root.AddComponent<ShellFaces>();
+  BuildingSupports& supports = root.AddComponent<BuildingSupports>();
   int n = 0;
   for (const PieceCell& c : cells) {
     SceneObject& piece = engine.CreateObject("Piece" + std::to_string(n++), &root);
@@ -157,16 +178,20 @@ SceneObject& BuildBuilding(Engine& engine, const CityLayout& city, const Buildin
     const auto shape = static_cast<PieceShape>(c.shape);
     Draw(piece, kit.pieces[static_cast<std::size_t>(c.shape)], {wall, kit.Accent(shape)});
     RigidBody& body = piece.AddComponent<RigidBody>();
+    supports.pieces.emplace_back(&body);
     body.SetKinematic(true);
     body.SetMass(2);
     body.SetDrag(0.1f);
     piece.AddComponent<BoxCollider>();
     const auto& whole = kit.pieces[static_cast<std::size_t>(c.shape)];
     if (auto drawn = ShellMesh(whole, HiddenSides(plan, built, c)); drawn != whole) {
+      DebrisChunks::Alias(drawn, whole);  // a piece showing its shell still breaks like itself
       piece.GetComponent<MeshFilter>()->SetSharedMesh(std::move(drawn));
       shell.Add(piece, whole);
     }
   }
+
+  supports.graph = SupportGraph(BuildingSupportNodes(plan, city.pieceSize, city.floorHeight), 0.0f);
 
   // Effects: the break dust is the building's own particle system (played by every break);
   // a fire burst goes off when a hit finishes the building.
@@ -216,7 +241,10 @@ void BuildCityFloor(Engine& engine, const CityLayout& city, const LevelPlan& lev
   enum Sub { kGrass, kRoad, kWalk, kLine, kPlaza };
   std::vector<content::FloorRect> rects;
   std::vector<Vec3> lawns;  // centres of lots without a building
-  rects.push_back({-ex - margin, -ez - margin, ex + margin, ez + margin, 0.0f, kGrass});
+  // The grass runs on far past the farthest camera's reach (the dragon's view from its pads
+  // looks across the whole city), so no view ever finds the floor's edge: fog swallows it.
+  const float horizon = 3000;
+  rects.push_back({-ex - horizon, -ez - horizon, ex + horizon, ez + horizon, 0.0f, kGrass});
   rects.push_back({-ex, -ez, ex, ez, 0.02f, kRoad});
   for (int bz = 0; bz < city.blocksZ; ++bz) {
     for (int bx = 0; bx < city.blocksX; ++bx) {

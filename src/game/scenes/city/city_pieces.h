@@ -6,6 +6,7 @@
 // lamps and launch pads. Every function draws with the style's kit (the toon one by default).
 #include <vector>
 
+#include "game/destruction/support_graph.h"
 #include "game/scenes/city/city_data.h"
 #include "game/scenes/city/city_style.h"
 #include "platform/core/handle.h"
@@ -26,6 +27,10 @@ struct PieceCell {
 /// The pieces of one building, in the order they are created (floor by floor). Inner cells of
 /// a floor are left out when a piece above covers them; the top of every column is a roof.
 std::vector<PieceCell> BuildingCells(const BuildingPlan& plan);
+
+/// What holds the building up: every cell of its solid, in its root's space (ground at y = 0);
+/// a cell with a piece names the piece's index in BuildingCells, the hidden inner cells are fill.
+std::vector<SupportNode> BuildingSupportNodes(const BuildingPlan& plan, float pieceSize, float floorHeight);
 
 /// One building: root at its lot with Destruction (health from the data, break sounds and break
 /// dust), and one child per piece. Returns the root.

@@ -123,9 +123,22 @@ void AddMissileAttack(CityAttackContext& ctx) {
   SoundSource& select = selectSound.AddComponent<SoundSource>();
   select.clip = content::SelectClip();
   auto shine = std::make_shared<UiMaterial>(UiMaterial{"shine", Color{1.0f, 0.85f, 0.35f, 1}});
+  // Its pads hang in the sky above and behind the camera and pan with it. A missile flies a
+  // straight line from its pad to the tapped point; from the pads round the city at street
+  // height that line ran into whatever stood between the city's edge and the target (a meteor
+  // tapped onto a block landed on the water tower in front of it). From above the eye the line
+  // stays over the ray the tap was cast along, which nothing stood across.
+  SceneObject& skyPads = engine.CreateObject("SkyPads", &ctx.cameraRig);
+  std::vector<Handle<SceneObject>> pads;
+  const Vec3 eye = ctx.mainCamera.GetTransform().LocalPosition();
+  for (const float side : {-14.0f, 0.0f, 14.0f}) {
+    SceneObject& pad = engine.CreateObject("SkyPad" + std::to_string(pads.size()), &skyPads);
+    pad.GetTransform().SetLocalPosition(eye + Vec3{-12, 30, side});
+    pads.emplace_back(&pad);
+  }
   launcherObject.AddConfigured<MissileLauncher>([&](MissileLauncher& l) {
     l.shineMat = shine;
-    l.launchPads = ctx.launchPads;
+    l.launchPads = pads;
     l.missilePrefabs = prefabs;
     l.velocity = attacks.launcher.velocity;
     l.poolSize = attacks.launcher.poolSize;

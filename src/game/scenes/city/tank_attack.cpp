@@ -1,6 +1,7 @@
 #include "game/scenes/city/tank_attack.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "game/scenes/city/city_attacks.h"
@@ -42,8 +43,18 @@ void AddCityTankAttack(CityAttackContext& ctx) {
   for (const BuildingPlan& b : ctx.level.buildings) middle += ctx.layout.LotCenter(b.blockX, b.blockZ, b.slot);
   if (!ctx.level.buildings.empty()) middle = middle / static_cast<float>(ctx.level.buildings.size());
   SceneObject& parent = ctx.cityRoot ? *ctx.cityRoot : ctx.templates;
-  BuildTankAttack(ctx.engine, {*launcher, ctx.templates, ctx.cameraRig,
-                               MakeSpawnPoints(ctx.engine, parent, RoadCrossingsNear(ctx.layout, middle, 4), middle), *ctx.hud});
+  std::vector<Handle<SceneObject>> spawns = MakeSpawnPoints(ctx.engine, parent, RoadCrossingsNear(ctx.layout, middle, 4), middle);
+  // Facing the buildings straight on pointed the vehicles across the corner of a block, so
+  // driving ahead ran them off the road into the first building: they face down the road
+  // that leads most directly toward the buildings instead.
+  for (const Handle<SceneObject>& spawn : spawns) {
+    Transform& t = spawn->GetTransform();
+    const Vec3 toward = middle - t.Position();
+    const Vec3 road = std::fabs(toward.x) >= std::fabs(toward.z) ? Vec3{toward.x >= 0 ? 1.0f : -1.0f, 0, 0}
+                                                                  : Vec3{0, 0, toward.z >= 0 ? 1.0f : -1.0f};
+    t.SetRotation(Quat::LookRotation(road, Vec3::Up()));
+  }
+  BuildTankAttack(ctx.engine, {*launcher, ctx.templates, ctx.cameraRig, spawns, *ctx.hud});
 }
 
 }  // namespace rubble

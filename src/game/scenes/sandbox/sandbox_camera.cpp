@@ -61,7 +61,9 @@ void SandboxCamera::OnLateFrame() {
     if (Input::GetMouseButton(MouseButton::Middle)) Pan({Input::GetAxis("Mouse X"), Input::GetAxis("Mouse Y")});
   }
   const float keysX = Input::GetAxis("Horizontal"), keysY = Input::GetAxis("Vertical");
-  if (keysX != 0 || keysY != 0) Pan(Vec2{keysX, keysY} * 600.0f * Time::UnscaledDelta());
+  // A drag pulls the ground along under the pointer; a key moves the view its way instead: the
+  // right arrow to the camera's right, the up arrow ahead.
+  if (keysX != 0 || keysY != 0) Pan(Vec2{keysX, keysY} * (-600.0f * Time::UnscaledDelta()));
   if (wheelZooms) Zoom(Input::MouseScrollDelta().y);
   Apply();
 }

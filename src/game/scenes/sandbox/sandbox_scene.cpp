@@ -1,5 +1,6 @@
 #include "game/scenes/sandbox/sandbox_scene.h"
 
+#include <cmath>
 #include <string>
 
 #include "content/effects.h"
@@ -8,6 +9,7 @@
 #include "content/toon_assets.h"
 #include "content/toon_sounds.h"
 #include "game/attacks/destroyer.h"
+#include "game/destruction/building_supports.h"
 #include "game/destruction/destruction.h"
 #include "game/destruction/hole_creation.h"
 #include "game/destruction/mesh_chunk_creator.h"
@@ -20,6 +22,8 @@
 #include "game/fracture/toggle_text.h"
 #include "game/scenes/sandbox/sandbox_camera.h"
 #include "game/scenes/sandbox/sandbox_fracture_yard.h"
+#include "game/scenes/sandbox/sandbox_import.h"
+#include "game/scenes/setup/debris_setup.h"
 #include "game/weapons/fire_gun.h"
 #include "game/weapons/fire_gun_alt.h"
 #include "game/weapons/pointer_over_ui.h"
@@ -95,6 +99,15 @@ SceneObject& ToolButton(Engine& engine, SceneObject& parent, const std::string& 
   return b;
 }
 
+/// As wide as the screen less a margin, at any aspect, `height` tall, `y` from the middle.
+void AcrossTheMiddle(RectTransform& r, float height, float y) {
+  r.anchorMin = {0, 0.5f};
+  r.anchorMax = {1, 0.5f};
+  r.pivot = {0.5f, 0.5f};
+  r.sizeDelta = {-40, height};
+  r.SetAnchoredPosition({0, y});
+}
+
 /// A flat grid of w x d vertices one unit apart in x and z, row by row (what the tile cutter
 /// expects).
 MeshData Grid(int w, int d) {
@@ -137,6 +150,13 @@ void BuildTargets(Engine& engine) {
       p.AddComponent<RigidBody>();
     }
   tower.AddComponent<Destruction>();
+  // Pieces left with nothing under them fall, and broken ones crumble, as in the cities.
+  tower.AddComponent<BuildingSupports>().LayOutFromPieces();
+  std::vector<std::shared_ptr<Mesh>> pieceMeshes;
+  for (SceneObject* p : tower.Children())
+    if (auto* f = p->GetComponent<MeshFilter>()) pieceMeshes.push_back(f->SharedMesh());
+  PrepareDebris(pieceMeshes);
+  BuildDebrisPool(engine);
 
   // Loose crates.
   for (int i = 0; i < 8; ++i) {
@@ -405,6 +425,31 @@ void SandboxTools::ToggleSlowMotion() {
   if (SceneObject* mark = slowMark.Get()) mark->SetActive(SlowMotionOn());
 }
 
+void SandboxTools::OnLateFrame() {
+  // After the thrower wrote its power: the player reads it as a whole number.
+  Text* t = powerText.Get();
+  if (!t) return;
+  SceneObject* c = thrower.Get();
+  const auto* b = c ? c->GetComponent<ThrowBall>() : nullptr;
+  const bool show = tool == kBall && b && std::isfinite(b->forceMultiplier);
+  if (SceneObject* plate = powerPlate.Get()) plate->SetActive(show);
+  if (show) t->text = "Throw Power: " + std::to_string(static_cast<long long>(std::lround(b->forceMultiplier)));
+}
+
+void SandboxTools::Night() {
+  SceneObject* s = sun.Get();
+  if (auto* sky = s ? s->GetComponent<SkyboxControl>() : nullptr) sky->ChangeSkyboxToNight();
+  if (auto* light = s ? s->GetComponent<Light>() : nullptr) light->intensity = nightSun;
+  RenderSettings::Current().ambientLight = nightAmbient;
+}
+
+void SandboxTools::Day() {
+  SceneObject* s = sun.Get();
+  if (auto* sky = s ? s->GetComponent<SkyboxControl>() : nullptr) sky->ChangeSkyBoxToDay();
+  if (auto* light = s ? s->GetComponent<Light>() : nullptr) light->intensity = daySun;
+  RenderSettings::Current().ambientLight = dayAmbient;
+}
+
 void SandboxTools::Reset() { Engine::Current().Scenes().Load(kSandboxScene); }
 
 void SandboxTools::Menu() {
@@ -422,7 +467,7 @@ void SandboxTargetBoard::OnContactBegin(const Contact& contact) {
 void BuildSandbox(Engine& engine) {
   PhysicsWorld::Install(engine);
   RenderSettings& rs = RenderSettings::Current();
-  rs.ambientLight = {0.5f, 0.52f, 0.58f, 1};
+  rs.ambientLight = SandboxTools{}.dayAmbient;
   auto day = Material::Create(ShaderKind::Sky, "SandboxDay");
   day->SetFloat("_CubemapTransition", 0);
   day->SetColor("_DayTopColor", content::palette::kSkyTop);
@@ -502,9 +547,16 @@ void BuildSandbox(Engine& engine) {
     c.farClipPlane = 600;
   });
   cameraObject.AddComponent<SandboxCamera>();
+  // The thrower's power on a dark plate, readable over the bright sky.
   SceneObject& power = engine.CreateObject("ThrowPower", &canvas);
-  power.AddComponent<RectTransform>().Place({0.5f, 0}, {420, 60}, {0, 120});
-  Text& powerText = power.AddComponent<Text>();
+  power.AddComponent<RectTransform>().Place({0.5f, 0}, {320, 60}, {0, 120});
+  Image& plate = power.AddComponent<Image>();
+  plate.color = {0.08f, 0.1f, 0.15f, 0.7f};
+  plate.raycastTarget = false;
+  power.SetActive(false);
+  SceneObject& powerLabel = engine.CreateObject("Label", &power);
+  powerLabel.AddComponent<RectTransform>().Stretch();
+  Text& powerText = powerLabel.AddComponent<Text>();
   powerText.fontSize = 30;
   powerText.alignment = TextAlign::MiddleCenter;
   powerText.raycastTarget = false;
@@ -533,8 +585,9 @@ void BuildSandbox(Engine& engine) {
 
   const SandboxFractureTools fractureTools = AddSandboxFractureYard(engine, templates, cameraObject);
 
-  // The panel: tools on the left (three on top, the slicing plane and the fracture ball
-  // below), the world's switches on the right.
+  // The panel: tools at the bottom left (three in the bottom row, the slicing plane and the
+  // fracture ball above), the world's switches at the top right, so the two groups never meet,
+  // in portrait either.
   SceneObject& toolsObject = engine.CreateObject("Tools");
   SandboxTools& tools = toolsObject.AddConfigured<SandboxTools>([&](SandboxTools& t) {
     t.gun = gun;
@@ -542,6 +595,9 @@ void BuildSandbox(Engine& engine) {
     t.thrower = cameraObject;
     t.slicePlane = fractureTools.slicePlane;
     t.launcher = fractureTools.launcher;
+    t.sun = sun;
+    t.powerText = powerText;
+    t.powerPlate = power;
   });
   SceneObject& panel = engine.CreateObject("ToolPanel", &canvas);
   panel.AddComponent<RectTransform>().Stretch();
@@ -556,7 +612,7 @@ void BuildSandbox(Engine& engine) {
     mark.AddComponent<Image>().color = {1, 0.75f, 0.2f, 1};
     tools.highlights[i] = mark;
   }
-  SceneObject& slow = ToolButton(engine, panel, "Slow", {1, 1}, {-425, -55}, toolsObject, "ToggleSlowMotion");
+  SceneObject& slow = ToolButton(engine, panel, "Slow", {1, 0}, {-425, 55}, toolsObject, "ToggleSlowMotion");
   SceneObject& slowMark = engine.CreateObject("On", &slow);
   slowMark.AddComponent<RectTransform>().Place({0.5f, 0}, {150, 8}, {0, 4});
   slowMark.AddComponent<Image>().color = {0.4f, 0.8f, 1, 1};
@@ -570,12 +626,16 @@ void BuildSandbox(Engine& engine) {
   sliceControls.SetActive(false);
   tools.sliceControls = sliceControls;
 
+  // The player's own models: a row of plinths, the message line, the list and the slider.
+  AddSandboxImports(engine, canvas, panel);
+
   // The controls, shown and hidden by a button or the H key.
   SceneObject& help = engine.CreateObject("Controls", &canvas);
-  help.AddComponent<RectTransform>().Place({0, 0}, {1080, 300}, {420, 185});
+  AcrossTheMiddle(help.AddComponent<RectTransform>(), 330, 0);
   help.AddComponent<Image>().color = {0.08f, 0.1f, 0.15f, 0.8f};
   Text& helpText = Label(engine, help,
-                         "Drag: look around   Two fingers / middle button: pan   Pinch / wheel: zoom\n"
+                         "Drag: look around (on the dark strip: turn the green block)\n"
+                         "Two fingers / middle button / WASD: pan   Pinch / wheel: zoom\n"
                          "Gun: tap to fire   Laser: hold to push\n"
                          "Ball: tap to throw, wheel sets the power\n"
                          "Slice: tap to place the plane, Cut to cut, Turn or Q/E to tilt, Shift cuts\n"
@@ -583,38 +643,39 @@ void BuildSandbox(Engine& engine) {
                          "H: show or hide this help",
                          22, {1, 1, 1, 0.95f});
   helpText.alignment = TextAlign::MiddleLeft;
+  helpText.Object().GetComponent<RectTransform>()->sizeDelta = {-48, -24};  // a margin inside the panel
   help.SetActive(false);
-  SceneObject& helpSwitch = ToolButton(engine, panel, "Help", {1, 1}, {-95, -135}, toolsObject, "Toggle", "ToggleText");
+  SceneObject& helpSwitch = ToolButton(engine, panel, "Help", {1, 0}, {-95, 135}, toolsObject, "Toggle", "ToggleText");
   (void)helpSwitch;
   toolsObject.AddConfigured<ToggleText>([&](ToggleText& t) { t.textObject = help; });
 
   // A strip that turns the extended block (which spins slowly by itself) when dragged.
   SceneObject& turn = engine.CreateObject("TurnStrip", &panel);
-  turn.AddComponent<RectTransform>().Place({0.5f, 1}, {420, 70}, {0, -55});
+  turn.AddComponent<RectTransform>().Place({0, 1}, {420, 70}, {230, -295});
   turn.AddComponent<Image>().color = {0.1f, 0.12f, 0.18f, 0.55f};
-  Label(engine, turn, "drag: turn the green block", 24, {1, 1, 1, 0.9f});
+  Label(engine, turn, "drag here: turn the green block", 24, {1, 1, 1, 0.9f});
   turn.AddConfigured<TouchDrag>([&](TouchDrag& d) {
     d.Target = *engine.Find("ExtendedBlock");
     d.Speed = 2;
   });
-  ToolButton(engine, panel, "Night", {1, 1}, {-260, -55}, sun, "ChangeSkyboxToNight", "SkyboxControl");
-  ToolButton(engine, panel, "Reset", {1, 1}, {-95, -55}, toolsObject, "Reset");
-  ToolButton(engine, panel, "Day", {1, 1}, {-260, -135}, sun, "ChangeSkyBoxToDay", "SkyboxControl");
-  ToolButton(engine, panel, "Menu", {1, 1}, {-425, -135}, toolsObject, "Menu");
+  ToolButton(engine, panel, "Night", {1, 0}, {-260, 55}, toolsObject, "Night");
+  ToolButton(engine, panel, "Reset", {1, 0}, {-95, 55}, toolsObject, "Reset");
+  ToolButton(engine, panel, "Day", {1, 0}, {-260, 135}, toolsObject, "Day");
+  ToolButton(engine, panel, "Menu", {1, 0}, {-425, 135}, toolsObject, "Menu");
 
-  // The opening title: the panel waits behind it, a fade hands over to play.
+  // The opening title: it takes no taps and the panel is there from the first frame, so play
+  // starts at once; a fade takes the title away.
   SceneObject& title = engine.CreateObject("Opening", &canvas);
-  title.AddComponent<RectTransform>().Place({0.5f, 0.5f}, {900, 140}, {0, 60});
+  AcrossTheMiddle(title.AddComponent<RectTransform>(), 140, -200);
   Label(engine, title, "Sandbox: shoot, throw and break anything", 44, {1, 1, 1, 1});
   SceneObject& fade = engine.CreateObject("Fade", &canvas);
-  fade.AddComponent<RectTransform>().Stretch();
+  AcrossTheMiddle(fade.AddComponent<RectTransform>(), 140, -200);
   Image& fadeImage = fade.AddComponent<Image>();
-  fadeImage.color = {0, 0, 0, 0.6f};
+  fadeImage.color = {0, 0, 0, 0.35f};
   fadeImage.raycastTarget = false;
   fade.SetActive(false);
   engine.CreateObject("CutScene").AddConfigured<DisableCutScene>([&](DisableCutScene& d) {
     d.cutScene = title;
-    d.joystick = panel;
     d.fadeImage = fade;
   });
 }
@@ -636,8 +697,11 @@ void RegisterSandboxTypes() {
       .Op("Cut", &SandboxTools::Cut)
       .Op("TurnPlane", &SandboxTools::TurnPlane)
       .Op("ToggleSlowMotion", &SandboxTools::ToggleSlowMotion)
+      .Op("Night", &SandboxTools::Night)
+      .Op("Day", &SandboxTools::Day)
       .Op("Reset", &SandboxTools::Reset)
       .Op("Menu", &SandboxTools::Menu);
+  RegisterSandboxImportTypes();
   Reflection::Register<SandboxTargetBoard>("SandboxTargetBoard")
       .Field("radius", &SandboxTargetBoard::radius)
       .Field("hits", &SandboxTargetBoard::hits);

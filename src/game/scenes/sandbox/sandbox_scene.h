@@ -10,12 +10,14 @@
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/math/vec2.h"
+#include "platform/math/color.h"
 #include "platform/math/vec3.h"
 
 namespace rubble {
 
 class Engine;
 class SceneManager;
+class Text;
 
 inline constexpr const char* kSandboxScene = "Sandbox";
 
@@ -34,11 +36,18 @@ struct SandboxTools : ComponentOf<SandboxTools> {
   Handle<SceneObject> sliceControls;  ///< the plane's Cut and Turn buttons, shown with it
   Handle<SceneObject> slowMotion;     ///< the live slow-motion switch, if on
   Handle<SceneObject> slowMark;       ///< lit while slow motion is on
+  Handle<SceneObject> sun;            ///< the sun light with its sky switch
+  Handle<Text> powerText;             ///< the thrower's power, shown with the ball tool only
+  Handle<SceneObject> powerPlate;     ///< the power's plate, shown and hidden with it
+  Color dayAmbient{0.5f, 0.52f, 0.58f, 1};
+  Color nightAmbient{0.12f, 0.13f, 0.2f, 1};
+  float daySun = 1.0f, nightSun = 0.25f;
   int tool = kGun;
   bool holdLaser = false;  ///< fires the laser at the middle of the view (scripts, a held key)
 
   void OnStart() override { SelectTool(tool); }
   void OnFrame() override;
+  void OnLateFrame() override;
 
   void SelectTool(int t);
   void SelectGun() { SelectTool(kGun); }
@@ -56,6 +65,9 @@ struct SandboxTools : ComponentOf<SandboxTools> {
   /// Fires a fracture ball from the launcher at a world point (aimed over the drop).
   void FireProjectileAt(Vec3 point);
   void ToggleSlowMotion();
+  /// The night sky, with the sun and the ambient light dimmed to match; Day brings all back.
+  void Night();
+  void Day();
   bool SlowMotionOn() const { return slowMotion.Get() != nullptr; }
   /// Builds the playground anew.
   void Reset();

@@ -12,6 +12,8 @@
 #include "game/scenes/gameplay/gameplay_hud.h"
 #include "game/touch/touchpad.h"
 #include "game/vehicles/camera_behind_on_enable.h"
+#include "game/vehicles/camera_clearance.h"
+#include "game/vehicles/frame_rate_carry_on.h"
 #include "game/vehicles/machine_catalog.h"
 #include "game/vehicles/shell.h"
 #include "game/vehicles/shell_launcher.h"
@@ -171,6 +173,11 @@ SceneObject& AddVehicleCamera(Engine& engine, SceneObject& root, SceneObject& bo
     c.horizontalOffset = sideOffset;
   });
   cam.AddComponent<CameraBehindOnEnable>();
+  cam.AddConfigured<CameraClearance>([&](CameraClearance& c) {
+    c.from = lookAt;
+    c.obstacles = obstacles;
+  });
+  cam.AddComponent<FrameRateCarryOn>();
   return cam;
 }
 
@@ -426,7 +433,9 @@ void BuildTankAttack(Engine& engine, const TankAttackContext& c) {
   SceneObject& tankControls = BuildControls(engine, canvas, "TankControls", launcher, disc, "FIRE");
   SceneObject& rpgControls = BuildControls(engine, canvas, "RpgControls", launcher, disc, "FIRE");
   SceneObject& tankExit = BuildExitButton(engine, canvas, "TankExit", "EXIT", {220, 90}, {-40, 175}, c.launcher);
-  SceneObject& cross = BuildExitButton(engine, canvas, "CrossButton", "X", {110, 90}, {-290, 175}, c.launcher);
+  // Both ways out read and look the same; the soldier's sits beside the tank's, as both show
+  // at once when the player switches from the tank to the soldier.
+  SceneObject& cross = BuildExitButton(engine, canvas, "CrossButton", "EXIT", {220, 90}, {-290, 175}, c.launcher);
 
   launcher.shineMat = std::make_shared<UiMaterial>(UiMaterial{"shine", Color{1.0f, 0.85f, 0.35f, 1}});
   if (SceneObject* canvasRoot = c.hud.canvas.Get()) launcher.mainAttacksBar = canvasRoot->FindChild("AttackBar");
