@@ -19,6 +19,7 @@
 #include "game/scenes/gameplay/win_celebration.h"
 #include "platform/core/log.h"
 #include "platform/ui/image.h"
+#include "platform/ui/text.h"
 
 namespace rubble {
 namespace {
@@ -257,6 +258,28 @@ TEST_F(Rewards, EachCityCardShowsItsOwnCity) {
     for (const auto& other : seen) EXPECT_NE(other, px) << "each city its own picture";
     seen.push_back(px);
   }
+}
+
+TEST_F(Rewards, TheLevelOpensWithItsBannerAndEachStepOfTheBarFlashes) {
+  PlayerStore::SetCurrentLevelNumber(3);
+  PlayerStore::SetOpenLevelNumber(3);
+  Install();
+  engine.Scenes().Load("ToonEnv");
+  engine.RunFrames(2, kDt);
+  ASSERT_TRUE(Shown("Canvas/LevelBanner"));
+  EXPECT_EQ(engine.FindByPath("Canvas/LevelBanner/Title")->GetComponent<Text>()->text, "LEVEL 3");
+  EXPECT_EQ(engine.FindByPath("Canvas/LevelBanner/City")->GetComponent<Text>()->text, "TOON CITY");
+  Image& bar = *engine.FindByPath("Canvas/TopBar/ProgressBar")->GetComponent<Image>();
+  const Image& flash = ImageAt("Canvas/TopBar/ProgressFlash");
+  engine.RunFrames(2, kDt);
+  EXPECT_EQ(flash.color.a, 0.0f) << "nothing fell yet";
+  bar.SetFillAmount(bar.FillAmount() + 0.125f);  // a building fell
+  engine.RunFrames(1, kDt);
+  EXPECT_GT(flash.color.a, 0.5f);
+  EXPECT_FLOAT_EQ(flash.FillAmount(), bar.FillAmount()) << "over what is filled";
+  engine.RunSeconds(3, kDt);
+  EXPECT_EQ(flash.color.a, 0.0f);
+  EXPECT_FALSE(Shown("Canvas/LevelBanner")) << "the banner is gone after its moment";
 }
 
 TEST_F(Rewards, TheHudShowsEachAttacksPictureAndTheCoin) {

@@ -17,6 +17,7 @@
 #include "game/frontend/game_pictures.h"
 #include "game/frontend/ui_kit.h"
 #include "game/scenes/gameplay/gameplay_panels.h"
+#include "game/scenes/gameplay/hud_moments.h"
 #include "game/scenes/gameplay/panel_toggle.h"
 #include "game/scenes/gameplay/win_celebration.h"
 #include "platform/audio/procedural_sounds.h"
@@ -142,6 +143,13 @@ GameplayHud BuildGameplayHud(Engine& engine, const HudOptions& options) {
   bar.fillMethod = FillMethod::Horizontal;
   bar.SetFillAmount(0);
   hud.progressBar = bar;
+  // Each step of the bar flashes white over what is filled.
+  Image& flash = ui.Fill(ui.Element("ProgressFlash", top, {0, 0.5f}, {700, 40}), Color{1, 1, 0.9f, 0});
+  flash.raycastTarget = false;
+  barObject.AddConfigured<ProgressFlash>([&](ProgressFlash& p) {
+    p.bar = bar;
+    p.flash = flash;
+  });
   hud.percText = ui.Label(ui.Element("PercText", top, {1, 0.5f}, {170, 60}), "0 %", 40, TextAlign::MiddleRight);
 
   hud.timeText = ui.Label(ui.Element("TimeText", canvasRoot, {0, 0}, {220, 80}, {40, 20}), "00:00", 56, TextAlign::MiddleLeft);
@@ -212,6 +220,17 @@ GameplayHud BuildGameplayHud(Engine& engine, const HudOptions& options) {
     ui.Label(ui.Element("Price", tag, {1, 0.5f}, {buttonWidth - 70, 46}, {-6, 0}), std::to_string(price), 36).color = kGold;
     hud.lockButtons.emplace_back(lock);
   }
+
+  // The level's banner as it opens, over the city and under the panels.
+  SceneObject& banner = ui.Element("LevelBanner", canvasRoot, {0.5f, 0.3f}, {1000, 230});
+  ui.Fill(banner, Color{0, 0, 0, 0.55f}).raycastTarget = false;
+  Text& bannerTitle = ui.Label(ui.Element("Title", banner, {0.5f, 0}, {960, 130}, {0, 10}), "", 110);
+  bannerTitle.color = kGold;
+  Text& bannerCity = ui.Label(ui.Element("City", banner, {0.5f, 1}, {960, 80}, {0, -12}), "", 60);
+  banner.AddConfigured<LevelBanner>([&](LevelBanner& b) {
+    b.title = bannerTitle;
+    b.city = bannerCity;
+  });
 
   // Coins earned rise from the hit and fly to the counter, over the HUD and under its panels.
   SceneObject& popupLayer = ui.Stretched("CoinPopups", canvasRoot);
@@ -367,6 +386,8 @@ GameplayHud BuildGameplayHud(Engine& engine, const HudOptions& options) {
 
 void RegisterGameplayHudTypes() {
   Reflection::Register<PanelToggle>("PanelToggle").Op("Show", &PanelToggle::Show).Op("Hide", &PanelToggle::Hide);
+  Reflection::Register<LevelBanner>("LevelBanner").Field("title", &LevelBanner::title).Field("city", &LevelBanner::city);
+  Reflection::Register<ProgressFlash>("ProgressFlash").Field("bar", &ProgressFlash::bar).Field("flash", &ProgressFlash::flash);
   Reflection::Register<WinCelebration>("WinCelebration")
       .Field("stars", &WinCelebration::stars)
       .Field("reward", &WinCelebration::reward)
