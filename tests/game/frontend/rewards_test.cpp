@@ -282,6 +282,26 @@ TEST_F(Rewards, TheLevelOpensWithItsBannerAndEachStepOfTheBarFlashes) {
   EXPECT_FALSE(Shown("Canvas/LevelBanner")) << "the banner is gone after its moment";
 }
 
+TEST_F(Rewards, GarageCardsShowTheirMachineAndTheCounterTheCoin) {
+  Install();
+  engine.Scenes().Load("Garage");
+  engine.RunFrames(2, kDt);
+  UiTextureStore& textures = UiSystem::Ensure().Textures();
+  EXPECT_EQ(ImageAt("Canvas/Coins/CoinIcon").picture.texture, game_pictures::Coin().texture);
+  int cards = 0;
+  for (const Image* img : engine.FindAll<Image>(Inactive::Include)) {
+    const SceneObject* parent = img->Object().Parent();
+    if (img->Object().Name() != "Picture" || !parent || parent->Name().rfind("Info", 0) != 0) continue;
+    ++cards;
+    ASSERT_TRUE(textures.Valid(img->picture.texture)) << parent->Name();
+    const std::uint8_t* px = textures.Pixels(img->picture.texture);
+    int opaque = 0;
+    for (int k = 0; k < textures.Width(img->picture.texture) * textures.Height(img->picture.texture); ++k) opaque += px[k * 4 + 3] == 255;
+    EXPECT_GT(opaque, 1000) << parent->Name() << ": the machine, not an empty card";
+  }
+  EXPECT_GE(cards, 4);
+}
+
 TEST_F(Rewards, TheHudShowsEachAttacksPictureAndTheCoin) {
   Install();
   engine.Scenes().Load("ToonEnv");

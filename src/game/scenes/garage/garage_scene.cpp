@@ -203,6 +203,10 @@ void BuildGarage(Engine& engine) {
               TextAlign::MiddleLeft);
     kit.Label(kit.Element("FireRate", p, {0, 0}, {460, 60}, {30, 200}), GameText::Format("garage.reload", {{"value", rate}}),
               40, TextAlign::MiddleLeft);
+    // The card's machine in its paint, beside its figures (the model order is the look order).
+    Image& portrait = kit.Fill(kit.Element("Picture", p, {1, 1}, {170, 170}, {-6, -6}), Color::White());
+    game_pictures::Show(portrait, game_pictures::Machine(static_cast<int>(d.model)));
+    portrait.raycastTarget = false;
     p.SetActive(false);
     panels.emplace_back(p);
   }
