@@ -33,6 +33,7 @@
 #include "game/world/register.h"
 #include "platform/automation/engine_types.h"
 #include "platform/core/engine.h"
+#include "platform/ui/tween.h"
 #include "platform/ui/ui_automation.h"
 
 namespace rubble {
@@ -73,6 +74,8 @@ void InstallGame(Engine& engine, const GameOptions& options) {
   RegisterGameplayTestScene(engine.Scenes());
   engine.Scenes().Register("Demo", BuildDemoScene);
   SetCityDemo(options.demo, options.outDir);
+  // Buttons punch under the finger through tweens; the system must be there before a press.
+  TweenSystem::Ensure();
 
   RegisterStoreCommands();
   RegisterAnalyticsCommands();

@@ -7,6 +7,7 @@
 #include "game/core/manage_coins.h"
 #include "game/core/player_store.h"
 #include "game/core/sound_controller.h"
+#include "game/core/star_rating.h"
 #include "game/core/timer.h"
 #include "game/services/analytics.h"
 #include "platform/audio/audio_listener.h"
@@ -25,6 +26,13 @@ void VibrateIfOn() {
 
 void MusicOff() {
   if (SoundController* s = SoundController::instance.Get()) s->GamePlayMusicOff();
+}
+
+// The countdown the level started from (the scene's own timer), 0 when it has none.
+float LevelSeconds() {
+  for (const Timer* t : Engine::Current().FindAll<Timer>(Inactive::Include))
+    if (t->levelSeconds > 0) return t->levelSeconds;
+  return 0;
 }
 
 }  // namespace
@@ -48,7 +56,10 @@ void GamePlayManager::LevelComplete() {
   Time::SetScale(0);
   GiveReward();
   // The level list shows the best win of each level of each city.
-  PlayerStore::RecordTimeLeft(std::string(Engine::Current().Scenes().ActiveName()), currentLevel, Timer::timeRemaining);
+  const std::string city(Engine::Current().Scenes().ActiveName());
+  PlayerStore::RecordTimeLeft(city, currentLevel, Timer::timeRemaining);
+  stars = StarRating::Shared().StarsFor(Timer::timeRemaining, LevelSeconds());
+  PlayerStore::RecordStars(city, currentLevel, stars);
   MusicOff();
   AudioListener::SetPause(true);
   VibrateIfOn();

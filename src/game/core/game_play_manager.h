@@ -12,6 +12,8 @@ struct GamePlayManager : ComponentOf<GamePlayManager> {
   int currentLevel = 0;
   /// Set by the level-complete sequence; a level-failed routine then ends without effect.
   bool levelCompleted = false;
+  /// Stars the win earned (1 to 3), 0 before a win.
+  int stars = 0;
 
   /// Coins the win pays, written straight to the balance.
   static constexpr int kWinReward = 5000;

@@ -60,4 +60,16 @@ bool PlayerStore::RecordTimeLeft(const std::string& city, int level, float secon
   return true;
 }
 
+int PlayerStore::GetStars(const std::string& city, int level) {
+  const int stars = Store().GetInt("Stars_" + city + "_" + std::to_string(level), 0);
+  return stars < 0 ? 0 : stars > 3 ? 3 : stars;  // a hand-edited store never shows a fourth star
+}
+
+bool PlayerStore::RecordStars(const std::string& city, int level, int stars) {
+  stars = stars < 1 ? 1 : stars > 3 ? 3 : stars;  // a win is worth one star at least
+  if (stars <= GetStars(city, level)) return false;
+  Store().SetInt("Stars_" + city + "_" + std::to_string(level), stars);
+  return true;
+}
+
 }  // namespace rubble

@@ -46,6 +46,11 @@ class PlayerStore {
   static float GetBestTimeLeft(const std::string& city, int level);
   /// Keeps secondsLeft as the city's level's best when it beats the stored one; true then.
   static bool RecordTimeLeft(const std::string& city, int level, float secondsLeft);
+  /// The most stars (1 to 3) won on level (1-based) of a city, 0 when never won there.
+  static int GetStars(const std::string& city, int level);
+  /// Keeps stars (kept within 1..3) as the city's level's best when it beats the stored one;
+  /// true then.
+  static bool RecordStars(const std::string& city, int level, int stars);
 
   /// Switch value meaning "on".
   static constexpr float kOn = 2.0f;

@@ -4,6 +4,7 @@
 
 #include "game/core/attack_type.h"
 #include "game/core/bgm_loop.h"
+#include "game/core/coin_popups.h"
 #include "game/core/demolished_buildings.h"
 #include "game/core/game_play_btns.h"
 #include "game/core/game_play_manager.h"
@@ -57,6 +58,7 @@ void RegisterCoreTypes() {
       .Static("instance", &GamePlayManager::instance)
       .Field("currentLevel", &GamePlayManager::currentLevel, kIndexRange)
       .Field("levelCompleted", &GamePlayManager::levelCompleted)
+      .Field("stars", &GamePlayManager::stars)
       .Static("showWeaponCursor", &GamePlayBtns::showWeaponCursor)
       .Op("LevelComplete", &GamePlayManager::LevelComplete)
       .Op("GiveReward", &GamePlayManager::GiveReward)
@@ -118,6 +120,11 @@ void RegisterCoreTypes() {
       .Field("NextLevelLoadScreen", &GamePlayReferences::NextLevelLoadScreen)
       .Field("totallRewardText", &GamePlayReferences::totallRewardText)
       .Field("okButton", &GamePlayReferences::okButton);
+
+  Reflection::Register<CoinPopups>("CoinPopups")
+      .Static("instance", &CoinPopups::instance)
+      .Field("layer", &CoinPopups::layer)
+      .Field("counter", &CoinPopups::counter);
 
   Reflection::Register<ManageCoins>("ManageCoins")
       .Static("instance", &ManageCoins::instance)

@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "game/core/coin_popups.h"
 #include "game/core/demolished_buildings.h"
 #include "game/core/manage_coins.h"
 #include "game/destruction/piece_events.h"
@@ -31,8 +32,10 @@ int WholeDamage(float damage) {
   return static_cast<int>(t);
 }
 
-void PayCoins(int amount) {
+// Pays and shows the coins rising from where they were earned.
+void PayCoins(int amount, Vec3 where) {
   if (ManageCoins* coins = ManageCoins::instance.Get()) coins->Addcoins(amount);
+  if (CoinPopups* popups = CoinPopups::instance.Get()) popups->Show(where, amount);
 }
 
 }  // namespace
@@ -87,13 +90,13 @@ void Destruction::RecieveDamage(AttackInfo attackInfo) {
     Break();
     if (SceneObject* dust = destParticles.Get()) dust->SetActive(true);
   } else {
-    PayCoins(kCoinsPerDamage * WholeDamage(attackInfo.damage));
+    PayCoins(kCoinsPerDamage * WholeDamage(attackInfo.damage), attackInfo.hitPoint);
   }
 }
 
 void Destruction::Break() {
   if (isDestroyed) return;
-  PayCoins(kBreakReward);
+  PayCoins(kBreakReward, GetTransform().Position());
   DemolishedBuildings::buildingDemolished();
   isDestroyed = true;
   SetPiecesKinematic(false);

@@ -4,6 +4,7 @@
 #include "platform/core/reflection.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/tween.h"
 
 namespace rubble {
 
@@ -60,11 +61,37 @@ void Button::OnPointerDown(const PointerEventData&) {
   if (!interactable) return;
   held = true;
   ApplyTint();
+  // A finger sees its press: the button gives a little, in real time (it works when paused).
+  // Only where the engine runs tweens: a press arrives in the middle of a frame, too late to
+  // add a system then.
+  TweenSystem* tweens = TweenSystem::Find();
+  if (pressedScale == 1 || !tweens) return;
+  // Pressed again while springing back: the size to return to is still the one from before.
+  if (!punching && !tweens->IsTweening(Object())) restScale = GetTransform().LocalScale();
+  punching = true;
+  TweenOptions o;
+  o.realTime = true;
+  tweens->Start(Object(), TweenSystem::Property::Scale, restScale * pressedScale, 0.06f, o);
 }
 
 void Button::OnPointerUp(const PointerEventData&) {
   held = false;
   ApplyTint();
+  if (!punching) return;
+  punching = false;
+  TweenSystem* tweens = TweenSystem::Find();
+  if (!tweens) return GetTransform().SetLocalScale(restScale);
+  TweenOptions o;
+  o.realTime = true;
+  o.ease = Ease::OutBack;
+  tweens->Start(Object(), TweenSystem::Property::Scale, restScale, 0.2f, o);
+}
+
+void Button::EndPunch() {
+  if (!punching) return;
+  punching = false;
+  if (TweenSystem* tweens = TweenSystem::Find()) tweens->CancelAll(Object());
+  GetTransform().SetLocalScale(restScale);
 }
 
 void Button::OnPointerClick(const PointerEventData&) { Press(); }
@@ -76,6 +103,8 @@ void Button::SetHovered(bool on) {
 }
 
 void Button::OnDisable() {
+  // Hidden mid-press (its handler closed its panel): shown again at its own size.
+  EndPunch();
   held = false;
   hovered = false;
   if (Graphic* g = Object().GetComponent<Graphic>()) {

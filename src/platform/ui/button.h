@@ -10,6 +10,7 @@
 #include "platform/core/event.h"
 #include "platform/core/handle.h"
 #include "platform/math/color.h"
+#include "platform/math/vec3.h"
 #include "platform/ui/pointer_handler.h"
 #include "platform/core/component.h"
 
@@ -43,6 +44,8 @@ struct Button : ComponentOf<Button>, PointerHandler {
   Color pressedTint{0.78f, 0.78f, 0.78f, 1};
   Color hoverTint{1.18f, 1.18f, 1.18f, 1};
   Color disabledTint{0.78f, 0.78f, 0.78f, 0.5f};
+  /// Scale the button shrinks to while held, springing back on release (1: no punch).
+  float pressedScale = 0.92f;
 
   bool Interactable() const { return interactable; }
   void SetInteractable(bool on);
@@ -69,9 +72,12 @@ struct Button : ComponentOf<Button>, PointerHandler {
 
  private:
   void ApplyTint();
+  void EndPunch();
   bool held = false;
   bool hovered = false;
   int presses = 0;
+  bool punching = false;
+  Vec3 restScale{1, 1, 1};  ///< the scale the punch returns to
 };
 
 }  // namespace rubble

@@ -62,6 +62,15 @@ UiTextureId UiSystem::AddTexture(int w, int h, const std::uint8_t* rgba) {
   return textures.Create(w, h, rgba, UiTextureUse::Picture);
 }
 
+UiTextureId UiSystem::SharedTexture(const std::string& name, int w, int h, const std::function<std::vector<std::uint8_t>()>& make) {
+  if (auto it = sharedTextures.find(name); it != sharedTextures.end() && textures.Valid(it->second)) return it->second;
+  const std::vector<std::uint8_t> px = make();
+  const bool sized = px.size() == static_cast<std::size_t>(std::max(0, w)) * static_cast<std::size_t>(std::max(0, h)) * 4;
+  const UiTextureId id = textures.Create(w, h, sized ? px.data() : nullptr, UiTextureUse::Kept);
+  sharedTextures[name] = id;
+  return id;
+}
+
 void UiSystem::OnSceneUnloaded() {
   // Scene set-up makes its pictures afresh on every load; once the old scene's objects are gone,
   // a picture that no remaining image shows (those of objects kept across scenes) is waste.

@@ -8,7 +8,11 @@
 // back key goes to it.
 //
 // Screen coordinates are pixels with a TOP-LEFT origin, x right, y down.
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/engine_system.h"
@@ -99,6 +103,11 @@ class UiSystem : public EngineSystem {
   /// A picture texture from RGBA8 pixels (rows top to bottom). A scene load releases it once no
   /// image shows it any more.
   UiTextureId AddTexture(int width, int height, const std::uint8_t* rgba);
+  /// A texture kept as long as the UI under a name: `make` (RGBA8, width x height) runs the first
+  /// time the name is asked for, later calls return the same id. For pictures many scenes show,
+  /// so loading scenes again neither redraws nor adds them.
+  UiTextureId SharedTexture(const std::string& name, int width, int height,
+                            const std::function<std::vector<std::uint8_t>()>& make);
 
  private:
   struct Deferred;
@@ -118,6 +127,7 @@ class UiSystem : public EngineSystem {
   UiDrawList drawList;
   bool inputConnected = false;
   Handle<Button> hovered;
+  std::unordered_map<std::string, UiTextureId> sharedTextures;
 };
 
 }  // namespace rubble

@@ -7,6 +7,7 @@
 
 #include "game/core/attack_type.h"
 #include "game/core/bgm_loop.h"
+#include "game/core/coin_popups.h"
 #include "game/core/demolished_buildings.h"
 #include "game/core/game_play_btns.h"
 #include "game/core/game_play_manager.h"
@@ -35,6 +36,7 @@ inline void ResetGameStatics() {
   GamePlayManager::instance.Reset();
   GamePlayReferences::Instance.Reset();
   ManageCoins::instance.Reset();
+  CoinPopups::instance.Reset();
   SoundController::instance.Reset();
   BGMLoop::BGM.Reset();
   AudioListener::SetPause(false);

@@ -56,6 +56,28 @@ TEST_F(SceneReloadMemory, UiTexturesStayFlatOverRepeatedCityLoads) {
     }
 }
 
+// The coin and the unit portraits are drawn once: every load shows the very same textures.
+TEST_F(SceneReloadMemory, TheGamesOwnPicturesAreMadeOnceAndShownByEveryLoad) {
+  const UiTextureStore& textures = UiSystem::Ensure().Textures();
+  auto pictureAt = [&](const std::string& path) {
+    const SceneObject* o = engine.FindByPath(path);
+    return o && o->GetComponent<Image>() ? o->GetComponent<Image>()->picture.texture : 0u;
+  };
+  Load("ToonEnv");
+  const UiTextureId coin = pictureAt("Canvas/Coins/CoinIcon"), missile = pictureAt("Canvas/AttackBar/Attack0/Picture");
+  ASSERT_TRUE(textures.Valid(coin));
+  ASSERT_TRUE(textures.Valid(missile));
+  const std::size_t bytes = textures.Bytes();
+  for (const char* city : {"RobotEnv", "RealEnv", "ToonEnv", "RobotEnv"}) {
+    Load(city);
+    EXPECT_EQ(pictureAt("Canvas/Coins/CoinIcon"), coin) << city;
+    EXPECT_EQ(pictureAt("Canvas/AttackBar/Attack0/Picture"), missile) << city;
+    EXPECT_TRUE(textures.Valid(missile)) << city;
+  }
+  Load("ToonEnv");
+  EXPECT_LE(textures.Bytes(), bytes + (1u << 20)) << "glyph pages at most, no picture twice";
+}
+
 TEST_F(SceneReloadMemory, APictureShownByAnObjectKeptAcrossScenesSurvivesTheLoad) {
   Load("ToonEnv");
   UiSystem& ui = UiSystem::Ensure();

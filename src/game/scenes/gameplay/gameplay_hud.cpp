@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/core/attack_type.h"
+#include "game/core/coin_popups.h"
 #include "game/core/game_play_manager.h"
 #include "game/core/game_play_references.h"
 #include "game/core/game_text.h"
@@ -13,9 +14,12 @@
 #include "game/core/sound_controller.h"
 #include "game/core/spawn_buildings.h"
 #include "game/core/timer.h"
+#include "game/frontend/game_pictures.h"
 #include "game/frontend/ui_kit.h"
 #include "game/scenes/gameplay/gameplay_panels.h"
+#include "game/scenes/gameplay/hud_moments.h"
 #include "game/scenes/gameplay/panel_toggle.h"
+#include "game/scenes/gameplay/win_celebration.h"
 #include "platform/audio/procedural_sounds.h"
 #include "platform/core/engine.h"
 #include "platform/core/reflection.h"
@@ -120,6 +124,13 @@ GameplayHud BuildGameplayHud(Engine& engine, const HudOptions& options) {
   bar.fillMethod = FillMethod::Horizontal;
   bar.SetFillAmount(0);
   hud.progressBar = bar;
+  // Each step of the bar flashes white over what is filled.
+  Image& flash = ui.Fill(ui.Element("ProgressFlash", top, {0, 0.5f}, {700, 40}), Color{1, 1, 0.9f, 0});
+  flash.raycastTarget = false;
+  barObject.AddConfigured<ProgressFlash>([&](ProgressFlash& p) {
+    p.bar = bar;
+    p.flash = flash;
+  });
   hud.percText = ui.Heading(ui.Element("PercText", top, {1, 0.5f}, {170, 60}), "0 %", 40, TextAlign::MiddleRight);
 
   // The clock: a timer glyph before the countdown's digits.
@@ -129,7 +140,9 @@ GameplayHud BuildGameplayHud(Engine& engine, const HudOptions& options) {
 
   SceneObject& coinBox = ui.Element("Coins", canvasRoot, {1, 0}, {360, 80}, {-40, 20});
   SceneObject& coinIcon = ui.Element("CoinIcon", coinBox, {0, 0.5f}, {64, 64});
-  ui.Fill(coinIcon, kGold).style.cornerRadius = 32;
+  Image& coinFace = ui.Fill(coinIcon, kGold);
+  coinFace.style.cornerRadius = 32;
+  game_pictures::Show(coinFace, game_pictures::Coin());
   Animator& coinAnim = coinIcon.AddConfigured<Animator>([](Animator& a) {
     a.clips.push_back(AnimationClip{"Count", AnimationMotion::Pulse, 0.25f, true, 0.15f, {}});
     a.defaultClip = "Count";
@@ -150,12 +163,17 @@ GameplayHud BuildGameplayHud(Engine& engine, const HudOptions& options) {
     SceneObject& button = ui.Element("Attack" + std::to_string(i), attackBar, {0, 0.5f}, {buttonWidth, 150}, {x - buttonWidth * 0.5f, 0});
     ui.Face(button, kButton);
     ui.Press(button, session, "AttackType", "SelectAttackType" + std::to_string(i));
+    const std::string& attackName = options.attackNames[static_cast<std::size_t>(i)];
+    // The unit itself above its name.
+    Image& picture = ui.Fill(ui.Element("Picture", button, {0.5f, 0}, {110, 110}, {0, 2}), Color::White());
+    game_pictures::Show(picture, game_pictures::Attack(attackName));
+    picture.raycastTarget = false;
     SceneObject& selected = ui.Stretched("Selected", button);
     Image& glow = ui.Fill(selected, Color{1, 1, 1, 0.25f});
     glow.raycastTarget = false;
     glow.style.cornerRadius = ui_kit::ButtonStyle().cornerRadius;
     selected.SetActive(false);
-    ui.Label(ui.Stretched("Label", button), options.attackNames[static_cast<std::size_t>(i)], 30);
+    ui.Label(ui.Element("Label", button, {0.5f, 1}, {buttonWidth, 44}, {0, -2}), attackName, 30);
     hud.attackButtons.emplace_back(button);
     hud.attackControls.emplace_back(selected);
 
@@ -172,21 +190,52 @@ GameplayHud BuildGameplayHud(Engine& engine, const HudOptions& options) {
     const int covered = options.lockCovers[n];
     if (covered < 0 || covered >= attackCount) continue;
     SceneObject& button = *hud.attackButtons[static_cast<std::size_t>(covered)].Get();
+    // The lock takes every tap on the button; it darkens all but the name along the bottom.
     SceneObject& lock = ui.Stretched("Lock", button);
-    Image& lockFace = ui.Fill(lock, kLock);
+    Image& lockFace = ui.Fill(lock, Color{0, 0, 0, 0.35f});
     lockFace.style = ui_kit::ButtonStyle();
     lockFace.style.shadowSize = 0;  // the attack button under it casts the shadow
     ui.Press(lock, session, "LockAttacks", "AttackSelected" + std::to_string(n));
     const int price = n < prices.size() ? prices[n] : 0;
-    ui.Label(ui.Element("Name", lock, {0.5f, 0}, {buttonWidth, 70}), options.attackNames[static_cast<std::size_t>(covered)], 26).color =
-        Color{0.7f, 0.7f, 0.7f, 1};
-    SceneObject& padlock = ui.Element("LockIcon", lock, {0.5f, 0.5f}, {buttonWidth, 56}, {0, -4});
+    SceneObject& cover = ui.Element("Cover", lock, {0.5f, 0}, {buttonWidth, 104});
+    Image& coverFace = ui.Fill(cover, kLock);
+    coverFace.raycastTarget = false;
+    coverFace.style.cornerRadius = ui_kit::ButtonStyle().cornerRadius;
+    // The locked unit shows dimmed, its price on a tag with the coin.
+    Image& dimmed = ui.Fill(ui.Element("Picture", cover, {0.5f, 0}, {84, 84}, {0, 2}), Color::White());
+    game_pictures::Show(dimmed, game_pictures::Attack(options.attackNames[static_cast<std::size_t>(covered)]));
+    dimmed.color = Color{0.5f, 0.5f, 0.55f, 0.75f};
+    dimmed.raycastTarget = false;
+    SceneObject& padlock = ui.Element("LockIcon", cover, {1, 0}, {44, 44}, {-6, 6});
     Icon& padlockIcon = padlock.AddComponent<Icon>();
     padlockIcon.name = "lock";
-    padlockIcon.color = Color{0.7f, 0.7f, 0.7f, 1};
-    ui.Heading(ui.Element("Price", lock, {0.5f, 1}, {buttonWidth, 80}), GroupedNumber(price), 40).color = kGold;
+    padlockIcon.color = Color{0.8f, 0.8f, 0.8f, 1};
+    SceneObject& tag = ui.Element("PriceTag", cover, {0.5f, 1}, {buttonWidth - 16, 46}, {0, -4});
+    Image& tagFace = ui.Fill(tag, Color{0, 0, 0, 0.6f});
+    tagFace.raycastTarget = false;
+    tagFace.style.cornerRadius = 23;
+    game_pictures::Show(ui.Fill(ui.Element("Coin", tag, {0, 0.5f}, {38, 38}, {6, 0}), kGold), game_pictures::Coin());
+    ui.Heading(ui.Element("Price", tag, {1, 0.5f}, {buttonWidth - 70, 46}, {-6, 0}), GroupedNumber(price), 36).color = kGold;
     hud.lockButtons.emplace_back(lock);
   }
+
+  // The level's banner as it opens, over the city and under the panels.
+  SceneObject& banner = ui.Element("LevelBanner", canvasRoot, {0.5f, 0.3f}, {1000, 230});
+  ui.Fill(banner, Color{0, 0, 0, 0.55f}).raycastTarget = false;
+  Text& bannerTitle = ui.Heading(ui.Element("Title", banner, {0.5f, 0}, {960, 130}, {0, 10}), "", 110);
+  bannerTitle.color = kGold;
+  Text& bannerCity = ui.Label(ui.Element("City", banner, {0.5f, 1}, {960, 80}, {0, -12}), "", 60);
+  banner.AddConfigured<LevelBanner>([&](LevelBanner& b) {
+    b.title = bannerTitle;
+    b.city = bannerCity;
+  });
+
+  // Coins earned rise from the hit and fly to the counter, over the HUD and under its panels.
+  SceneObject& popupLayer = ui.Stretched("CoinPopups", canvasRoot);
+  popupLayer.AddConfigured<CoinPopups>([&](CoinPopups& p) {
+    p.layer = popupLayer;
+    p.counter = coinIcon;
+  });
 
   // Shown by the countdown at zero, before the failure panel.
   SceneObject& timeUp = ui.Element("TimeUp", canvasRoot, {0.5f, 0.4f}, {800, 160});
@@ -206,7 +255,26 @@ GameplayHud BuildGameplayHud(Engine& engine, const HudOptions& options) {
 
   // End-of-level panels and the loading screens the buttons lead to.
   SceneObject& levelComplete = ui.Panel("LevelComplete", canvasRoot, "LEVEL COMPLETE");
-  hud.rewardText = ui.Heading(ui.Element("RewardText", levelComplete, {0.5f, 0.5f}, {800, 120}), "0", 88);
+  SceneObject& rewardLine = ui.Element("RewardText", levelComplete, {0.5f, 0.5f}, {800, 120});
+  hud.rewardText = ui.Heading(rewardLine, "0", 88);
+  game_pictures::Show(ui.Fill(ui.Element("Coin", rewardLine, {0.5f, 0.5f}, {84, 84}, {-190, 0}), kGold), game_pictures::Coin());
+  // The stars the win earned, between the title and the reward; the middle one larger.
+  SceneObject& starRow = ui.Element("Stars", levelComplete, {0.5f, 0.5f}, {300, 90}, {0, -104});
+  std::vector<Handle<Image>> winStars;
+  for (int k = 0; k < 3; ++k) {
+    const float edge = k == 1 ? 88.0f : 74.0f;
+    Image& star = ui.Fill(ui.Element("Star" + std::to_string(k + 1), starRow, {0.5f, 0.5f}, {edge, edge},
+                                     {96.0f * static_cast<float>(k - 1), k == 1 ? -4.0f : 6.0f}),
+                          Color::White());
+    star.raycastTarget = false;
+    winStars.emplace_back(star);
+  }
+  SceneObject& confetti = ui.Stretched("Confetti", levelComplete);
+  levelComplete.AddConfigured<WinCelebration>([&](WinCelebration& w) {
+    w.stars = winStars;
+    w.reward = rewardLine;
+    w.confettiLayer = confetti;
+  });
   hud.levelComplete = levelComplete;
   hud.lastLevelComplete = ui.Panel("LastLevelComplete", canvasRoot, "ALL LEVELS COMPLETE");
   hud.levelFailed = ui.Panel("LevelFailed", canvasRoot, "LEVEL FAILED");
@@ -310,6 +378,12 @@ GameplayHud BuildGameplayHud(Engine& engine, const HudOptions& options) {
 
 void RegisterGameplayHudTypes() {
   Reflection::Register<PanelToggle>("PanelToggle").Op("Show", &PanelToggle::Show).Op("Hide", &PanelToggle::Hide);
+  Reflection::Register<LevelBanner>("LevelBanner").Field("title", &LevelBanner::title).Field("city", &LevelBanner::city);
+  Reflection::Register<ProgressFlash>("ProgressFlash").Field("bar", &ProgressFlash::bar).Field("flash", &ProgressFlash::flash);
+  Reflection::Register<WinCelebration>("WinCelebration")
+      .Field("stars", &WinCelebration::stars)
+      .Field("reward", &WinCelebration::reward)
+      .Field("confettiLayer", &WinCelebration::confettiLayer);
 }
 
 }  // namespace rubble

@@ -12,6 +12,7 @@
 #include "game/core/player_store.h"
 #include "game/frontend/loading_screen.h"
 #include "game/frontend/machine_selection.h"
+#include "game/frontend/game_pictures.h"
 #include "game/frontend/ui_kit.h"
 #include "game/scenes/city/city_data.h"
 #include "platform/audio/procedural_sounds.h"
@@ -184,7 +185,9 @@ void BuildGarage(Engine& engine) {
 
   SceneObject& coinBox = kit.Element("Coins", canvas, {1, 0}, {380, 90}, {-40, 30});
   kit.Fill(coinBox, Color{0, 0, 0, 0.45f}).raycastTarget = false;
-  kit.Fill(kit.Element("CoinIcon", coinBox, {0, 0.5f}, {64, 64}, {14, 0}), ui_kit::kGold).raycastTarget = false;
+  Image& coinIcon = kit.Fill(kit.Element("CoinIcon", coinBox, {0, 0.5f}, {64, 64}, {14, 0}), ui_kit::kGold);
+  game_pictures::Show(coinIcon, game_pictures::Coin());
+  coinIcon.raycastTarget = false;
   Text& coinsText = kit.Label(kit.Element("CoinsText", coinBox, {1, 0.5f}, {280, 80}, {-16, 0}),
                               std::to_string(PlayerStore::GetCoins()), 52, TextAlign::MiddleRight);
 
@@ -200,6 +203,10 @@ void BuildGarage(Engine& engine) {
               TextAlign::MiddleLeft);
     kit.Label(kit.Element("FireRate", p, {0, 0}, {460, 60}, {30, 200}), GameText::Format("garage.reload", {{"value", rate}}),
               40, TextAlign::MiddleLeft);
+    // The card's machine in its paint, beside its figures (the model order is the look order).
+    Image& portrait = kit.Fill(kit.Element("Picture", p, {1, 1}, {170, 170}, {-6, -6}), Color::White());
+    game_pictures::Show(portrait, game_pictures::Machine(static_cast<int>(d.model)));
+    portrait.raycastTarget = false;
     p.SetActive(false);
     panels.emplace_back(p);
   }
@@ -207,7 +214,9 @@ void BuildGarage(Engine& engine) {
   SceneObject& priceBox = kit.Element("PriceBox", selection, {0.5f, 1}, {420, 90}, {0, -190});
   kit.Fill(priceBox, Color{0, 0, 0, 0.5f}).raycastTarget = false;
   SceneObject& priceCoin = kit.Element("CoinIcon", priceBox, {0, 0.5f}, {56, 56}, {20, 0});
-  kit.Fill(priceCoin, ui_kit::kGold).raycastTarget = false;
+  Image& priceCoinImage = kit.Fill(priceCoin, ui_kit::kGold);
+  game_pictures::Show(priceCoinImage, game_pictures::Coin());
+  priceCoinImage.raycastTarget = false;
   Text& price = kit.Label(kit.Element("Price", priceBox, {1, 0.5f}, {300, 80}, {-20, 0}), "0", 52, TextAlign::MiddleRight);
   SceneObject& free = kit.Element("Free", selection, {0.5f, 1}, {240, 80}, {0, -290});
   kit.Fill(free, ui_kit::kAccept).raycastTarget = false;

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/frontend/game_pictures.h"
 #include "game/frontend/ui_kit.h"
 #include "game/scenes/city/city_data.h"
 #include "game/services/daily_reward_controller.h"
@@ -83,7 +84,10 @@ void BuildDailyRewards(Engine& engine, SceneObject& canvas, SceneObject& session
     active.SetActive(false);
     collected.SetActive(false);
     kit.Heading(kit.Element("DayLabel", b, {0.5f, 0}, {250, 60}, {0, 14}), "DAY " + std::to_string(d), 38);
-    kit.Heading(kit.Element("Coins", b, {0.5f, 0.5f}, {250, 70}), GroupedNumber(Daily_Reward_Controller::kRewards[d - 1]), 50)
+    Image& coin = kit.Fill(kit.Element("CoinIcon", b, {0.5f, 0.5f}, {54, 54}, {-82, 0}), ui_kit::kGold);
+    game_pictures::Show(coin, game_pictures::Coin());
+    coin.raycastTarget = false;
+    kit.Heading(kit.Element("Coins", b, {0.5f, 0.5f}, {180, 70}, {30, 0}), GroupedNumber(Daily_Reward_Controller::kRewards[d - 1]), 50)
         .color = ui_kit::kGold;
     days.emplace_back(b.AddConfigured<Reward_State>([&](Reward_State& r) {
       r.InActive = inactive;

@@ -13,6 +13,7 @@
 #include "game/core/player_store.h"
 #include "game/frontend/loading_screen.h"
 #include "game/frontend/menu_buttons.h"
+#include "game/frontend/game_pictures.h"
 #include "game/frontend/ui_kit.h"
 #include "game/scenes/city/city_data.h"
 #include "game/scenes/menu/daily_rewards_popup.h"
@@ -144,7 +145,9 @@ void BuildMainMenu(Engine& engine) {
   Image& coinBack = kit.Fill(coinBox, Color{0, 0, 0, 0.35f});
   coinBack.raycastTarget = false;
   coinBack.style.cornerRadius = 40;
-  kit.Fill(kit.Element("CoinIcon", coinBox, {0, 0.5f}, {64, 64}, {14, 0}), ui_kit::kGold).raycastTarget = false;
+  Image& coinIcon = kit.Fill(kit.Element("CoinIcon", coinBox, {0, 0.5f}, {64, 64}, {14, 0}), ui_kit::kGold);
+  game_pictures::Show(coinIcon, game_pictures::Coin());
+  coinIcon.raycastTarget = false;
   Text& coinsText = kit.Label(kit.Element("CoinsText", coinBox, {1, 0.5f}, {280, 80}, {-16, 0}),
                               std::to_string(PlayerStore::GetCoins()), 52, TextAlign::MiddleRight);
 

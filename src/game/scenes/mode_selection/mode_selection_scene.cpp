@@ -6,6 +6,7 @@
 
 #include "game/core/game_text.h"
 #include "game/core/player_store.h"
+#include "game/frontend/game_pictures.h"
 #include "game/frontend/level_selection.h"
 #include "game/frontend/loading_screen.h"
 #include "game/frontend/mode_selection.h"
@@ -72,6 +73,16 @@ void LevelRecords::Refresh() {
     if (best >= 0) t->text = GameText::Format("levels.best", {{"time", MinutesSeconds(best)}});
     else t->text = level <= open ? GameText::Get("levels.notWon") : std::string();
   }
+  for (std::size_t i = 0; i < stars.size(); ++i) {
+    Image* star = stars[i].Get();
+    if (!star) continue;
+    const int level = static_cast<int>(i / 3) + 1;
+    // A win recorded before stars were kept still earned one.
+    int earned = PlayerStore::GetStars(city, level);
+    if (earned == 0 && PlayerStore::GetBestTimeLeft(city, level) >= 0) earned = 1;
+    game_pictures::Show(*star, game_pictures::Star(static_cast<int>(i % 3) < earned));
+    star->Object().SetActive(earned > 0);
+  }
 }
 
 namespace {
@@ -93,12 +104,16 @@ void BuildLevelList(Kit& kit, SceneObject& canvas, SoundSource& click, SoundSour
   });
 
   const int open = PlayerStore::GetOpenLevelNumber();
+  const int mode = PlayerStore::GetMode();
+  // The cards wear their city's colour.
+  const Color cityTint = Color::Lerp(ui_kit::kButton, kEnvs[mode >= 1 && mode <= 3 ? mode - 1 : 0].color, 0.55f);
   std::vector<Handle<Button>> levels;
   std::vector<Handle<Text>> bests;
+  std::vector<Handle<Image>> stars;
   for (int n = 1; n <= LevelSelection::kLevels; ++n) {
     SceneObject& b = kit.Element("Level" + std::to_string(n), content, {0, 0.5f}, {260, 260},
                                  {40.0f + 300.0f * static_cast<float>(n - 1), 0});
-    kit.Face(b, ui_kit::kButton);
+    kit.Face(b, cityTint);
     Button& button = b.AddComponent<Button>();
     button.Bind(panel, kList, "LevelSelected" + std::to_string(n));
     button.Bind(panel, kList, "OfferVideo");
@@ -123,6 +138,16 @@ void BuildLevelList(Kit& kit, SceneObject& canvas, SoundSource& click, SoundSour
     Text& best = kit.Label(kit.Element("Best", b, {0.5f, 0}, {250, 50}, {0, 12}), "", 28);
     best.color = ui_kit::kGold;
     best.raycastTarget = false;
+    // The stars of the best win, along the bottom edge (where a won level has no video offer).
+    SceneObject& row = kit.Element("Stars", b, {0.5f, 1}, {210, 70}, {0, -4});
+    for (int k = 0; k < 3; ++k) {
+      Image& star = kit.Fill(kit.Element("Star" + std::to_string(k + 1), row, {0, 0.5f}, {k == 1 ? 70.0f : 60.0f, k == 1 ? 70.0f : 60.0f},
+                                         {static_cast<float>(k) * 72.0f + (k == 1 ? 0.0f : 5.0f), k == 1 ? -6.0f : 0.0f}),
+                             Color::White());
+      star.raycastTarget = false;
+      star.Object().SetActive(false);
+      stars.emplace_back(star);
+    }
     levels.emplace_back(button);
     bests.emplace_back(best);
   }
@@ -162,6 +187,7 @@ void BuildLevelList(Kit& kit, SceneObject& canvas, SoundSource& click, SoundSour
   panel.AddConfigured<LevelRecords>([&](LevelRecords& r) {
     r.title = panel.FindChild("Title")->GetComponent<Text>();
     r.bestTexts = bests;
+    r.stars = stars;
   });
 }
 
@@ -189,15 +215,12 @@ void BuildModeSelection(Engine& engine) {
     SceneObject& b = kit.Element(env.name, canvas, {0.5f, 0.5f}, {480, 380}, {(static_cast<float>(i) - 1) * 560, 0});
     Image& image = kit.Fill(b, env.color);
     b.AddComponent<Button>().Bind(session, kMode, "ModeSelected" + std::to_string(i + 1));
+    // The city itself, in its own kit and style, on a sky of the card's colour.
     SceneObject& picture = kit.Element("Picture", b, {0.5f, 0.4f}, {400, 220});
-    kit.Fill(picture, Color{env.color.r * 0.6f, env.color.g * 0.6f, env.color.b * 0.6f, 1}).raycastTarget = false;
-    // A skyline of three blocks as the environment's picture.
-    for (int k = 0; k < 3; ++k) {
-      const float h = 80.0f + 50.0f * static_cast<float>((k + i) % 3);
-      kit.Fill(kit.Element("Block" + std::to_string(k), picture, {0, 1}, {90, h}, {40.0f + 120.0f * static_cast<float>(k), 0}),
-               Color{env.color.r * 0.35f, env.color.g * 0.35f, env.color.b * 0.35f, 1})
-          .raycastTarget = false;
-    }
+    kit.Fill(picture, Color::Lerp(env.color, Color{0.75f, 0.88f, 1.0f, 1}, 0.55f)).raycastTarget = false;
+    Image& city = kit.Fill(kit.Stretched("City", picture), Color::White());
+    game_pictures::Show(city, game_pictures::City(i + 1));
+    city.raycastTarget = false;
     kit.Label(kit.Element("Label", b, {0.5f, 1}, {460, 90}, {0, -20}), GameText::Get(env.label), 52);
     buttons.emplace_back(image);
     if (i > 0) {
@@ -257,7 +280,9 @@ void BuildModeSelection(Engine& engine) {
 void RegisterModeSelectionScene(SceneManager& scenes) { scenes.Register(kModeSelectionScene, BuildModeSelection); }
 
 void RegisterModeSelectionTypes() {
-  Reflection::Register<LevelRecords>("LevelRecords").Op("Refresh", &LevelRecords::Refresh);
+  Reflection::Register<LevelRecords>("LevelRecords")
+      .Field("stars", &LevelRecords::stars)
+      .Op("Refresh", &LevelRecords::Refresh);
 }
 
 }  // namespace rubble

@@ -11,6 +11,7 @@ namespace rubble {
 
 class Engine;
 class SceneManager;
+struct Image;
 struct Text;
 
 inline constexpr const char* kModeSelectionScene = "ModeSelection";
@@ -20,6 +21,9 @@ inline constexpr const char* kModeSelectionScene = "ModeSelection";
 struct LevelRecords : ComponentOf<LevelRecords> {
   Handle<Text> title;
   std::vector<Handle<Text>> bestTexts;  ///< per level, 1 first
+  /// Three per level (level 1's first): the stars the city's best win there earned, shown lit,
+  /// the rest dark; the row is hidden on a level never won in the city.
+  std::vector<Handle<Image>> stars;
   void OnEnable() override;
   void Refresh();
 };
