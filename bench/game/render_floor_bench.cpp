@@ -64,6 +64,12 @@ void BM_FrameAgainstFloor720p2t(benchmark::State& state) {
   state.counters["draw_calls"] = st.drawCalls;
   state.counters["shadow_draw_calls"] = st.shadowDrawCalls;
   state.counters["triangles"] = static_cast<double>(st.triangles);
+  const FrameStats::Breakdown& k = st.breakdown;
+  for (const auto& [name, n] : {std::pair{"still_batches", k.stillBatches}, {"still_groups", k.stillGroups},
+                                {"instanced", k.instanced}, {"transparent", k.transparent}, {"effects", k.effects},
+                                {"sky", k.sky}, {"overlay", k.overlay}, {"post", k.post},
+                                {"shadow_casters", k.shadowCasters}, {"still_shadow_casters", k.stillShadowCasters}})
+    state.counters[std::string("dc_") + name] = n;
   probe->drawFloor();
   state.counters["floor_draw_calls"] = probe->stats.drawCalls;
   state.counters["floor_triangles"] = static_cast<double>(probe->stats.triangles);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/core/engine.h"
@@ -206,6 +207,33 @@ TEST_F(HeadlessCity, KeptShadowsOfStillObjectsAndTheShadowOfOneThatMoved) {
   img = Grab();
   EXPECT_LT(Luma(img.At(Pixel(after))), sunlit * 0.8f) << "merged again, the same shadow";
   EXPECT_GT(Luma(img.At(Pixel(before))), sunlit * 0.9f);
+}
+
+// Merged buildings of several colours share one palette draw: the picture is the one their own
+// draws make, and a colour changed on a merged building shows at once.
+TEST_F(HeadlessCity, MergedColoursLookAsUnmergedAndARepaintShowsAtOnce) {
+  engine.RunFrames(renderer->StillObjects().options.stillFrames + 2);
+  ASSERT_TRUE(renderer->StillObjects().Covers(*buildings[1]->GetComponent<MeshRenderer>()));
+  bool anyPalette = false;
+  for (const DrawBatch& b : renderer->LastFrame().opaque) anyPalette = anyPalette || b.palette;
+  ASSERT_TRUE(anyPalette) << "the two buildings of one block share a draw";
+  const Image merged = Grab();
+  renderer->mergeStillObjects = false;
+  engine.Tick();
+  const Image apart = Grab();
+  ASSERT_EQ(merged.px.size(), apart.px.size());
+  int differing = 0;
+  for (std::size_t i = 0; i < merged.px.size(); i += 4)
+    differing += std::memcmp(&merged.px[i], &apart.px[i], 3) != 0 ? 1 : 0;
+  EXPECT_LE(differing, 8) << "at most a few pixels on edges where two colours meet";
+
+  renderer->mergeStillObjects = true;
+  engine.RunFrames(renderer->StillObjects().options.stillFrames + 2);
+  ASSERT_TRUE(renderer->StillObjects().Covers(*buildings[1]->GetComponent<MeshRenderer>()));
+  buildings[1]->GetComponent<MeshRenderer>()->SharedMaterial()->SetColor(Color(0.9f, 0.9f, 0.1f));
+  engine.Tick();
+  const Color repainted = Grab().At(Pixel({0, 10, 9}));
+  EXPECT_GT(repainted.g, repainted.b + 0.2f) << "the blue building, yellow now";
 }
 
 TEST_F(HeadlessCity, TopDownCameraDrawsIntoATextureThatTheOverlayShows) {

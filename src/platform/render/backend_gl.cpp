@@ -15,6 +15,7 @@
 #include "platform/render/gl_context.h"
 #include "platform/render/render_backend.h"
 #include "platform/render/shaders_gl.h"
+#include "platform/render/still_batches.h"
 
 namespace rubble {
 namespace {
@@ -122,6 +123,7 @@ class GlBackend final : public RenderBackend {
     }
     if (!mesh.Build(shaders::kMeshVs, shaders::kMeshFs, "mesh", error) ||
         !meshPlain.Build(shaders::kMeshVs, shaders::kMeshFs, "mesh (untextured)", error, "#define NO_MAIN_TEXTURE\n") ||
+        !meshPalette.Build(shaders::kMeshVs, shaders::kMeshFs, "mesh (palette)", error, kPaletteDefines.c_str()) ||
         !depth.Build(shaders::kDepthVs, shaders::kDepthFs, "depth", error) ||
         !sky.Build(shaders::kSkyVs, shaders::kSkyFs, "sky", error) ||
         !effect.Build(shaders::kEffectVs, shaders::kEffectFs, "effect", error) ||
@@ -494,6 +496,7 @@ class GlBackend final : public RenderBackend {
   }
   void MeshFrameUniforms(const FrameData& f);
   void MeshMaterialUniforms(const Material& m);
+  void MeshPaletteUniforms(const std::vector<std::shared_ptr<Material>>& palette);
   void UploadInstances(const FrameData& f);
   /// Depth of casters into a cleared shadow framebuffer of size texels.
   void DrawShadowCasters(GLuint fbo, int size, const std::vector<rubble::DrawBatch>& casters, const FrameData& f,
@@ -511,7 +514,10 @@ class GlBackend final : public RenderBackend {
   int offW, offH;
   int shadowSize;
   // Meshes: materials with a main texture, and the rest (no texture lookup per pixel).
-  Program mesh, meshPlain, depth, sky, effect, vignette, overlay;
+  // Merged still objects of plain materials draw with meshPalette (a colour per vertex).
+  Program mesh, meshPlain, meshPalette, depth, sky, effect, vignette, overlay;
+  const std::string kPaletteDefines =
+      "#define PALETTE\n#define PALETTE_SIZE " + std::to_string(StillBatches::kPaletteColors) + "\n";
   Program* meshInUse = nullptr;  // the mesh program last made current by MeshMaterialUniforms
   Target scene, final;
   std::unordered_map<TextureHandle, Target> renderTargets;
@@ -545,7 +551,7 @@ class GlBackend final : public RenderBackend {
 
 void GlBackend::MeshFrameUniforms(const FrameData& f) {
   // Both variants take the frame's uniforms; the material picks which one draws.
-  for (Program* program : {&mesh, &meshPlain}) {
+  for (Program* program : {&mesh, &meshPlain, &meshPalette}) {
     Program& p = *program;
     glUseProgram(p.id);
     glUniformMatrix4fv(p.U("uViewProj"), 1, GL_FALSE, f.viewProjection.m);
@@ -601,6 +607,25 @@ void GlBackend::MeshMaterialUniforms(const Material& m) {
     SetVec3(p.U("uCutPlaneNormal"), {n.x, n.y, n.z});
     SetVec3(p.U("uCutPlaneOrigin"), {o.x, o.y, o.z});
   }
+}
+
+void GlBackend::MeshPaletteUniforms(const std::vector<std::shared_ptr<Material>>& palette) {
+  Program& p = meshPalette;
+  if (meshInUse != &p) {
+    glUseProgram(p.id);
+    meshInUse = &p;
+  }
+  float colors[StillBatches::kPaletteColors * 4] = {};
+  const std::size_t n = std::min<std::size_t>(palette.size(), StillBatches::kPaletteColors);
+  for (std::size_t i = 0; i < n; ++i) {
+    const Color c = palette[i]->GetColor();
+    const float rgba[] = {c.r, c.g, c.b, c.a};
+    std::memcpy(colors + i * 4, rgba, sizeof rgba);
+  }
+  glUniform4fv(p.U("uPalette"), static_cast<GLsizei>(n), colors);
+  glUniform1i(p.U("uLit"), palette.front()->Shader() == ShaderKind::Lit ? 1 : 0);
+  SetVec3(p.U("uEmission"), {});
+  glUniform1i(p.U("uCutPlaneOn"), 0);
 }
 
 void GlBackend::UploadInstances(const FrameData& f) {
@@ -734,8 +759,13 @@ void GlBackend::ScenePass(const FrameData& f, FrameStats& stats, const Target& t
     const Material* last = nullptr;
     for (const auto& b : f.opaque) {
       if ((part == ScenePart::Still && !b.still) || (part == ScenePart::Moving && b.still)) continue;
-      if (b.material != last) MeshMaterialUniforms(*b.material);
-      last = b.material;
+      if (b.palette) {
+        MeshPaletteUniforms(*b.palette);
+        last = nullptr;
+      } else {
+        if (b.material != last) MeshMaterialUniforms(*b.material);
+        last = b.material;
+      }
       if (DrawBatch(b)) ++stats.drawCalls;
     }
     if (part != ScenePart::Moving && f.drawSky && f.sky) {

@@ -91,6 +91,7 @@ struct Renderer::Scratch {
     const Material* material;
     float depth;  // view depth, for transparent order
     bool still = false;
+    const std::vector<std::shared_ptr<Material>>* palette = nullptr;
   };
   std::vector<Mat4> models;
   std::vector<Item> opaque, transparent, shadow, stillShadow;
@@ -412,7 +413,8 @@ void Renderer::BuildView(Camera& camera, FrameData& out, bool full) {
   // sub-meshes. An instance counts one object per sub-mesh drawn; a merged mesh (worldSpace)
   // counts the mergedObjects it stands for.
   auto gather = [&](const Mesh& mesh, const Mat4& model, const Bounds& wb, bool castShadows,
-                    auto&& materialFor, bool worldSpace, int mergedObjects) {
+                    auto&& materialFor, bool worldSpace, int mergedObjects,
+                    const std::vector<std::vector<std::shared_ptr<Material>>>* palettes) {
     const bool visible = BoxInside(camPlanes, 6, wb);
     // The near plane of the light box is left open: everything toward the sun may cast.
     const bool casts = out.shadows && castShadows && BoxInside(shadowPlanes, 4, wb);
@@ -429,7 +431,9 @@ void Renderer::BuildView(Camera& camera, FrameData& out, bool full) {
       if (!m || m->Shader() == ShaderKind::Sky) continue;
       const bool transparent = IsTransparent(m->Shader());
       if (visible) {
-        (transparent ? s.transparent : s.opaque).push_back({m->Id(), mesh.Id(), sm, modelIndex, &mesh, m, depth, worldSpace});
+        const auto* palette = palettes && sm < palettes->size() && !(*palettes)[sm].empty() ? &(*palettes)[sm] : nullptr;
+        (transparent ? s.transparent : s.opaque)
+            .push_back({m->Id(), mesh.Id(), sm, modelIndex, &mesh, m, depth, worldSpace, palette});
         stats.triangles += static_cast<long long>(mesh.Triangles(sm).size() / 3);
         if (!worldSpace) ++stats.objectsDrawn;
       }
@@ -449,13 +453,13 @@ void Renderer::BuildView(Camera& camera, FrameData& out, bool full) {
     if (mesh.VertexCount() == 0 || mesh.SubMeshCount() == 0 || !onGpu(mesh)) continue;
     const Mat4& model = r->GetTransform().LocalToWorld();
     gather(mesh, model, TransformBounds(mesh.GetBounds(), model), r->castShadows,
-           [&](std::uint32_t sm) { return r->MaterialFor(sm); }, false, 0);
+           [&](std::uint32_t sm) { return r->MaterialFor(sm); }, false, 0, nullptr);
   }
   // Still objects merged by block: one world-space mesh each, drawn as a single instance.
   for (const StillBatches::Group& g : still.Groups()) {
     if (!g.mesh || !onGpu(*g.mesh)) continue;
     gather(*g.mesh, Mat4::Identity(), g.bounds, g.casts,
-           [&](std::uint32_t sm) { return g.materials[sm].get(); }, true, g.memberSubmeshes);
+           [&](std::uint32_t sm) { return g.materials[sm].get(); }, true, g.memberSubmeshes, &g.palettes);
   }
 
   // Sort and merge runs of equal (material, mesh, sub-mesh) into instanced batches.
@@ -463,7 +467,8 @@ void Renderer::BuildView(Camera& camera, FrameData& out, bool full) {
     const Scratch::Item* prev = nullptr;
     for (const Scratch::Item& it : list) {
       if (!prev || prev->mesh != it.mesh || prev->submesh != it.submesh || prev->material != it.material) {
-        batches.push_back({it.mesh, it.submesh, it.material, static_cast<std::uint32_t>(out.instances.size()), 0, it.still});
+        batches.push_back({it.mesh, it.submesh, it.material, static_cast<std::uint32_t>(out.instances.size()), 0, it.still,
+                           it.palette});
       }
       out.instances.push_back(s.models[it.model]);
       ++batches.back().instanceCount;
@@ -495,6 +500,27 @@ void Renderer::BuildView(Camera& camera, FrameData& out, bool full) {
   stats.batches = static_cast<int>(out.opaque.size() + out.transparent.size());
 
   BuildEffects();
+  FrameStats::Breakdown& kinds = stats.breakdown;
+  const Mesh* lastStill = nullptr;
+  for (const DrawBatch& b : out.opaque) {
+    if (!b.still) {
+      ++kinds.instanced;
+      continue;
+    }
+    ++kinds.stillBatches;
+    if (b.mesh != lastStill) ++kinds.stillGroups;
+    lastStill = b.mesh;
+  }
+  kinds.transparent = static_cast<int>(out.transparent.size());
+  kinds.effects = static_cast<int>(out.effects.size());
+  kinds.sky = out.drawSky && out.sky ? 1 : 0;
+  for (const OverlayBatch& b : overlay)
+    if (b.vertices.size() >= 3) ++kinds.overlay;
+  kinds.post = out.vignette.active ? 1 : 0;
+  if (out.shadows) {
+    kinds.shadowCasters = static_cast<int>(out.shadowCasters.size());
+    kinds.stillShadowCasters = static_cast<int>(out.stillShadowCasters.size());
+  }
 }
 
 void Renderer::DrawCameraTargets() {
