@@ -3,6 +3,7 @@
 // does only what a lit, shadowed picture needs (floor_backend.h). The game's figure is the level it settles on by itself (the
 // same stepping rule as in a window) and its whole frame: game update, physics, render and the
 // GL's work. The floor is the GL's work alone.
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -36,6 +37,7 @@ void BM_FrameAgainstFloor720p2t(benchmark::State& state) {
   bench::CityHarness game(BuildToon, std::make_unique<Renderer>(std::move(backend)), kSettleFrames);
   constexpr RenderQuality kLevels[] = {RenderQuality::Low, RenderQuality::Medium, RenderQuality::High};
   std::vector<double> at[3], floorMs;
+  std::vector<std::string> frameNotes[3];  // per frame: draw calls / shadow draw calls / camera targets
   for (auto _ : state) {
     for (RenderQuality q : kLevels) {
       game.renderer->SetQuality(q);
@@ -46,11 +48,23 @@ void BM_FrameAgainstFloor720p2t(benchmark::State& state) {
           game.engine.Tick(bench::kFrameSeconds);
           game.renderer->Finish();
         }));
+        const FrameStats& fs = game.renderer->LastFrameStats();
+        frameNotes[static_cast<int>(q)].push_back(std::to_string(fs.drawCalls) + "/" + std::to_string(fs.shadowDrawCalls) +
+                                                  "/" + std::to_string(fs.cameraTargets));
         floorMs.push_back(probe->drawFloor());
       }
       // The same game at every level, to look at.
       if (const char* dir = std::getenv("RUBBLE_BENCH_SHOTS"))
         game.renderer->Screenshot(std::string(dir) + "/city_720p_2t_" + std::string(QualityName(q)) + ".png");
+    }
+  }
+  // Every frame's time and draws, to tell a slow frame's cause (a map update, a shadow redraw).
+  if (std::getenv("RUBBLE_BENCH_FRAMES")) {
+    for (RenderQuality q : kLevels) {
+      const int l = static_cast<int>(q);
+      std::string line(QualityName(q));
+      for (std::size_t i = 0; i < at[l].size(); ++i) line += " " + std::to_string(at[l][i]).substr(0, 5) + "ms:" + frameNotes[l][i];
+      std::fprintf(stderr, "%s\n", line.c_str());
     }
   }
   RenderQuality chosen = RenderQuality::High;

@@ -83,7 +83,9 @@ float Shadow() {
   } else {
     lit = texture(uShadowMap, p);
   }
-  if (uMovingShadowOn == 1) lit = min(lit, texture(uMovingShadowMap, p));
+  // Where the still objects already cast full shadow, what moves cannot darken it more: a group
+  // of such pixels skips the second map.
+  if (uMovingShadowOn == 1 && lit > 0.0) lit = min(lit, texture(uMovingShadowMap, p));
   return mix(1.0, lit, uShadowStrength);
 }
 
