@@ -28,6 +28,7 @@ struct DrawBatch {
   /// Plain materials whose colours the sub-mesh's vertices pick by uv.x (material is the first);
   /// null for one material.
   const std::vector<std::shared_ptr<Material>>* palette = nullptr;
+  std::uint64_t mergedAt = 0;  ///< a merged mesh: the still version it was merged at
 };
 
 /// Camera-facing effect geometry (particles, trails, lines): plain triangles.
@@ -79,6 +80,7 @@ struct FrameData {
   std::vector<DrawBatch> shadowCasters;       ///< things that move (or may): drawn every time
   std::vector<DrawBatch> stillShadowCasters;  ///< merged still objects: may be kept between frames
   std::uint64_t stillVersion = 0;             ///< changes whenever the merged still objects do
+  std::uint64_t stillDissolves = 0;           ///< changes whenever a merged group is dissolved
   std::vector<EffectVertex> effectVertices;
   std::vector<EffectBatch> effects;
 

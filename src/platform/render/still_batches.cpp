@@ -73,6 +73,7 @@ void StillBatches::Dissolve(int index) {
   g.palettes.clear();
   ++g.stamp;
   ++version;
+  ++dissolves;
   freeSlots.push_back(index);
 }
 
@@ -259,7 +260,7 @@ void StillBatches::Merge(bool casts, const std::vector<MeshRenderer*>& members) 
   g.bounds = d.bounds;
   g.mesh = Mesh::Create(std::move(d));
   g.seen = g.members;
-  ++version;
+  g.mergedAt = ++version;
 }
 
 }  // namespace rubble

@@ -50,6 +50,7 @@ class StillBatches {
     int memberSubmeshes = 0;     ///< sub-mesh instances merged (for the frame statistics)
     std::uint32_t stamp = 1;     ///< bumped on every dissolve, so old members see they are out
     int seen = 0;                ///< members found unchanged this frame
+    std::uint64_t mergedAt = 0;  ///< Version() right after it was merged
   };
   /// What the batches remember of one renderer; lives in the renderer, never copied.
   struct Track {
@@ -75,6 +76,9 @@ class StillBatches {
   const std::vector<Group>& Groups() const { return groups; }
   /// Changes whenever a group is merged or dissolved.
   std::uint64_t Version() const { return version; }
+  /// Changes whenever a group is dissolved. While it stands, a picture of the groups drawn at
+  /// Version() v is brought up to date by drawing the groups merged after v over it.
+  std::uint64_t Dissolves() const { return dissolves; }
   /// Dissolves everything (a scene change, the option switched off).
   void Clear();
 
@@ -86,6 +90,7 @@ class StillBatches {
   std::vector<Group> groups;
   std::vector<int> freeSlots;
   std::uint64_t version = 0;
+  std::uint64_t dissolves = 0;
   std::uint64_t materialEdits = 0;  // Material::EditCount() when the palettes were last checked
 };
 
