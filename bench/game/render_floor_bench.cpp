@@ -26,15 +26,23 @@ constexpr int kSettleFrames = 120;
 
 void BuildToon(Engine& e) { BuildCity(e, ToonStyle()); }
 
-void BM_FrameAgainstFloor720p2t(benchmark::State& state) {
+// The game's renderer at 720p with the floor beside it; null (the benchmark skipped) without GL.
+std::unique_ptr<Renderer> GameWithFloor(benchmark::State& state, std::shared_ptr<bench::FloorProbe>& probe) {
   std::string error;
-  auto probe = std::make_shared<bench::FloorProbe>();
+  probe = std::make_shared<bench::FloorProbe>();
   auto backend = bench::CreateGameWithFloor(kWidth, kHeight, probe, error);
   if (!backend) {
     state.SkipWithError(("no offscreen OpenGL: " + error).c_str());
-    return;
+    return nullptr;
   }
-  bench::CityHarness game(BuildToon, std::make_unique<Renderer>(std::move(backend)), kSettleFrames);
+  return std::make_unique<Renderer>(std::move(backend));
+}
+
+void BM_FrameAgainstFloor720p2t(benchmark::State& state) {
+  std::shared_ptr<bench::FloorProbe> probe;
+  auto renderer = GameWithFloor(state, probe);
+  if (!renderer) return;
+  bench::CityHarness game(BuildToon, std::move(renderer), kSettleFrames);
   constexpr RenderQuality kLevels[] = {RenderQuality::Low, RenderQuality::Medium, RenderQuality::High};
   std::vector<double> at[3], floorMs;
   std::vector<std::string> frameNotes[3];  // per frame: draw calls / shadow draw calls / camera targets
@@ -96,6 +104,39 @@ void BM_FrameAgainstFloor720p2t(benchmark::State& state) {
   bench::Goal("render.draw_calls", st.drawCalls, "calls");
 }
 BENCHMARK(BM_FrameAgainstFloor720p2t)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The level's first seconds at the default level for two threads, while the still objects are
+// merged block by block: each merge changes the kept shadow map and the mini map's picture, which
+// made those frames the slowest ones. Every frame counts; the floor of each frame beside it.
+void BM_CityOpeningAgainstFloor720p2t(benchmark::State& state) {
+  std::shared_ptr<bench::FloorProbe> probe;
+  auto renderer = GameWithFloor(state, probe);
+  if (!renderer) return;
+  renderer->SetQuality(RenderQuality::Low);
+  bench::CityHarness game(BuildToon, std::move(renderer), 0);
+  std::vector<double> frames, floorMs;
+  int shadowDraws = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < kSettleFrames; ++i) {
+      frames.push_back(bench::MillisecondsOf([&] {
+        game.engine.Tick(bench::kFrameSeconds);
+        game.renderer->Finish();
+      }));
+      shadowDraws += game.renderer->LastFrameStats().shadowDrawCalls;
+      floorMs.push_back(probe->drawFloor());
+      if (std::getenv("RUBBLE_BENCH_FRAMES")) {
+        const FrameStats& fs = game.renderer->LastFrameStats();
+        std::fprintf(stderr, "%d:%.1fms:%d/%d/%d/%d ", i, frames.back(), fs.drawCalls, fs.shadowDrawCalls, fs.cameraTargets,
+                     fs.meshUploads);
+      }
+    }
+  }
+  state.counters["shadow_draw_calls"] = shadowDraws;
+  state.counters["floor_p99"] = bench::Percentile(floorMs, 0.99);
+  bench::Goal("render.opening_floor_720p_ms", bench::Median(floorMs), "ms");
+  bench::FrameGoals("city.gl_opening_720p_2t", frames);
+}
+BENCHMARK(BM_CityOpeningAgainstFloor720p2t)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace rubble
