@@ -3,6 +3,7 @@
 // does only what a lit, shadowed picture needs (floor_backend.h). The game's figure is the level it settles on by itself (the
 // same stepping rule as in a window) and its whole frame: game update, physics, render and the
 // GL's work. The floor is the GL's work alone.
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -25,17 +26,26 @@ constexpr int kSettleFrames = 120;
 
 void BuildToon(Engine& e) { BuildCity(e, ToonStyle()); }
 
-void BM_FrameAgainstFloor720p2t(benchmark::State& state) {
+// The game's renderer at 720p with the floor beside it; null (the benchmark skipped) without GL.
+std::unique_ptr<Renderer> GameWithFloor(benchmark::State& state, std::shared_ptr<bench::FloorProbe>& probe) {
   std::string error;
-  auto probe = std::make_shared<bench::FloorProbe>();
+  probe = std::make_shared<bench::FloorProbe>();
   auto backend = bench::CreateGameWithFloor(kWidth, kHeight, probe, error);
   if (!backend) {
     state.SkipWithError(("no offscreen OpenGL: " + error).c_str());
-    return;
+    return nullptr;
   }
-  bench::CityHarness game(BuildToon, std::make_unique<Renderer>(std::move(backend)), kSettleFrames);
+  return std::make_unique<Renderer>(std::move(backend));
+}
+
+void BM_FrameAgainstFloor720p2t(benchmark::State& state) {
+  std::shared_ptr<bench::FloorProbe> probe;
+  auto renderer = GameWithFloor(state, probe);
+  if (!renderer) return;
+  bench::CityHarness game(BuildToon, std::move(renderer), kSettleFrames);
   constexpr RenderQuality kLevels[] = {RenderQuality::Low, RenderQuality::Medium, RenderQuality::High};
   std::vector<double> at[3], floorMs;
+  std::vector<std::string> frameNotes[3];  // per frame: draw calls / shadow draw calls / camera targets
   for (auto _ : state) {
     for (RenderQuality q : kLevels) {
       game.renderer->SetQuality(q);
@@ -46,11 +56,23 @@ void BM_FrameAgainstFloor720p2t(benchmark::State& state) {
           game.engine.Tick(bench::kFrameSeconds);
           game.renderer->Finish();
         }));
+        const FrameStats& fs = game.renderer->LastFrameStats();
+        frameNotes[static_cast<int>(q)].push_back(std::to_string(fs.drawCalls) + "/" + std::to_string(fs.shadowDrawCalls) +
+                                                  "/" + std::to_string(fs.cameraTargets));
         floorMs.push_back(probe->drawFloor());
       }
       // The same game at every level, to look at.
       if (const char* dir = std::getenv("RUBBLE_BENCH_SHOTS"))
         game.renderer->Screenshot(std::string(dir) + "/city_720p_2t_" + std::string(QualityName(q)) + ".png");
+    }
+  }
+  // Every frame's time and draws, to tell a slow frame's cause (a map update, a shadow redraw).
+  if (std::getenv("RUBBLE_BENCH_FRAMES")) {
+    for (RenderQuality q : kLevels) {
+      const int l = static_cast<int>(q);
+      std::string line(QualityName(q));
+      for (std::size_t i = 0; i < at[l].size(); ++i) line += " " + std::to_string(at[l][i]).substr(0, 5) + "ms:" + frameNotes[l][i];
+      std::fprintf(stderr, "%s\n", line.c_str());
     }
   }
   RenderQuality chosen = RenderQuality::High;
@@ -64,6 +86,12 @@ void BM_FrameAgainstFloor720p2t(benchmark::State& state) {
   state.counters["draw_calls"] = st.drawCalls;
   state.counters["shadow_draw_calls"] = st.shadowDrawCalls;
   state.counters["triangles"] = static_cast<double>(st.triangles);
+  const FrameStats::Breakdown& k = st.breakdown;
+  for (const auto& [name, n] : {std::pair{"still_batches", k.stillBatches}, {"still_groups", k.stillGroups},
+                                {"instanced", k.instanced}, {"transparent", k.transparent}, {"effects", k.effects},
+                                {"sky", k.sky}, {"overlay", k.overlay}, {"post", k.post},
+                                {"shadow_casters", k.shadowCasters}, {"still_shadow_casters", k.stillShadowCasters}})
+    state.counters[std::string("dc_") + name] = n;
   probe->drawFloor();
   state.counters["floor_draw_calls"] = probe->stats.drawCalls;
   state.counters["floor_triangles"] = static_cast<double>(probe->stats.triangles);
@@ -76,6 +104,39 @@ void BM_FrameAgainstFloor720p2t(benchmark::State& state) {
   bench::Goal("render.draw_calls", st.drawCalls, "calls");
 }
 BENCHMARK(BM_FrameAgainstFloor720p2t)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The level's first seconds at the default level for two threads, while the still objects are
+// merged block by block: each merge changes the kept shadow map and the mini map's picture, which
+// made those frames the slowest ones. Every frame counts; the floor of each frame beside it.
+void BM_CityOpeningAgainstFloor720p2t(benchmark::State& state) {
+  std::shared_ptr<bench::FloorProbe> probe;
+  auto renderer = GameWithFloor(state, probe);
+  if (!renderer) return;
+  renderer->SetQuality(RenderQuality::Low);
+  bench::CityHarness game(BuildToon, std::move(renderer), 0);
+  std::vector<double> frames, floorMs;
+  int shadowDraws = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < kSettleFrames; ++i) {
+      frames.push_back(bench::MillisecondsOf([&] {
+        game.engine.Tick(bench::kFrameSeconds);
+        game.renderer->Finish();
+      }));
+      shadowDraws += game.renderer->LastFrameStats().shadowDrawCalls;
+      floorMs.push_back(probe->drawFloor());
+      if (std::getenv("RUBBLE_BENCH_FRAMES")) {
+        const FrameStats& fs = game.renderer->LastFrameStats();
+        std::fprintf(stderr, "%d:%.1fms:%d/%d/%d/%d ", i, frames.back(), fs.drawCalls, fs.shadowDrawCalls, fs.cameraTargets,
+                     fs.meshUploads);
+      }
+    }
+  }
+  state.counters["shadow_draw_calls"] = shadowDraws;
+  state.counters["floor_p99"] = bench::Percentile(floorMs, 0.99);
+  bench::Goal("render.opening_floor_720p_ms", bench::Median(floorMs), "ms");
+  bench::FrameGoals("city.gl_opening_720p_2t", frames);
+}
+BENCHMARK(BM_CityOpeningAgainstFloor720p2t)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace rubble

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/core/engine.h"
@@ -206,6 +207,75 @@ TEST_F(HeadlessCity, KeptShadowsOfStillObjectsAndTheShadowOfOneThatMoved) {
   img = Grab();
   EXPECT_LT(Luma(img.At(Pixel(after))), sunlit * 0.8f) << "merged again, the same shadow";
   EXPECT_GT(Luma(img.At(Pixel(before))), sunlit * 0.9f);
+}
+
+// Merged buildings of several colours share one palette draw: the picture is the one their own
+// draws make, and a colour changed on a merged building shows at once.
+TEST_F(HeadlessCity, MergedColoursLookAsUnmergedAndARepaintShowsAtOnce) {
+  engine.RunFrames(renderer->StillObjects().options.stillFrames + 2);
+  ASSERT_TRUE(renderer->StillObjects().Covers(*buildings[1]->GetComponent<MeshRenderer>()));
+  bool anyPalette = false;
+  for (const DrawBatch& b : renderer->LastFrame().opaque) anyPalette = anyPalette || b.palette;
+  ASSERT_TRUE(anyPalette) << "the two buildings of one block share a draw";
+  const Image merged = Grab();
+  renderer->mergeStillObjects = false;
+  engine.Tick();
+  const Image apart = Grab();
+  ASSERT_EQ(merged.px.size(), apart.px.size());
+  int differing = 0;
+  for (std::size_t i = 0; i < merged.px.size(); i += 4)
+    differing += std::memcmp(&merged.px[i], &apart.px[i], 3) != 0 ? 1 : 0;
+  EXPECT_LE(differing, 8) << "at most a few pixels on edges where two colours meet";
+
+  renderer->mergeStillObjects = true;
+  engine.RunFrames(renderer->StillObjects().options.stillFrames + 2);
+  ASSERT_TRUE(renderer->StillObjects().Covers(*buildings[1]->GetComponent<MeshRenderer>()));
+  buildings[1]->GetComponent<MeshRenderer>()->SharedMaterial()->SetColor(Color(0.9f, 0.9f, 0.1f));
+  engine.Tick();
+  const Color repainted = Grab().At(Pixel({0, 10, 9}));
+  EXPECT_GT(repainted.g, repainted.b + 0.2f) << "the blue building, yellow now";
+}
+
+// A block merged after the others is drawn over the kept shadow map and map picture alone, and
+// the result is the picture a full redraw makes.
+TEST_F(HeadlessCity, ABlockMergedLaterIsDrawnOverTheKeptShadowAndMapAsAFullRedrawWould) {
+  ShowMapInTheCorner();
+  mapCamera->targetInterval = 1;
+  const int still = renderer->StillObjects().options.stillFrames;
+  // The first building (a block of its own) keeps moving a little while the others merge.
+  for (int i = 0; i < still + 4; ++i) {
+    buildings[0]->GetTransform().SetPosition({-14, 6 + 0.001f * static_cast<float>(i % 2), 6});
+    engine.Tick();
+  }
+  MeshRenderer* late = buildings[0]->GetComponent<MeshRenderer>();
+  ASSERT_TRUE(renderer->StillObjects().Covers(*buildings[1]->GetComponent<MeshRenderer>()));
+  ASSERT_FALSE(renderer->StillObjects().Covers(*late));
+  int stillCasters = 0;
+  for (int i = 0; i < still + 4 && !renderer->StillObjects().Covers(*late); ++i) {
+    engine.Tick();
+    stillCasters = static_cast<int>(renderer->LastFrame().stillShadowCasters.size());
+  }
+  ASSERT_TRUE(renderer->StillObjects().Covers(*late));
+  ASSERT_EQ(stillCasters, 2);
+  EXPECT_EQ(renderer->LastFrameStats().shadowDrawCalls, 1 + static_cast<int>(renderer->LastFrame().shadowCasters.size()))
+      << "of the still ones only the new block's shadow is drawn";
+  engine.Tick();
+  const Image kept = Grab();
+
+  // A turn of the sun and back redraws the whole shadow map; a material edit the whole map picture.
+  const Quat sunTurn = sun->GetTransform().Rotation();
+  sun->GetTransform().SetRotation(Quat::Euler(41, 120, 0));
+  engine.Tick();
+  sun->GetTransform().SetRotation(sunTurn);
+  buildings[2]->GetComponent<MeshRenderer>()->SharedMaterial()->SetColor(Color(0.9f, 0.8f, 0.45f));
+  engine.Tick();
+  const Image redrawn = Grab();
+  ASSERT_EQ(kept.px.size(), redrawn.px.size());
+  int differing = 0;
+  for (std::size_t i = 0; i < kept.px.size(); i += 4) differing += std::memcmp(&kept.px[i], &redrawn.px[i], 3) != 0 ? 1 : 0;
+  EXPECT_LE(differing, 8);
+  EXPECT_LT(Luma(kept.At(Pixel(ShadowOf(0, 6)))), Luma(kept.At(Pixel({-28, 0, -16}))) * 0.8f) << "the late block casts";
+  EXPECT_GT(OnMap(kept, -14, 6).r, OnMap(kept, -14, 6).b + 0.2f) << "and shows on the map";
 }
 
 TEST_F(HeadlessCity, TopDownCameraDrawsIntoATextureThatTheOverlayShows) {

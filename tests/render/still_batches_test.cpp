@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
@@ -159,6 +162,53 @@ TEST_F(StillFixture, SwitchedOffDestroyedOrRepaintedMembersAreNeverDrawnFromTheO
   for (const DrawBatch& b : renderer->LastFrame().opaque) redDrawn += b.material == red.get() ? static_cast<int>(b.instanceCount) : 0;
   EXPECT_EQ(redDrawn, 1) << "the new material shows at once";
   EXPECT_EQ(renderer->LastFrameStats().objectsDrawn, 18);
+}
+
+// Plain colours of one shader share a palette draw (each vertex names its colour); a textured
+// material keeps a sub-mesh of its own, and a palette colour that takes a texture leaves it.
+TEST_F(StillFixture, PlainColoursOfABlockAreOneDrawAndATexturedOneLeavesThePalette) {
+  std::vector<std::shared_ptr<Material>> colours;
+  for (int i = 0; i < 3; ++i) colours.push_back(Material::Create(ShaderKind::Lit, "Colour" + std::to_string(i)));
+  auto textured = Material::Create(ShaderKind::Lit, "Brick");
+  textured->SetMainTexture(renderer->CreateTexture(1, 1, std::vector<std::uint8_t>(4, 200).data()));
+  auto unlit = Material::Create(ShaderKind::Unlit, "Glow");
+  for (int i = 0; i < 12; ++i) Piece({static_cast<float>(i) + 1, 0, 1}, colours[static_cast<std::size_t>(i % 3)]);
+  Piece({1, 2, 1}, textured);
+  Piece({2, 2, 1}, unlit);
+  engine.RunFrames(Options().stillFrames + 2);
+  ASSERT_EQ(MergedCount(), 14);
+  // The palette draw and how many draws of single materials there are.
+  auto batches = [&] {
+    std::pair<const DrawBatch*, int> out{nullptr, 0};
+    for (const DrawBatch& b : renderer->LastFrame().opaque) {
+      if (b.palette) out.first = &b;
+      else ++out.second;
+    }
+    return out;
+  };
+  auto [palette, others] = batches();
+  ASSERT_NE(palette, nullptr);
+  ASSERT_EQ(palette->palette->size(), 3u);
+  EXPECT_EQ(others, 2) << "the textured and the unlit material draw on their own";
+  EXPECT_EQ(renderer->LastFrame().opaque.size(), 3u);
+  // Every vertex of the palette sub-mesh names the colour its object was painted with.
+  const Mesh& merged = *palette->mesh;
+  for (std::uint32_t i : merged.Triangles(palette->submesh)) {
+    const float slot = merged.Uvs()[i].x;
+    ASSERT_TRUE(slot == 0 || slot == 1 || slot == 2) << slot;
+  }
+  EXPECT_EQ(renderer->LastFrameStats().triangles, 14 * kCubeTriangles);
+
+  colours[1]->SetMainTexture(textured->MainTexture());
+  engine.Tick();
+  EXPECT_EQ(MergedCount(), 0) << "the block is drawn as instances until it merges again";
+  EXPECT_EQ(renderer->LastFrameStats().objectsDrawn, 14);
+  engine.RunFrames(2);
+  ASSERT_EQ(MergedCount(), 14);
+  std::tie(palette, others) = batches();
+  ASSERT_NE(palette, nullptr);
+  EXPECT_EQ(palette->palette->size(), 2u);
+  EXPECT_EQ(others, 3) << "two textured materials and the unlit one";
 }
 
 TEST_F(StillFixture, SomeObjectsAreNeverMerged) {

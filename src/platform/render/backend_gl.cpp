@@ -15,6 +15,7 @@
 #include "platform/render/gl_context.h"
 #include "platform/render/render_backend.h"
 #include "platform/render/shaders_gl.h"
+#include "platform/render/still_batches.h"
 
 namespace rubble {
 namespace {
@@ -122,6 +123,7 @@ class GlBackend final : public RenderBackend {
     }
     if (!mesh.Build(shaders::kMeshVs, shaders::kMeshFs, "mesh", error) ||
         !meshPlain.Build(shaders::kMeshVs, shaders::kMeshFs, "mesh (untextured)", error, "#define NO_MAIN_TEXTURE\n") ||
+        !meshPalette.Build(shaders::kMeshVs, shaders::kMeshFs, "mesh (palette)", error, kPaletteDefines.c_str()) ||
         !depth.Build(shaders::kDepthVs, shaders::kDepthFs, "depth", error) ||
         !sky.Build(shaders::kSkyVs, shaders::kSkyFs, "sky", error) ||
         !effect.Build(shaders::kEffectVs, shaders::kEffectFs, "effect", error) ||
@@ -499,24 +501,31 @@ class GlBackend final : public RenderBackend {
   }
   void MeshFrameUniforms(const FrameData& f);
   void MeshMaterialUniforms(const Material& m);
+  void MeshPaletteUniforms(const std::vector<std::shared_ptr<Material>>& palette);
   void UploadInstances(const FrameData& f);
   /// Depth of casters into a cleared shadow framebuffer of size texels.
+  /// mergedAfter > 0: only casters merged after that still version, over what the map holds.
   void DrawShadowCasters(GLuint fbo, int size, const std::vector<rubble::DrawBatch>& casters, const FrameData& f,
-                         FrameStats& stats);
+                         FrameStats& stats, std::uint64_t mergedAfter = 0);
   int MovingShadowSize() const { return std::max(shadowSize / 2, 256); }
   /// direct: the scene pass drew straight into the output (nothing to copy).
   void PostAndOverlay(const FrameData& f, FrameStats& stats, bool direct);
   /// What a scene pass draws: everything; the merged still objects and the sky on a cleared
-  /// target; or the rest over what is there.
-  enum class ScenePart { All, Still, Moving };
+  /// target; the still groups merged after a version over a picture of the earlier ones; or the
+  /// rest over what is there.
+  enum class ScenePart { All, Still, StillMerged, Moving };
   /// Clear, opaque meshes, sky, transparent meshes and effects into target t (or a part of it).
-  void ScenePass(const FrameData& f, FrameStats& stats, const Target& target, ScenePart part = ScenePart::All);
+  void ScenePass(const FrameData& f, FrameStats& stats, const Target& target, ScenePart part = ScenePart::All,
+                 std::uint64_t mergedAfter = 0);
 
   std::unique_ptr<GlContext> ctx;
   int offW, offH;
   int shadowSize;
   // Meshes: materials with a main texture, and the rest (no texture lookup per pixel).
-  Program mesh, meshPlain, depth, sky, effect, vignette, overlay;
+  // Merged still objects of plain materials draw with meshPalette (a colour per vertex).
+  Program mesh, meshPlain, meshPalette, depth, sky, effect, vignette, overlay;
+  const std::string kPaletteDefines =
+      "#define PALETTE\n#define PALETTE_SIZE " + std::to_string(StillBatches::kPaletteColors) + "\n";
   Program* meshInUse = nullptr;  // the mesh program last made current by MeshMaterialUniforms
   Target scene, final;
   std::unordered_map<TextureHandle, Target> renderTargets;
@@ -525,6 +534,7 @@ class GlBackend final : public RenderBackend {
   struct StillPicture {
     Target target;
     std::uint64_t key = 0;
+    std::uint64_t stillVersion = 0;  // the merged groups it shows: those merged up to this version
     bool valid = false;
   };
   std::unordered_map<TextureHandle, StillPicture> stillPictures;
@@ -544,13 +554,13 @@ class GlBackend final : public RenderBackend {
   GLuint stillShadowFbo = 0, stillShadowTex = 0, movingShadowFbo = 0, movingShadowTex = 0;
   bool movingShadowOn = false;
   Mat4 stillShadowDrawnWith;
-  std::uint64_t stillVersion = 0;
+  std::uint64_t stillVersion = 0, stillDissolves = 0;
   bool stillShadowValid = false;
 };
 
 void GlBackend::MeshFrameUniforms(const FrameData& f) {
   // Both variants take the frame's uniforms; the material picks which one draws.
-  for (Program* program : {&mesh, &meshPlain}) {
+  for (Program* program : {&mesh, &meshPlain, &meshPalette}) {
     Program& p = *program;
     glUseProgram(p.id);
     glUniformMatrix4fv(p.U("uViewProj"), 1, GL_FALSE, f.viewProjection.m);
@@ -608,6 +618,25 @@ void GlBackend::MeshMaterialUniforms(const Material& m) {
   }
 }
 
+void GlBackend::MeshPaletteUniforms(const std::vector<std::shared_ptr<Material>>& palette) {
+  Program& p = meshPalette;
+  if (meshInUse != &p) {
+    glUseProgram(p.id);
+    meshInUse = &p;
+  }
+  float colors[StillBatches::kPaletteColors * 4] = {};
+  const std::size_t n = std::min<std::size_t>(palette.size(), StillBatches::kPaletteColors);
+  for (std::size_t i = 0; i < n; ++i) {
+    const Color c = palette[i]->GetColor();
+    const float rgba[] = {c.r, c.g, c.b, c.a};
+    std::memcpy(colors + i * 4, rgba, sizeof rgba);
+  }
+  glUniform4fv(p.U("uPalette"), static_cast<GLsizei>(n), colors);
+  glUniform1i(p.U("uLit"), palette.front()->Shader() == ShaderKind::Lit ? 1 : 0);
+  SetVec3(p.U("uEmission"), {});
+  glUniform1i(p.U("uCutPlaneOn"), 0);
+}
+
 void GlBackend::UploadInstances(const FrameData& f) {
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(f.instances.size() * sizeof(Mat4)), f.instances.data(),
@@ -640,10 +669,17 @@ void GlBackend::Draw(const FrameData& f, FrameStats& stats) {
       // The merged still objects have a map of their own, redrawn only when they or the light
       // box change; what moves goes into a smaller map of its own, and the scene takes the
       // darker of the two.
-      if (!stillShadowValid || stillVersion != f.stillVersion ||
-          std::memcmp(stillShadowDrawnWith.m, f.shadowViewProjection.m, sizeof stillShadowDrawnWith.m) != 0) {
+      const bool sameBox = stillShadowValid && stillDissolves == f.stillDissolves &&
+                           std::memcmp(stillShadowDrawnWith.m, f.shadowViewProjection.m, sizeof stillShadowDrawnWith.m) == 0;
+      if (sameBox && stillVersion != f.stillVersion) {
+        // Only groups were merged: their shadows go over the kept map (depth keeps the nearest
+        // either way), instead of every still caster again.
+        DrawShadowCasters(stillShadowFbo, shadowSize, f.stillShadowCasters, f, stats, stillVersion);
+        stillVersion = f.stillVersion;
+      } else if (!sameBox) {
         DrawShadowCasters(stillShadowFbo, shadowSize, f.stillShadowCasters, f, stats);
         stillShadowValid = true;
+        stillDissolves = f.stillDissolves;
         stillVersion = f.stillVersion;
         stillShadowDrawnWith = f.shadowViewProjection;
       }
@@ -660,11 +696,11 @@ void GlBackend::Draw(const FrameData& f, FrameStats& stats) {
 }
 
 void GlBackend::DrawShadowCasters(GLuint fbo, int size, const std::vector<rubble::DrawBatch>& casters, const FrameData& f,
-                                  FrameStats& stats) {
+                                  FrameStats& stats, std::uint64_t mergedAfter) {
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
   glViewport(0, 0, size, size);
   glDepthMask(GL_TRUE);
-  glClear(GL_DEPTH_BUFFER_BIT);
+  if (mergedAfter == 0) glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   // Only faces toward the sun: a closed mesh's far side never ends up in the map anyway.
@@ -675,6 +711,7 @@ void GlBackend::DrawShadowCasters(GLuint fbo, int size, const std::vector<rubble
   glUseProgram(depth.id);
   glUniformMatrix4fv(depth.U("uShadowViewProj"), 1, GL_FALSE, f.shadowViewProjection.m);
   for (const auto& b : casters) {
+    if (mergedAfter > 0 && b.mergedAt <= mergedAfter) continue;
     if (DrawBatch(b)) {
       ++stats.drawCalls;
       ++stats.shadowDrawCalls;
@@ -695,7 +732,8 @@ void GlBackend::DrawToTarget(TextureHandle handle, const FrameData& f, FrameStat
   } else {
     // Everything the still picture depends on.
     const std::uint64_t edits = Material::EditCount();
-    std::uint64_t key = Fnv1a(&f.stillVersion, sizeof f.stillVersion);
+    // Merges alone leave the key: the groups merged since are drawn over the kept picture.
+    std::uint64_t key = Fnv1a(&f.stillDissolves, sizeof f.stillDissolves);
     key = Fnv1a(&edits, sizeof edits, key);
     key = Fnv1a(f.viewProjection.m, sizeof f.viewProjection.m, key);
     const float look[] = {f.clearColor.r, f.clearColor.g, f.clearColor.b, f.ambient.r, f.ambient.g, f.ambient.b,
@@ -711,6 +749,10 @@ void GlBackend::DrawToTarget(TextureHandle handle, const FrameData& f, FrameStat
       ScenePass(f, stats, picture.target, ScenePart::Still);
       picture.key = key;
       picture.valid = true;
+      picture.stillVersion = f.stillVersion;
+    } else if (picture.stillVersion != f.stillVersion) {
+      ScenePass(f, stats, picture.target, ScenePart::StillMerged, picture.stillVersion);
+      picture.stillVersion = f.stillVersion;
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, picture.target.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.fbo);
@@ -722,11 +764,12 @@ void GlBackend::DrawToTarget(TextureHandle handle, const FrameData& f, FrameStat
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void GlBackend::ScenePass(const FrameData& f, FrameStats& stats, const Target& target, ScenePart part) {
+void GlBackend::ScenePass(const FrameData& f, FrameStats& stats, const Target& target, ScenePart part,
+                          std::uint64_t mergedAfter) {
   glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
   glViewport(0, 0, target.w, target.h);
   glDepthMask(GL_TRUE);
-  if (part != ScenePart::Moving) {
+  if (part == ScenePart::All || part == ScenePart::Still) {
     glClearColor(f.clearColor.r, f.clearColor.g, f.clearColor.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
@@ -739,11 +782,18 @@ void GlBackend::ScenePass(const FrameData& f, FrameStats& stats, const Target& t
     const Material* last = nullptr;
     for (const auto& b : f.opaque) {
       if ((part == ScenePart::Still && !b.still) || (part == ScenePart::Moving && b.still)) continue;
-      if (b.material != last) MeshMaterialUniforms(*b.material);
-      last = b.material;
+      if (part == ScenePart::StillMerged && (!b.still || b.mergedAt <= mergedAfter)) continue;
+      if (b.palette) {
+        MeshPaletteUniforms(*b.palette);
+        last = nullptr;
+      } else {
+        if (b.material != last) MeshMaterialUniforms(*b.material);
+        last = b.material;
+      }
       if (DrawBatch(b)) ++stats.drawCalls;
     }
-    if (part != ScenePart::Moving && f.drawSky && f.sky) {
+    // The sky fills what no geometry covers (it writes no depth, so later geometry covers it).
+    if ((part == ScenePart::All || part == ScenePart::Still) && f.drawSky && f.sky) {
       glDepthMask(GL_FALSE);
       glDisable(GL_CULL_FACE);
       glUseProgram(sky.id);
@@ -765,7 +815,7 @@ void GlBackend::ScenePass(const FrameData& f, FrameStats& stats, const Target& t
       glDrawArrays(GL_TRIANGLES, 0, 3);
       ++stats.drawCalls;
     }
-    if (part == ScenePart::Still) {
+    if (part == ScenePart::Still || part == ScenePart::StillMerged) {
       glDepthMask(GL_TRUE);
       return;
     }

@@ -2,6 +2,7 @@
 // One frame as the renderer hands it to a backend: sorted, batched draw lists and the lighting
 // state, with no GPU types. Internal to the renderer and its backends.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/math/color.h"
@@ -24,6 +25,10 @@ struct DrawBatch {
   std::uint32_t firstInstance = 0;     ///< into FrameData::instances
   std::uint32_t instanceCount = 0;
   bool still = false;  ///< a merged mesh of still objects (in world space, one instance)
+  /// Plain materials whose colours the sub-mesh's vertices pick by uv.x (material is the first);
+  /// null for one material.
+  const std::vector<std::shared_ptr<Material>>* palette = nullptr;
+  std::uint64_t mergedAt = 0;  ///< a merged mesh: the still version it was merged at
 };
 
 /// Camera-facing effect geometry (particles, trails, lines): plain triangles.
@@ -75,6 +80,7 @@ struct FrameData {
   std::vector<DrawBatch> shadowCasters;       ///< things that move (or may): drawn every time
   std::vector<DrawBatch> stillShadowCasters;  ///< merged still objects: may be kept between frames
   std::uint64_t stillVersion = 0;             ///< changes whenever the merged still objects do
+  std::uint64_t stillDissolves = 0;           ///< changes whenever a merged group is dissolved
   std::vector<EffectVertex> effectVertices;
   std::vector<EffectBatch> effects;
 
@@ -97,6 +103,20 @@ struct FrameStats {
   int overlayBatches = 0;
   int cameraTargets = 0;   ///< camera views drawn into render textures
   long long triangles = 0;
+  /// The screen's draws by kind (before the backend issues them; a kept shadow map issues none of
+  /// its casters): what a frame's draw calls are spent on.
+  struct Breakdown {
+    int stillBatches = 0;      ///< merged still objects: one per block and material
+    int stillGroups = 0;       ///< blocks those come from
+    int instanced = 0;         ///< opaque instanced batches of objects that move (or may)
+    int transparent = 0;
+    int effects = 0;           ///< particles, trails and lines, one per material
+    int sky = 0;
+    int overlay = 0;           ///< UI batches
+    int post = 0;              ///< full-screen passes after the scene (vignette)
+    int shadowCasters = 0;     ///< moving casters
+    int stillShadowCasters = 0;
+  } breakdown;
 };
 
 /// The draw calls a backend issues for a frame (the null backend reports this count).

@@ -91,6 +91,8 @@ struct Renderer::Scratch {
     const Material* material;
     float depth;  // view depth, for transparent order
     bool still = false;
+    const std::vector<std::shared_ptr<Material>>* palette = nullptr;
+    std::uint64_t mergedAt = 0;
   };
   std::vector<Mat4> models;
   std::vector<Item> opaque, transparent, shadow, stillShadow;
@@ -297,6 +299,7 @@ void Renderer::BuildView(Camera& camera, FrameData& out, bool full) {
   const RenderSettings& rs = RenderSettings::Current();
   out.hasCamera = true;
   out.stillVersion = still.Version();
+  out.stillDissolves = still.Dissolves();
   out.view = cam->WorldToCameraMatrix();
   out.projection = cam->ProjectionMatrix();
   out.viewProjection = out.projection * out.view;
@@ -412,7 +415,8 @@ void Renderer::BuildView(Camera& camera, FrameData& out, bool full) {
   // sub-meshes. An instance counts one object per sub-mesh drawn; a merged mesh (worldSpace)
   // counts the mergedObjects it stands for.
   auto gather = [&](const Mesh& mesh, const Mat4& model, const Bounds& wb, bool castShadows,
-                    auto&& materialFor, bool worldSpace, int mergedObjects) {
+                    auto&& materialFor, bool worldSpace, int mergedObjects,
+                    const std::vector<std::vector<std::shared_ptr<Material>>>* palettes, std::uint64_t mergedAt) {
     const bool visible = BoxInside(camPlanes, 6, wb);
     // The near plane of the light box is left open: everything toward the sun may cast.
     const bool casts = out.shadows && castShadows && BoxInside(shadowPlanes, 4, wb);
@@ -429,7 +433,9 @@ void Renderer::BuildView(Camera& camera, FrameData& out, bool full) {
       if (!m || m->Shader() == ShaderKind::Sky) continue;
       const bool transparent = IsTransparent(m->Shader());
       if (visible) {
-        (transparent ? s.transparent : s.opaque).push_back({m->Id(), mesh.Id(), sm, modelIndex, &mesh, m, depth, worldSpace});
+        const auto* palette = palettes && sm < palettes->size() && !(*palettes)[sm].empty() ? &(*palettes)[sm] : nullptr;
+        (transparent ? s.transparent : s.opaque)
+            .push_back({m->Id(), mesh.Id(), sm, modelIndex, &mesh, m, depth, worldSpace, palette, mergedAt});
         stats.triangles += static_cast<long long>(mesh.Triangles(sm).size() / 3);
         if (!worldSpace) ++stats.objectsDrawn;
       }
@@ -437,7 +443,7 @@ void Renderer::BuildView(Camera& camera, FrameData& out, bool full) {
       if (casts && !transparent && !worldSpace) s.shadow.push_back({0, mesh.Id(), sm, modelIndex, &mesh, nullptr, 0});
     }
     if (casts && worldSpace)
-      s.stillShadow.push_back({0, mesh.Id(), DrawBatch::kAllSubMeshes, modelIndex, &mesh, nullptr, 0, true});
+      s.stillShadow.push_back({0, mesh.Id(), DrawBatch::kAllSubMeshes, modelIndex, &mesh, nullptr, 0, true, nullptr, mergedAt});
     if (visible && worldSpace) stats.objectsDrawn += mergedObjects;
     if (!visible) ++stats.objectsCulled;
   };
@@ -449,13 +455,13 @@ void Renderer::BuildView(Camera& camera, FrameData& out, bool full) {
     if (mesh.VertexCount() == 0 || mesh.SubMeshCount() == 0 || !onGpu(mesh)) continue;
     const Mat4& model = r->GetTransform().LocalToWorld();
     gather(mesh, model, TransformBounds(mesh.GetBounds(), model), r->castShadows,
-           [&](std::uint32_t sm) { return r->MaterialFor(sm); }, false, 0);
+           [&](std::uint32_t sm) { return r->MaterialFor(sm); }, false, 0, nullptr, 0);
   }
   // Still objects merged by block: one world-space mesh each, drawn as a single instance.
   for (const StillBatches::Group& g : still.Groups()) {
     if (!g.mesh || !onGpu(*g.mesh)) continue;
     gather(*g.mesh, Mat4::Identity(), g.bounds, g.casts,
-           [&](std::uint32_t sm) { return g.materials[sm].get(); }, true, g.memberSubmeshes);
+           [&](std::uint32_t sm) { return g.materials[sm].get(); }, true, g.memberSubmeshes, &g.palettes, g.mergedAt);
   }
 
   // Sort and merge runs of equal (material, mesh, sub-mesh) into instanced batches.
@@ -463,7 +469,8 @@ void Renderer::BuildView(Camera& camera, FrameData& out, bool full) {
     const Scratch::Item* prev = nullptr;
     for (const Scratch::Item& it : list) {
       if (!prev || prev->mesh != it.mesh || prev->submesh != it.submesh || prev->material != it.material) {
-        batches.push_back({it.mesh, it.submesh, it.material, static_cast<std::uint32_t>(out.instances.size()), 0, it.still});
+        batches.push_back({it.mesh, it.submesh, it.material, static_cast<std::uint32_t>(out.instances.size()), 0, it.still,
+                           it.palette, it.mergedAt});
       }
       out.instances.push_back(s.models[it.model]);
       ++batches.back().instanceCount;
@@ -495,6 +502,27 @@ void Renderer::BuildView(Camera& camera, FrameData& out, bool full) {
   stats.batches = static_cast<int>(out.opaque.size() + out.transparent.size());
 
   BuildEffects();
+  FrameStats::Breakdown& kinds = stats.breakdown;
+  const Mesh* lastStill = nullptr;
+  for (const DrawBatch& b : out.opaque) {
+    if (!b.still) {
+      ++kinds.instanced;
+      continue;
+    }
+    ++kinds.stillBatches;
+    if (b.mesh != lastStill) ++kinds.stillGroups;
+    lastStill = b.mesh;
+  }
+  kinds.transparent = static_cast<int>(out.transparent.size());
+  kinds.effects = static_cast<int>(out.effects.size());
+  kinds.sky = out.drawSky && out.sky ? 1 : 0;
+  for (const OverlayBatch& b : overlay)
+    if (b.vertices.size() >= 3) ++kinds.overlay;
+  kinds.post = out.vignette.active ? 1 : 0;
+  if (out.shadows) {
+    kinds.shadowCasters = static_cast<int>(out.shadowCasters.size());
+    kinds.stillShadowCasters = static_cast<int>(out.stillShadowCasters.size());
+  }
 }
 
 void Renderer::DrawCameraTargets() {

@@ -15,7 +15,15 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vShadow;
+#ifdef PALETTE
+// Merged plain materials: each vertex names its colour by uv.x.
+uniform vec4 uPalette[PALETTE_SIZE];
+flat out vec4 vBase;
+#endif
 void main() {
+#ifdef PALETTE
+  vBase = uPalette[int(aUv.x + 0.5)];
+#endif
   vec4 world = aModel * vec4(aPos, 1.0);
   // Inverse-transpose of a rotation-and-scale matrix: each column divided by its squared length.
   mat3 m = mat3(aModel);
@@ -35,6 +43,9 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vShadow;
+#ifdef PALETTE
+flat in vec4 vBase;
+#endif
 uniform vec4 uColor;
 uniform sampler2D uMainTex;
 uniform int uLit;
@@ -72,12 +83,16 @@ float Shadow() {
   } else {
     lit = texture(uShadowMap, p);
   }
-  if (uMovingShadowOn == 1) lit = min(lit, texture(uMovingShadowMap, p));
+  // Where the still objects already cast full shadow, what moves cannot darken it more: a group
+  // of such pixels skips the second map.
+  if (uMovingShadowOn == 1 && lit > 0.0) lit = min(lit, texture(uMovingShadowMap, p));
   return mix(1.0, lit, uShadowStrength);
 }
 
 void main() {
-#ifdef NO_MAIN_TEXTURE
+#if defined(PALETTE)
+  vec4 base = vBase;
+#elif defined(NO_MAIN_TEXTURE)
   vec4 base = uColor;  // untextured materials: white texture, no lookup
 #else
   vec4 base = uColor * texture(uMainTex, vUv);

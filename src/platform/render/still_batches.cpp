@@ -46,6 +46,11 @@ bool Mergeable(const MeshRenderer& r, const Mesh& mesh, const Bounds& world, flo
 
 }  // namespace
 
+bool StillBatches::Paletted(const Material& m) {
+  return (m.Shader() == ShaderKind::Lit || m.Shader() == ShaderKind::Unlit) && m.MainTexture() == 0 &&
+         !m.IsKeywordEnabled("_EMISSION") && m.Name().rfind("HighlightSlice", 0) != 0;
+}
+
 std::int64_t StillBatches::CellOf(const Bounds& world) const {
   const Vec3 c = world.center;
   const auto cx = static_cast<std::int64_t>(std::floor(c.x / options.cellSize));
@@ -65,8 +70,10 @@ void StillBatches::Dissolve(int index) {
   if (!g.mesh) return;
   g.mesh.reset();
   g.materials.clear();
+  g.palettes.clear();
   ++g.stamp;
   ++version;
+  ++dissolves;
   freeSlots.push_back(index);
 }
 
@@ -112,6 +119,18 @@ void StillBatches::Update(const std::vector<MeshRenderer*>& renderers) {
   // A member switched off or destroyed is simply missing from the list.
   for (std::size_t i = 0; i < groups.size(); ++i)
     if (groups[i].mesh && groups[i].seen != groups[i].members) Dissolve(static_cast<int>(i));
+  // A palette draws colours only: a member material that took a texture, emission or another
+  // shader needs its own sub-mesh again.
+  if (const std::uint64_t edits = Material::EditCount(); edits != materialEdits) {
+    materialEdits = edits;
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+      const Group& g = groups[i];
+      bool stale = false;
+      for (const auto& palette : g.palettes)
+        for (const auto& m : palette) stale = stale || !Paletted(*m) || m->Shader() != palette.front()->Shader();
+      if (stale) Dissolve(static_cast<int>(i));
+    }
+  }
   if (!due) return;
 
   // The first blocks (by key) with still objects that are not merged yet, then every still
@@ -151,16 +170,20 @@ void StillBatches::Merge(bool casts, const std::vector<MeshRenderer*>& members) 
   g.memberSubmeshes = 0;
   g.seen = 0;
   g.materials.clear();
+  g.palettes.clear();
 
-  // Each material's vertices are kept together, so a draw of one sub-mesh transforms only its
+  // Each sub-mesh's vertices are kept together, so a draw of one sub-mesh transforms only its
   // own vertices (a software GL shades the whole index range a draw touches).
   struct Slot {
     std::vector<Vec3> positions, normals;
     std::vector<Vec2> uvs;
     std::vector<std::uint32_t> indices;
+    std::vector<std::shared_ptr<Material>> palette;  // empty: one material of its own
   };
   std::vector<Slot> slots;
-  std::map<const Material*, std::size_t> slotOf;
+  // A material's slot and its place in that slot's palette (0 outside palettes).
+  std::map<const Material*, std::pair<std::size_t, float>> slotOf;
+  std::map<ShaderKind, std::size_t> openPalette;  // the palette slot still taking colours, by shader
   std::vector<std::int64_t> remap;
   for (MeshRenderer* r : members) {
     const Mesh& mesh = *r->Filter()->SharedMesh();
@@ -180,12 +203,27 @@ void StillBatches::Merge(bool casts, const std::vector<MeshRenderer*>& members) 
       if (tris.empty()) continue;
       const std::shared_ptr<Material>& mat = shared[std::min(sm, shared.size() - 1)];
       if (!mat || mat->Shader() == ShaderKind::Sky) continue;
-      auto [it, added] = slotOf.emplace(mat.get(), slots.size());
-      if (added) {
-        slots.emplace_back();
-        g.materials.push_back(mat);
+      auto it = slotOf.find(mat.get());
+      if (it == slotOf.end()) {
+        if (!Paletted(*mat)) {
+          it = slotOf.emplace(mat.get(), std::pair{slots.size(), 0.0f}).first;
+          slots.emplace_back();
+          g.materials.push_back(mat);
+        } else {
+          auto open = openPalette.find(mat->Shader());
+          if (open == openPalette.end() || slots[open->second].palette.size() >= kPaletteColors) {
+            open = openPalette.insert_or_assign(mat->Shader(), slots.size()).first;
+            slots.emplace_back();
+            g.materials.push_back(mat);
+          }
+          Slot& palette = slots[open->second];
+          it = slotOf.emplace(mat.get(), std::pair{open->second, static_cast<float>(palette.palette.size())}).first;
+          palette.palette.push_back(mat);
+        }
       }
-      Slot& slot = slots[it->second];
+      Slot& slot = slots[it->second.first];
+      const bool paletted = !slot.palette.empty();
+      const Vec2 paletteUv{it->second.second, 0.0f};
       remap.assign(src.positions.size(), -1);
       for (std::uint32_t i : tris) {
         if (remap[i] < 0) {
@@ -194,7 +232,7 @@ void StillBatches::Merge(bool casts, const std::vector<MeshRenderer*>& members) 
           const Vec3 n = src.normals[i];
           const Vec3 wn = col[0] * n.x + col[1] * n.y + col[2] * n.z;
           slot.normals.push_back(wn.SqrLength() > 1e-24f ? wn.Normalized() : Vec3{0, 1, 0});
-          slot.uvs.push_back(uvs ? src.uvs[i] : Vec2{});
+          slot.uvs.push_back(paletted ? paletteUv : uvs ? src.uvs[i] : Vec2{});
         }
         slot.indices.push_back(static_cast<std::uint32_t>(remap[i]));
       }
@@ -211,6 +249,9 @@ void StillBatches::Merge(bool casts, const std::vector<MeshRenderer*>& members) 
     d.positions.insert(d.positions.end(), slot.positions.begin(), slot.positions.end());
     d.normals.insert(d.normals.end(), slot.normals.begin(), slot.normals.end());
     d.uvs.insert(d.uvs.end(), slot.uvs.begin(), slot.uvs.end());
+    // A palette of one colour draws as that material alone.
+    if (slot.palette.size() < 2) slot.palette.clear();
+    g.palettes.push_back(std::move(slot.palette));
     auto& out = d.submeshes.emplace_back();
     out.reserve(slot.indices.size());
     for (std::uint32_t i : slot.indices) out.push_back(base + i);
@@ -219,7 +260,7 @@ void StillBatches::Merge(bool casts, const std::vector<MeshRenderer*>& members) 
   g.bounds = d.bounds;
   g.mesh = Mesh::Create(std::move(d));
   g.seen = g.members;
-  ++version;
+  g.mergedAt = ++version;
 }
 
 }  // namespace rubble

@@ -6,6 +6,12 @@
 // way. An object leaves its group the frame it moves, changes mesh or materials, or is switched
 // off: the group is dissolved, its other members draw as instances again and are merged anew
 // once the block is due.
+//
+// Plain materials (no texture, no emission) of one shader share a sub-mesh: each vertex carries
+// its material's place in the sub-mesh's palette (in the first texture coordinate, which an
+// untextured material never reads) and the draw takes the palette's colours, so a block of
+// half a dozen colours is one draw, not six. The colours are read from the materials at every
+// draw; a palette material that gains a texture or emission dissolves its group.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -28,15 +34,23 @@ struct StillBatchOptions {
 
 class StillBatches {
  public:
+  /// Materials one palette sub-mesh holds at most (the shader's colour array).
+  static constexpr int kPaletteColors = 16;
+  /// Whether m can share a palette sub-mesh: opaque, drawn with its colour alone.
+  static bool Paletted(const Material& m);
+
   struct Group {
     std::shared_ptr<Mesh> mesh;  ///< world space; null once dissolved
-    std::vector<std::shared_ptr<Material>> materials;  ///< one per sub-mesh of mesh
+    std::vector<std::shared_ptr<Material>> materials;  ///< one per sub-mesh of mesh (a palette's first)
+    /// Per sub-mesh: its palette (vertex uv.x indexes it), or empty for a one-material sub-mesh.
+    std::vector<std::vector<std::shared_ptr<Material>>> palettes;
     Bounds bounds;
     bool casts = false;
     int members = 0;
     int memberSubmeshes = 0;     ///< sub-mesh instances merged (for the frame statistics)
     std::uint32_t stamp = 1;     ///< bumped on every dissolve, so old members see they are out
     int seen = 0;                ///< members found unchanged this frame
+    std::uint64_t mergedAt = 0;  ///< Version() right after it was merged
   };
   /// What the batches remember of one renderer; lives in the renderer, never copied.
   struct Track {
@@ -62,6 +76,9 @@ class StillBatches {
   const std::vector<Group>& Groups() const { return groups; }
   /// Changes whenever a group is merged or dissolved.
   std::uint64_t Version() const { return version; }
+  /// Changes whenever a group is dissolved. While it stands, a picture of the groups drawn at
+  /// Version() v is brought up to date by drawing the groups merged after v over it.
+  std::uint64_t Dissolves() const { return dissolves; }
   /// Dissolves everything (a scene change, the option switched off).
   void Clear();
 
@@ -73,6 +90,8 @@ class StillBatches {
   std::vector<Group> groups;
   std::vector<int> freeSlots;
   std::uint64_t version = 0;
+  std::uint64_t dissolves = 0;
+  std::uint64_t materialEdits = 0;  // Material::EditCount() when the palettes were last checked
 };
 
 }  // namespace rubble
