@@ -332,7 +332,21 @@ class Cutter {
     }
     for (std::size_t i = 0; i + 2 < strip.triangles.size(); i += 3) {
       b.Add(strip.triangles[i], strip.triangles[i + 1], strip.triangles[i + 2], SlicedMeshSubmesh::CutFace, strip.cutFace);
+      NoteSliver(b.piece, &strip.triangles[i]);
     }
+  }
+
+  // Three corners of a strip on one straight run of its boundary (where it meets another cap)
+  // still get a triangle, thinner than the weld distance; where the other cap has one over the
+  // same corners wound the other way, the two form a flat flap on the edge between the caps, and
+  // that edge is then used four times. Its corners are checked when the fragment is built.
+  void NoteSliver(const FragmentData& piece, const std::int32_t* corners) {
+    const Vec3 a = piece.Vertices[static_cast<std::size_t>(corners[0])].position;
+    const Vec3 b = piece.Vertices[static_cast<std::size_t>(corners[1])].position;
+    const Vec3 c = piece.Vertices[static_cast<std::size_t>(corners[2])].position;
+    const double longest = std::sqrt(std::max({(b - a).SqrLength(), (c - b).SqrLength(), (a - c).SqrLength()}));
+    if (Vec3::Cross(b - a, c - a).Length() > longest * tolerance_) return;
+    pinchCandidates_.insert(pinchCandidates_.end(), {a, b, c});
   }
 
   void MoveWall(PieceBuild& b, std::size_t point, Vec3 to) {

@@ -40,6 +40,50 @@ bool PositionLess(Vec3 a, Vec3 b) {
   return a.z < b.z;
 }
 
+// Directions closer than this (radians) to another triangle's count as lying on it.
+constexpr double kCoincidentAngle = 1e-5;
+
+// Per triangle: whether it belongs to a flat sheet, one of several sheets (triangles joined
+// across their paired edges) that encloses no volume: thinner on average than `thickness`. A
+// weld of points closer than the weld distance folds the tip of a thin wedge that a cut grazes
+// into such a sheet, glued to the rest along an edge; it bounds nothing and goes. The sheets are
+// dropped only when another one stays.
+template <typename Position>
+std::vector<std::uint8_t> FlatSheets(const std::vector<Corner>& tris, const std::vector<std::int32_t>& across,
+                                     const Position& position, float thickness) {
+  std::vector<std::size_t> sheet(tris.size());
+  for (std::size_t t = 0; t < tris.size(); ++t) sheet[t] = t;
+  for (std::size_t t = 0; t < tris.size(); ++t) {
+    for (std::size_t k = 0; k < 3; ++k) {
+      const std::int32_t s = across[3 * t + k];
+      if (s >= 0) sheet[Find(sheet, t)] = Find(sheet, static_cast<std::size_t>(s));
+    }
+  }
+  // Volume (six times, about the first corner's position) and area (twice) per sheet.
+  std::vector<double> volume(tris.size(), 0), area(tris.size(), 0);
+  const Vec3 ref = tris.empty() ? Vec3{} : position(tris[0].id[0]);
+  for (std::size_t t = 0; t < tris.size(); ++t) {
+    const Vec3 a = position(tris[t].id[0]) - ref, b = position(tris[t].id[1]) - ref, c = position(tris[t].id[2]) - ref;
+    const double ax = a.x, ay = a.y, az = a.z, bx = b.x, by = b.y, bz = b.z, cx = c.x, cy = c.y, cz = c.z;
+    const double nx = (by - ay) * (cz - az) - (bz - az) * (cy - ay), ny = (bz - az) * (cx - ax) - (bx - ax) * (cz - az),
+                 nz = (bx - ax) * (cy - ay) - (by - ay) * (cx - ax);
+    const std::size_t r = Find(sheet, t);
+    volume[r] += ax * (by * cz - bz * cy) + ay * (bz * cx - bx * cz) + az * (bx * cy - by * cx);
+    area[r] += std::sqrt(nx * nx + ny * ny + nz * nz);
+  }
+  // Mean thickness of a sheet: its volume over half its area (a slab's two faces).
+  std::vector<std::uint8_t> flat(tris.size(), 0);
+  bool solid = false;
+  for (std::size_t t = 0; t < tris.size(); ++t) {
+    if (sheet[t] != t) continue;
+    flat[t] = std::fabs(volume[t] / 6) < 0.5 * area[t] / 2 * thickness;
+    solid = solid || !flat[t];
+  }
+  if (!solid) return std::vector<std::uint8_t>(tris.size(), 0);
+  for (std::size_t t = 0; t < tris.size(); ++t) flat[t] = flat[Find(sheet, t)];
+  return flat;
+}
+
 }  // namespace
 
 bool OverusedEdgeAt(const MeshData& mesh, const std::vector<Vec3>& positions) {
@@ -131,27 +175,57 @@ bool SeparatePinches(MeshData& mesh) {
         const Vec3 d = position(tris[e.triangle].id[(e.edge + 2) % 3]) - pa;
         return Normalized(d - u * Vec3::Dot(d, u));
       };
+      // A triangle lying on another one wound the other way (rounding apart) is met either first
+      // or last. Last first: a face lying on a face of a touching solid. Then first: a flat flap
+      // (two layers over one area, no volume between), which a weld of points closer than the
+      // weld distance leaves where a cut grazes a thin wedge, or which two caps leave with a sliver
+      // each over the same corners; such twins pair with each other before the rest pair.
       std::vector<std::int32_t> best(j - i, -1);
-      for (std::size_t x = i; x < j; ++x) {
-        const Vec3 w = away(uses[x]), inward = Normalized(normal(tris[uses[x].triangle])) * -1.0f;
-        double bestAngle = 10;
-        for (std::size_t y = i; y < j; ++y) {
-          if (uses[y].forward == uses[x].forward) continue;
-          const Vec3 v = away(uses[y]);
-          double angle = std::atan2(static_cast<double>(Vec3::Dot(v, inward)), static_cast<double>(Vec3::Dot(v, w)));
-          if (angle <= 0) angle += 2 * std::numbers::pi;
-          if (angle < bestAngle) bestAngle = angle, best[x - i] = static_cast<std::int32_t>(y);
+      auto third = [&](std::size_t x) { return tris[uses[x].triangle].id[(uses[x].edge + 2) % 3]; };
+      auto pairs = [&](bool flapsFirst) {
+        std::fill(best.begin(), best.end(), -1);
+        if (flapsFirst) {
+          for (std::size_t x = i; x < j; ++x) {
+            for (std::size_t y = x + 1; y < j && best[x - i] < 0; ++y) {
+              if (best[y - i] >= 0 || uses[y].forward == uses[x].forward || third(x) != third(y)) continue;
+              best[x - i] = static_cast<std::int32_t>(y), best[y - i] = static_cast<std::int32_t>(x);
+            }
+          }
         }
-      }
+        const std::vector<std::int32_t> twin = best;
+        for (std::size_t x = i; x < j; ++x) {
+          if (twin[x - i] >= 0) continue;
+          const Vec3 w = away(uses[x]), inward = Normalized(normal(tris[uses[x].triangle])) * -1.0f;
+          double bestAngle = 10;
+          for (std::size_t y = i; y < j; ++y) {
+            if (uses[y].forward == uses[x].forward || twin[y - i] >= 0) continue;
+            const Vec3 v = away(uses[y]);
+            double angle = std::atan2(static_cast<double>(Vec3::Dot(v, inward)), static_cast<double>(Vec3::Dot(v, w)));
+            if (angle <= 0) angle += 2 * std::numbers::pi;
+            if (flapsFirst && angle > 2 * std::numbers::pi - kCoincidentAngle) angle = 0;
+            if (angle < bestAngle) bestAngle = angle, best[x - i] = static_cast<std::int32_t>(y);
+          }
+        }
+        for (std::size_t x = i; x < j; ++x) {
+          const std::int32_t y = best[x - i];
+          if (y < 0 || best[static_cast<std::size_t>(y) - i] != static_cast<std::int32_t>(x)) return false;
+        }
+        return true;
+      };
+      if (!pairs(false) && !pairs(true)) return false;  // no clean pairing
       for (std::size_t x = i; x < j; ++x) {
         const std::int32_t y = best[x - i];
-        if (y < 0 || best[static_cast<std::size_t>(y) - i] != static_cast<std::int32_t>(x)) return false;  // no clean pairing
         across[3 * uses[x].triangle + uses[x].edge] = static_cast<std::int32_t>(uses[static_cast<std::size_t>(y)].triangle);
       }
     }
     i = j;
   }
   if (!pinched) return false;
+  float magnitude = 0;
+  for (const Vec3 p : mesh.positions) magnitude = std::max({magnitude, std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)});
+  // A little more than the weld distance, or a few float steps far from the origin.
+  const float step = std::max(2e-5f, 32 * 1.1920929e-7f * magnitude);
+  const std::vector<std::uint8_t> flat = FlatSheets(tris, across, position, step);
   // Fans: the corners at one position joined across the edges at that position.
   std::vector<std::size_t> parent(3 * tris.size());
   for (std::size_t k = 0; k < parent.size(); ++k) parent[k] = k;
@@ -171,15 +245,16 @@ bool SeparatePinches(MeshData& mesh) {
   // Fans per position, in the order of their first corner.
   std::vector<std::pair<std::int32_t, std::size_t>> fanOf;  // (position id, fan root) per corner
   fanOf.reserve(parent.size());
-  for (std::size_t c = 0; c < parent.size(); ++c) fanOf.emplace_back(tris[c / 3].id[c % 3], Find(parent, c));
+  // Corners of flat sheets belong to no fan: the sheets go.
+  constexpr std::pair<std::int32_t, std::size_t> kNoFan{-1, 0};
+  for (std::size_t c = 0; c < parent.size(); ++c) {
+    fanOf.push_back(flat[c / 3] ? kNoFan : std::pair<std::int32_t, std::size_t>(tris[c / 3].id[c % 3], Find(parent, c)));
+  }
   std::vector<std::pair<std::int32_t, std::size_t>> fans = fanOf;
   std::sort(fans.begin(), fans.end());
   fans.erase(std::unique(fans.begin(), fans.end()), fans.end());
+  if (!fans.empty() && fans.front() == kNoFan) fans.erase(fans.begin());
   MeshData out = mesh;
-  float magnitude = 0;
-  for (const Vec3 p : mesh.positions) magnitude = std::max({magnitude, std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)});
-  // A little more than the weld distance, or a few float steps far from the origin.
-  const float step = std::max(2e-5f, 32 * 1.1920929e-7f * magnitude);
   std::vector<std::uint8_t> claimed(vertexCount, 0);
   bool changed = false;
   for (std::size_t f = 0; f < fans.size();) {
@@ -224,6 +299,24 @@ bool SeparatePinches(MeshData& mesh) {
       changed = true;
     }
     f = g;
+  }
+  if (std::find(flat.begin(), flat.end(), 1) != flat.end()) {
+    // Collapse the flat sheets' triangles onto a corner, then leave out every triangle so marked.
+    for (std::size_t t = 0; t < tris.size(); ++t) {
+      if (!flat[t]) continue;
+      auto& sub = out.submeshes[tris[t].sub];
+      sub[tris[t].first + 1] = sub[tris[t].first + 2] = sub[tris[t].first];
+    }
+    for (auto& sub : out.submeshes) {
+      std::size_t kept = 0;
+      for (std::size_t i = 0; i + 2 < sub.size(); i += 3) {
+        if (sub[i] == sub[i + 1] && sub[i + 1] == sub[i + 2]) continue;
+        for (std::size_t k = 0; k < 3; ++k) sub[kept + k] = sub[i + k];
+        kept += 3;
+      }
+      sub.resize(kept);
+    }
+    changed = true;
   }
   if (!changed || !CheckClosed(out, PositionWeld::Exact).Closed() || !CheckClosed(out).Closed()) return false;
   out.RecalculateBounds();

@@ -11,7 +11,8 @@ namespace rubble::fracture::MeshUtils {
 /// Where two or more fans of triangles share a vertex position (an edge used by more than two
 /// triangles, or a point where two sheets touch), gives every fan but the first its own copies of
 /// the vertices there and moves each fan's copies a little more than the weld distance into the
-/// solid the fan bounds. Returns true when the mesh changed; a mesh that would not come out
+/// solid the fan bounds. A sheet meeting the rest there that encloses no volume (a flat flap on an
+/// edge) is dropped instead. Returns true when the mesh changed; a mesh that would not come out
 /// closed with positions joined exactly and by the library's weld is left unchanged.
 bool SeparatePinches(MeshData& mesh);
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "fracture/fracture_job.h"
@@ -10,6 +11,7 @@
 #include "fracture/mesh_volume.h"
 #include "fracture/pinch_separation.h"
 #include "fracture/random_source.h"
+#include "fracture/real_meshes.h"
 #include "fracture/test_meshes.h"
 
 namespace rubble::fracture {
@@ -310,6 +312,76 @@ TEST(MeshUtils, SeparatePinchesDrawsApartSheetsOfOneSolidTouchingAlongAnEdge) {
   MeshData closed = testing::Box({0, 0, 0}, {1, 1, 1});
   EXPECT_FALSE(MeshUtils::SeparatePinches(closed));
   EXPECT_EQ(closed.positions.size(), 24u);
+}
+
+// A flat flap on an edge of a solid (layers over one area wound against each other, no volume
+// between) makes the edge used four times: the flap encloses nothing and goes. Twin slivers over
+// the same corners, as two caps leave them, and a flat quad whose layers split it along different
+// diagonals, as a weld folding a thin wedge's tip leaves it.
+TEST(MeshUtils, SeparatePinchesDropsFlatFlapsOnAnEdge) {
+  struct Case {
+    const char* name;
+    std::vector<Vec3> corners;                 ///< after the edge's ends (0, 0, 0) and (1, 0, 0)
+    std::vector<std::uint32_t> triangles;      ///< 0 and 1: the edge's ends, 2 on: corners
+  };
+  const Case cases[] = {
+      {"twin slivers", {Vec3(0.5f, -0.3f, -0.3f)}, {0, 1, 2, 1, 0, 2}},
+      {"flat quad", {Vec3(0.7f, -0.2f, -0.2f), Vec3(0.3f, -0.2f, -0.2f)}, {0, 1, 2, 0, 2, 3, 1, 0, 3, 1, 3, 2}},
+  };
+  for (const Case& c : cases) {
+    MeshData flapped = testing::Box({0, 0, 0}, {1, 1, 1});
+    const std::uint32_t base = static_cast<std::uint32_t>(flapped.positions.size());
+    std::vector<Vec3> added{Vec3(0, 0, 0), Vec3(1, 0, 0)};
+    added.insert(added.end(), c.corners.begin(), c.corners.end());
+    for (const Vec3 p : added) {
+      flapped.positions.push_back(p);
+      flapped.normals.emplace_back(0, -1, 0);
+      flapped.uvs.emplace_back(0, 0);
+    }
+    for (const std::uint32_t v : c.triangles) flapped.submeshes[0].push_back(base + v);
+    ASSERT_GT(CheckClosed(flapped, PositionWeld::Exact).overusedEdges, 0u) << c.name;
+    ASSERT_TRUE(MeshUtils::SeparatePinches(flapped)) << c.name;
+    EXPECT_TRUE(CheckClosed(flapped, PositionWeld::Exact).Closed()) << c.name;
+    EXPECT_TRUE(CheckClosed(flapped).Closed()) << c.name;
+    EXPECT_EQ(flapped.TriangleCount(), 12u) << c.name;
+    EXPECT_NEAR(Volume(flapped), 1.0f, 1e-6f) << c.name;
+  }
+}
+
+// Fractures that left a flat flap on an edge of a fragment. Level 3 seed 47: a plane grazing a
+// thin wedge passed its edge's vertex just beyond the weld distance, and the weld joined the
+// cut points on the wedge's two faces, folding its tip into a flat quad. The gear: a crossed
+// cap's strip triangulated anew put a sliver over three corners on the straight run where it
+// meets another cap, whose own sliver lay over the same corners the other way.
+TEST(Fragmenter, FlatFlapsLeftByWeldsAndCapSliversAreDropped) {
+  struct Case {
+    const char* name;
+    MeshData mesh;
+    int pieces;
+    std::uint32_t seed;
+  };
+  const MeshData gear = testing::Transformed(testing::GearWithBore(24, 20, 17, 6, 8), 1.0f, {2500, -1200, 800});
+  const Case cases[] = {
+      {"recursive cube solid level 3", testing::MengerSponge(3, 1.0f), 50, 47},
+      {"gear in millimetres", gear, 50, 91},
+      {"gear in millimetres", gear, 50, 154},
+      {"gear in millimetres", gear, 50, 472},
+  };
+  for (const Case& c : cases) {
+    FractureOptions options;
+    options.fragmentCount = c.pieces;
+    SeededRandom random(c.seed);
+    const std::vector<MeshData> fragments = Fragmenter::Fracture(c.mesh, options, random);
+    const std::string what = std::string(c.name) + " seed " + std::to_string(c.seed) + ", ";
+    for (const MeshData& f : fragments) {
+      const ClosedReport exact = CheckClosed(f, PositionWeld::Exact), welded = CheckClosed(f);
+      EXPECT_TRUE(exact.Closed()) << what << f.name << ": open " << exact.openEdges << ", overused "
+                                  << exact.overusedEdges << ", misoriented " << exact.misorientedEdges;
+      EXPECT_TRUE(welded.Closed()) << what << f.name << " (welded): open " << welded.openEdges << ", overused "
+                                   << welded.overusedEdges << ", misoriented " << welded.misorientedEdges;
+    }
+    EXPECT_LT(VolumeError(c.mesh, fragments), 1e-4) << what;
+  }
 }
 
 // Cuts of the recursive cube solid that left fragments touching themselves while connected
