@@ -110,7 +110,7 @@ Picture MakeGroundPicture(GroundPicture kind, std::uint8_t r, std::uint8_t g, st
         case GroundPicture::Grass: {
           // Blades: short dark and light streaks along the mowing direction of each square.
           const int blade = noise.Next(14);
-          const int stripe = (light ? 14 : -10) + squareShade[square];
+          const int stripe = (light ? 9 : -7) + squareShade[square];
           dr = stripe / 2 + blade / 2;
           dg = stripe + blade;
           db = stripe / 2 + blade / 3;

@@ -175,7 +175,7 @@ void BuildYardLamps(Engine& engine, const SandboxTools& looks) {
   root.AddConfigured<NightLights>([&](NightLights& l) {
     l.windows = {head};
     l.lampPool = poolLight;
-    l.lampPoolAlpha = 0.18f;
+    l.lampPoolAlpha = 0.09f;
     l.pools = std::move(pools);
     l.dayAmbient = looks.dayAmbient;
     l.nightAmbient = looks.nightAmbient;
