@@ -109,6 +109,8 @@ int main(int argc, char** argv) {
   if (o.demo && o.seconds < 0 && o.frames < 0) o.seconds = 5;
   // The demo plays the first city; a plain run starts at the first scene (boot).
   if (o.demo && o.scene.empty()) o.scene = "ToonEnv";
+  // Imported models stand in the Sandbox: a run that brings some starts there.
+  if (!o.imports.empty() && o.scene.empty()) o.scene = "Sandbox";
   const std::uint32_t seed = o.seed >= 0 ? static_cast<std::uint32_t>(o.seed) : Random::kDefaultSeed;
   Random::InitState(seed);
   // The recording's files outlive the engine, whose shutdown writes the recording's end line.

@@ -31,6 +31,8 @@ const char* UsageText() {
          "  --script FILE|-          JSON-lines automation commands (one answer line each)\n"
          "  --scene NAME             first scene (default: build index 0)\n"
          "  --data-dir DIR           settings store and logs\n"
+         "  --import FILE            stand a model file (.obj .gltf .glb .stl .ply) in the Sandbox and\n"
+         "                           start there; repeatable\n"
          "  --demo                   play a level by itself\n"
          "  --out-dir DIR            where the demo writes screenshots\n"
          "  --screenshot FILE.png    write the last frame as PNG\n"
@@ -83,6 +85,9 @@ std::optional<RunOptions> ParseOptions(const std::vector<std::string>& args, std
       if (!value(o.script)) return std::nullopt;
     } else if (a == "--scene") {
       if (!value(o.scene)) return std::nullopt;
+    } else if (a == "--import") {
+      if (!value(v)) return std::nullopt;
+      o.imports.push_back(v);
     } else if (a == "--data-dir") {
       if (!value(o.dataDir)) return std::nullopt;
     } else if (a == "--out-dir") {

@@ -21,7 +21,8 @@ struct RunOptions {
   long long frames = -1;          ///< frame budget; -1 when not set
   double seconds = -1;            ///< time budget; -1 when not set
   std::string script;             ///< JSON-lines command file, "-" for standard input
-  std::string scene;              ///< first scene; empty: build index 0
+  std::string scene;              ///< first scene; empty: build index 0 (the Sandbox with --import)
+  std::vector<std::string> imports;  ///< model files to stand in the Sandbox (--import, repeatable)
   std::string dataDir;
   std::string outDir = ".";
   std::string screenshot;         ///< write the last frame here as PNG

@@ -115,6 +115,7 @@ void InstallEverything(Engine& engine, Platform& platform, const RunOptions& o) 
   game.headless = o.headless;
   game.demo = o.demo;
   game.outDir = o.outDir;
+  game.imports = o.imports;
   InstallGame(engine, game);
   Automation::RegisterCoreCommands(engine, o.frameTime);
   RegisterScreenshotCommand(platform);

@@ -20,6 +20,7 @@
 #include "game/scenes/gameplay/gameplay_test_scene.h"
 #include "game/scenes/city/city_builder.h"
 #include "game/scenes/city/city_commands.h"
+#include "game/scenes/sandbox/sandbox_import.h"
 #include "game/scenes/sandbox/sandbox_scene.h"
 #include "game/services/analytics_commands.h"
 #include "game/services/clock_commands.h"
@@ -78,6 +79,8 @@ void InstallGame(Engine& engine, const GameOptions& options) {
   RegisterClockCommands();
   RegisterCityCommands();
   RegisterCountsCommand();
+  RegisterSandboxImportCommands();
+  for (const std::string& path : options.imports) SandboxImports::Queued().push_back(path);
   // Ads, banners, the consent form and the rate dialog are drawn over whatever scene runs.
   InstallServiceScreens(engine);
   engine.AddSystem(std::make_unique<GraphicsQualitySystem>());

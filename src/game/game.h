@@ -1,6 +1,7 @@
 #pragma once
 // Entry points the executable uses to put the game into an engine.
 #include <string>
+#include <vector>
 
 namespace rubble {
 
@@ -11,6 +12,7 @@ struct GameOptions {
   bool headless = false;
   bool demo = false;    ///< play a level by itself (scripted taps)
   std::string outDir = ".";  ///< where the demo writes its screenshots
+  std::vector<std::string> imports;  ///< model files the Sandbox stands up when it opens
 };
 
 /// Registers component types for automation.

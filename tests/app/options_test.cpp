@@ -35,5 +35,14 @@ TEST(RunOptionsTest, RunBudgetMustBeAWholeNumberOfFrames) {
   EXPECT_TRUE(ParseOptions({"--seconds", "100000000"}, error).has_value()) << error;
 }
 
+TEST(RunOptionsTest, ImportIsRepeatableAndNeedsAFile) {
+  std::string error;
+  const auto o = ParseOptions({"--import", "a.obj", "--headless", "--import", "b c.glb"}, error);
+  ASSERT_TRUE(o.has_value()) << error;
+  EXPECT_EQ(o->imports, (std::vector<std::string>{"a.obj", "b c.glb"}));
+  EXPECT_FALSE(ParseOptions({"--import"}, error).has_value());
+  EXPECT_EQ(error, "--import needs a value");
+}
+
 }  // namespace
 }  // namespace rubble

@@ -53,6 +53,12 @@ void Destruction::OnStart() {
 void Destruction::OnFrame() {
   if (!together) Break();
   if (breakOnNoSupports) CheckForSupports();
+  // Hits on neighbours and pieces let go for want of support take pieces away without touching
+  // Health; with none left to hit, the building breaks here, once.
+  if (piecesLeft) {
+    piecesLeft = false;
+    if (!isDestroyed && !HasPieceToHit()) Break();
+  }
 }
 
 void Destruction::RecieveDamage(AttackInfo attackInfo) {
@@ -71,11 +77,13 @@ void Destruction::RecieveDamage(AttackInfo attackInfo) {
     if (&piece != &root) {
       PieceEvents::knockedOut.Invoke(piece, attackInfo.hitPoint);
       piece.SetActive(false);
+      PieceLeft(piece);
     }
   }
 
   Health -= attackInfo.damage;
-  if (Health < 0) {
+  // A hit that leaves nothing to hit finishes the building as running out of health does.
+  if (Health < 0 || !HasPieceToHit()) {
     Break();
     if (SceneObject* dust = destParticles.Get()) dust->SetActive(true);
   } else {
@@ -116,7 +124,23 @@ void Destruction::ReleasePiece(RigidBody& body) {
   body.SetKinematic(false);
   body.SetConstraints(Freeze::None);
   body.Object().SetTag("Destroyed");
+  PieceLeft(body.Object());
   PieceEvents::released.Invoke(body);
+}
+
+void Destruction::PieceLeft(const SceneObject& piece) {
+  if (SceneObject* parent = piece.Parent())
+    if (Destruction* building = parent->GetComponent<Destruction>()) building->piecesLeft = true;
+}
+
+bool Destruction::HasPieceToHit() const {
+  for (const SceneObject* piece : Object().Children()) {
+    if (!piece->ActiveInHierarchy() || !piece->CompareTag("Building")) continue;
+    // The collider may sit on the piece or, for a piece of several shapes, below it.
+    for (const Collider* collider : piece->GetComponentsInChildren<Collider>(Inactive::Skip))
+      if (collider->Enabled()) return true;
+  }
+  return false;
 }
 
 void Destruction::SetupSound() {

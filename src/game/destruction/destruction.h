@@ -46,15 +46,22 @@ struct Destruction : ComponentOf<Destruction> {
   bool isDestroyed = false;           ///< set once by Break; damage is ignored from then on
 
   /// One hit: knocks loose the pieces (of any building) within damageRadius of hitPoint, lowers
-  /// Health by damage, then breaks the building or pays 5 coins per whole point of damage.
+  /// Health by damage, then breaks the building (health below 0, or nothing left to hit) or pays
+  /// 5 coins per whole point of damage.
   void RecieveDamage(AttackInfo attackInfo);
   /// Breaks the building now: 500 coins, one demolition report, every piece released. Idempotent.
   void Break();
   /// Break(), then push every piece away from this object's position (force mode, no lift).
   void BreakWithExplosiveForce(float force, float radius);
   /// Lets one piece fall the way a break lets them all fall: kinematic off, no frozen axes,
-  /// tagged "Destroyed". Pays nothing and leaves Health alone.
+  /// tagged "Destroyed". Pays nothing and leaves Health alone; the building breaks on its next
+  /// frame if that was the last piece left to hit.
   static void ReleasePiece(RigidBody& body);
+  /// Whether an attack can still hit this building: some child of the root (attacks find the
+  /// building as the parent of what they touch) is active, still tagged "Building" and carries an
+  /// enabled collider. A building without one can never lose the rest of its health, so it
+  /// breaks instead of standing on as a level that cannot be won.
+  bool HasPieceToHit() const;
 
   void OnStart() override;
   void OnFrame() override;
@@ -64,6 +71,9 @@ struct Destruction : ComponentOf<Destruction> {
   void SetupSound();
   void SetupParticles();
   void CheckForSupports();
+  /// A piece of this building was knocked out or let go since the last frame.
+  static void PieceLeft(const SceneObject& piece);
+  bool piecesLeft = false;
 };
 
 }  // namespace rubble

@@ -11,8 +11,7 @@
 #include "game/fracture/toggle_text.h"
 #include "game/fracture/unfreeze_fragment.h"
 #include "game/fracture/unique_material.h"
-#include "fracture/log.h"
-#include "platform/core/log.h"
+#include "game/fracture/worker_log.h"
 #include "platform/core/reflection.h"
 #include "platform/render/material.h"
 
@@ -144,13 +143,9 @@ TypeBuilder<C>& Record(TypeBuilder<C>& b, const char* name, R C::*member) {
 }  // namespace
 
 void RegisterFractureTypes() {
-  // The library's warnings (a cap outline it could not follow) go to the game's log.
-  fracture::SetLogHandler([](fracture::LogLevel level, std::string_view text) {
-    Log::Write(level == fracture::LogLevel::Info ? LogLevel::Info
-               : level == fracture::LogLevel::Warning ? LogLevel::Warning
-                                                      : LogLevel::Error,
-               text);
-  });
+  // The library's warnings (a cap outline it could not follow) go to the game's log, from
+  // worker threads through a queue the main thread empties.
+  InstallFractureLogRelay();
   {
     auto b = Reflection::Register<Fracture>("Fracture");
     Record(b, "triggerOptions", &Fracture::triggerOptions);

@@ -2,7 +2,11 @@
 
 #include <SDL.h>
 
+#include <string>
+
 #include "platform/input/device.h"
+#include "platform/input/file_drop.h"
+#include "platform/core/log.h"
 
 namespace rubble {
 namespace {
@@ -129,6 +133,15 @@ void InputSdl::HandleEvent(const SDL_Event& e) {
       if (IsPinchModifier(e.key.keysym.sym)) pinch.Modifier(down);
       const Key k = KeyFromSdl(e.key.keysym.sym);
       if (k != Key::Unknown) input->Push(down ? InputEvent::KeyDown(k) : InputEvent::KeyUp(k));
+      return;
+    }
+    case SDL_DROPFILE: {
+      // SDL hands over the path and leaves freeing it to whoever takes the event.
+      if (!e.drop.file) return;
+      const std::string path = e.drop.file;
+      SDL_free(e.drop.file);
+      if (FileDrop::dropped.HandlerCount() == 0) Log::Info("dropped " + path + ": this screen takes no files");
+      else FileDrop::dropped.Invoke(path);
       return;
     }
     case SDL_WINDOWEVENT:

@@ -160,10 +160,12 @@ TEST_F(MissileLauncherTest, SelectionBeforeTheFirstFrameKeepsItsPool) {
 
 TEST_F(MissileLauncherTest, MissileHitsTheTappedBuildingThroughPhysics) {
   std::vector<SceneObject*> pieces;
-  Destruction& building = MakeBuilding({0, 0, 60}, 3, &pieces);
+  // Wide enough that the hit sphere leaves pieces standing at both ends: a building with none
+  // left to hit would break instead.
+  Destruction& building = MakeBuilding({0, 0, 60}, 5, &pieces);
   Frame();
   launcher->SelectMissile(0);
-  launcher->FireBullet(pieces[1]->GetTransform().Position());
+  launcher->FireBullet(pieces[2]->GetTransform().Position());
   engine.RunSeconds(0.5, kDt);
   EXPECT_FLOAT_EQ(building.Health, 70);
   EXPECT_EQ(Coins(), 150);

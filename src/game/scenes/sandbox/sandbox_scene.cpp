@@ -25,6 +25,7 @@
 #include "game/scenes/city/night_lights.h"
 #include "game/scenes/sandbox/sandbox_camera.h"
 #include "game/scenes/sandbox/sandbox_fracture_yard.h"
+#include "game/scenes/sandbox/sandbox_import.h"
 #include "game/scenes/setup/debris_setup.h"
 #include "game/weapons/fire_gun.h"
 #include "game/weapons/fire_gun_alt.h"
@@ -720,6 +721,9 @@ void BuildSandbox(Engine& engine) {
   sliceControls.SetActive(false);
   tools.sliceControls = sliceControls;
 
+  // The player's own models: a row of plinths, the message line, the list and the slider.
+  AddSandboxImports(engine, canvas, panel);
+
   // The controls, shown and hidden by a button or the H key.
   SceneObject& help = engine.CreateObject("Controls", &canvas);
   AcrossTheMiddle(help.AddComponent<RectTransform>(), 330, 0);
@@ -792,6 +796,7 @@ void RegisterSandboxTypes() {
       .Op("Day", &SandboxTools::Day)
       .Op("Reset", &SandboxTools::Reset)
       .Op("Menu", &SandboxTools::Menu);
+  RegisterSandboxImportTypes();
   Reflection::Register<SandboxTargetBoard>("SandboxTargetBoard")
       .Field("radius", &SandboxTargetBoard::radius)
       .Field("hits", &SandboxTargetBoard::hits);
