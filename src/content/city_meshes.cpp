@@ -179,13 +179,13 @@ MeshData FlatRect(float x0, float z0, float x1, float z1, float uvSize) {
 }
 
 MeshData LightPoolMesh(float radius) {
-  // Three nested discs: drawn additively they add up to a pool that is brightest under the lamp
-  // and fades toward its rim.
+  // Six nested discs: drawn additively they add up to a pool that is brightest under the lamp
+  // and fades toward its rim in steps small enough not to read as rings.
   MeshBuilder b("light_pool", 1);
   constexpr int kSegments = 20;
-  for (int ring = 0; ring < 3; ++ring) {
-    const float r = radius * (1.0f - 0.3f * static_cast<float>(ring));
-    const float y = 0.01f * static_cast<float>(ring);
+  for (int ring = 0; ring < 6; ++ring) {
+    const float r = radius * (1.0f - 0.13f * static_cast<float>(ring));
+    const float y = 0.005f * static_cast<float>(ring);
     for (int i = 0; i < kSegments; ++i) {
       const float a0 = 2 * kPi * static_cast<float>(i) / kSegments, a1 = 2 * kPi * static_cast<float>(i + 1) / kSegments;
       b.AddTriangle({0, y, 0}, {std::cos(a0) * r, y, std::sin(a0) * r}, {std::cos(a1) * r, y, std::sin(a1) * r}, {0, 1, 0});

@@ -91,4 +91,52 @@ Picture MakeWallPicture(WallPicture kind, std::uint8_t r, std::uint8_t g, std::u
   return p;
 }
 
+Picture MakeGroundPicture(GroundPicture kind, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint32_t seed,
+                          int size) {
+  Picture p;
+  p.size = std::max(8, size);
+  const int n = p.size, half = n / 2;
+  p.rgba.resize(static_cast<std::size_t>(n) * static_cast<std::size_t>(n) * 4);
+  Noise noise{seed * 2654435761u + 911u};
+  // Each quarter of the tile gets its own shade, so a laid floor is not one flat colour; the
+  // shades of diagonal squares are paired, which makes the mowing (or checker) pattern.
+  const int squareShade[4] = {noise.Next(6), noise.Next(6), noise.Next(6), noise.Next(6)};
+  for (int y = 0; y < n; ++y) {
+    for (int x = 0; x < n; ++x) {
+      const int square = (y >= half ? 2 : 0) + (x >= half ? 1 : 0);
+      const bool light = ((x >= half) != (y >= half));
+      int dr = 0, dg = 0, db = 0;
+      switch (kind) {
+        case GroundPicture::Grass: {
+          // Blades: short dark and light streaks along the mowing direction of each square.
+          const int blade = noise.Next(14);
+          const int stripe = (light ? 9 : -7) + squareShade[square];
+          dr = stripe / 2 + blade / 2;
+          dg = stripe + blade;
+          db = stripe / 2 + blade / 3;
+          if (noise.Next(100) > 97) dr = dg = db = -35;  // a bare fleck
+          break;
+        }
+        case GroundPicture::Concrete: {
+          const bool joint = (x % half) == 0 || (y % half) == 0;
+          const int pore = noise.Next(60) > 56 ? -30 : 0;
+          dr = dg = db = (joint ? -50 : squareShade[square] + pore) + noise.Next(7);
+          break;
+        }
+        case GroundPicture::Checker: {
+          const bool line = (x % half) == 0 || (y % half) == 0;
+          dr = dg = db = (line ? -70 : (light ? 28 : -22) + squareShade[square]) + noise.Next(5);
+          break;
+        }
+      }
+      auto* px = &p.rgba[static_cast<std::size_t>((y * n + x) * 4)];
+      px[0] = Channel(r, dr);
+      px[1] = Channel(g, dg);
+      px[2] = Channel(b, db);
+      px[3] = 255;
+    }
+  }
+  return p;
+}
+
 }  // namespace rubble::content

@@ -258,8 +258,23 @@ TEST_P(CityTest, SkyCycleDrivesTheNightLights) {
   ASSERT_NE(sky, nullptr);
   ASSERT_NE(lights, nullptr);
   EXPECT_EQ(sky->timeDelay, style.dayNightSeconds);
-  engine.RunSeconds(style.dayNightSeconds, kDt);
+  auto poolsShown = [&] {
+    int shown = 0, all = 0;
+    for (SceneObject* o : engine.AllObjects())
+      if (o->Name() == "LightPool") {
+        ++all;
+        if (o->ActiveInHierarchy()) ++shown;
+      }
+    return std::pair{shown, all};
+  };
+  EXPECT_EQ(poolsShown().first, 0) << "the pools are off by day";
+  engine.RunSeconds(style.dayNightSeconds * 0.5f, kDt);  // dusk: the lamps come on, faint
+  EXPECT_GT(poolsShown().first, 0);
+  EXPECT_LT(style.kit().lightPoolMaterial->GetColor().a, lights->lampPoolAlpha);
+  engine.RunSeconds(style.dayNightSeconds * 0.5f, kDt);
   EXPECT_GT(lights->night, 0.97f) << "night after one half cycle";
+  EXPECT_EQ(poolsShown().first, poolsShown().second);
+  EXPECT_GT(poolsShown().second, 0);
   EXPECT_NEAR(store.GetFloat(kLightIntenKey, 1.0f), 0.3f, 0.02f);
 }
 

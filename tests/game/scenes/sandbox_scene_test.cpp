@@ -34,6 +34,10 @@
 #include "platform/render/light.h"
 #include "platform/render/material.h"
 #include "platform/render/render_settings.h"
+#include "platform/render/renderer.h"
+#include "platform/render/mesh_filter.h"
+#include "platform/render/mesh.h"
+#include "platform/physics/physics.h"
 #include "platform/ui/ui_automation.h"
 #include "platform/ui/ui_system.h"
 #include "platform/store/settings_store.h"
@@ -325,6 +329,60 @@ TEST_F(Sandbox, NightDarkensTheLightsAndDayRestoresThem) {
   EXPECT_EQ(sun->intensity, daySun);
   EXPECT_EQ(RenderSettings::Current().ambientLight.r, dayAmbient.r);
   EXPECT_EQ(RenderSettings::Current().skybox->Name(), "SandboxDay");
+}
+
+// The yard's lamps follow the sky the Night and Day buttons show: pools are switched off by
+// day (not merely transparent, so they are never drawn) and on at night, with the heads lit.
+TEST_F(Sandbox, NightButtonSwitchesOnTheYardLampPoolsAndDaySwitchesThemOff) {
+  RendererOptions o;
+  o.backend = RenderBackendKind::Null;
+  Renderer& renderer = engine.AddSystem(Renderer::Create(o));
+  OpenForPlay();
+  SceneObject* lamps = engine.Find("YardLamps");
+  ASSERT_NE(lamps, nullptr);
+  ASSERT_GE(lamps->Children().size(), 4u);
+  auto poolsShown = [&] {
+    int shown = 0;
+    for (SceneObject* lamp : lamps->Children())
+      if (SceneObject* pool = lamp->FindChild("LightPool"); pool && pool->ActiveInHierarchy()) ++shown;
+    return shown;
+  };
+  const int dayDraws = renderer.LastFrameStats().objectsDrawn;
+  EXPECT_EQ(poolsShown(), 0) << "no pools by day";
+  const auto& head = lamps->Children()[0]->GetComponent<MeshRenderer>()->SharedMaterials()[1];
+  const float dayGlow = head->GetColor("_EmissionColor", Color::Black()).r;
+
+  ASSERT_TRUE(PressButtonAt("Canvas/ToolPanel/NightButton").pressed);
+  engine.RunFrames(2, kDt);
+  EXPECT_EQ(poolsShown(), static_cast<int>(lamps->Children().size()));
+  EXPECT_GT(head->GetColor("_EmissionColor", Color::Black()).r, dayGlow + 0.3f) << "the lamp heads light up";
+  EXPECT_GT(renderer.LastFrameStats().objectsDrawn, dayDraws) << "the pools are drawn at night";
+
+  ASSERT_TRUE(PressButtonAt("Canvas/ToolPanel/DayButton").pressed);
+  engine.RunFrames(2, kDt);
+  EXPECT_EQ(poolsShown(), 0);
+  EXPECT_EQ(renderer.LastFrameStats().objectsDrawn, dayDraws) << "by day the pools cost no draw";
+}
+
+// The playground stands under the cities' sky and on a floor with a picture, not a flat colour.
+TEST_F(Sandbox, HasTheSkyAndATexturedGround) {
+  RendererOptions o;
+  o.backend = RenderBackendKind::Null;
+  engine.AddSystem(Renderer::Create(o));
+  Open();
+  ASSERT_NE(RenderSettings::Current().skybox, nullptr);
+  EXPECT_EQ(RenderSettings::Current().skybox->Shader(), ShaderKind::Sky);
+  SceneObject* ground = engine.Find("Terrain");
+  ASSERT_NE(ground, nullptr);
+  const auto& material = ground->GetComponent<MeshRenderer>()->SharedMaterial();
+  ASSERT_NE(material, nullptr);
+  EXPECT_NE(material->MainTexture(), 0u);
+  EXPECT_GT(ground->GetComponent<MeshFilter>()->SharedMesh()->Triangles(0).size(), 6u * 100)
+      << "laid as many tiles";
+  // The floor still stops what falls on it.
+  const auto hit = Physics::Raycast(Ray{{30, 10, 30}, {0, -1, 0}}, 50);
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_NEAR(hit->point.y, 0.0f, 1e-3f);
 }
 
 TEST_F(Sandbox, HelpButtonShowsAndHidesTheControls) {

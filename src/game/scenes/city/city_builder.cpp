@@ -108,7 +108,7 @@ void BuildCity(Engine& engine, const CityStyle& style) {
   std::vector<Vec3> squares;
   for (const auto& p : cityLayout.parks) squares.push_back(cityLayout.BlockCenter(p[0], p[1]) + Vec3(0, 0.3f, 0));
   AddFractureLandmarks(engine, city, LandmarkSpotsFor(squares));
-  BuildStreetLamps(engine, cityLayout, city, style);
+  const auto lamps = BuildStreetLamps(engine, cityLayout, city, style);
 
   if (style.dayNight) {
     // The sky and sun cycle; the city's lights follow the sky.
@@ -123,6 +123,8 @@ void BuildCity(Engine& engine, const CityStyle& style) {
       n.windowNight = style.nightWindowGlow;
       n.lampPoolAlpha = style.lampPoolAlpha;
       n.lampPool = style.kit().lightPoolMaterial;
+      for (const auto& lamp : lamps)
+        if (SceneObject* pool = lamp.Get() ? lamp.Get()->FindChild("LightPool") : nullptr) n.pools.emplace_back(pool);
       n.dayAmbient = style.sky.ambient;
       n.nightAmbient = style.sky.nightAmbient;
       n.dayFog = style.sky.fog;

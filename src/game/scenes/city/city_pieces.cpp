@@ -455,6 +455,7 @@ std::vector<Handle<SceneObject>> BuildStreetLamps(Engine& engine, const CityLayo
           SceneObject& pool = engine.CreateObject("LightPool", &lamp);
           pool.GetTransform().SetLocalPosition({0, -0.17f, 1.7f});
           Draw(pool, kit.lightPool, {kit.lightPoolMaterial}).castShadows = false;
+          pool.SetActive(false);  // off by day; the night's lights switch it on
         }
         lamps.emplace_back(&lamp);
       }

@@ -43,7 +43,7 @@ const CityStyle& RobotStyle() {
     s.sky.shadowStrength = 0.7f;
     s.dayNight = true;
     s.nightWindowGlow = {1.8f, 1.5f, 1.3f, 1};  // cool white behind blue glass
-    s.lampPoolAlpha = 0.12f;
+    s.lampPoolAlpha = 0.06f;
     s.lawnTrees = false;
     s.outskirtTrees = false;
     s.lotPads = true;
@@ -81,7 +81,7 @@ const CityStyle& RealStyle() {
     s.sky.shadowStrength = 0.75f;
     s.dayNight = true;
     s.nightWindowGlow = {4.5f, 3.0f, 1.4f, 1};  // warm rooms behind dark glass
-    s.lampPoolAlpha = 0.14f;
+    s.lampPoolAlpha = 0.07f;
     s.streetLamps = true;
     s.carSpeedMin = 5;
     s.carSpeedMax = 9;

@@ -37,7 +37,7 @@ struct CityStyle {
   float dayNightSeconds = 60;  ///< one half cycle, game seconds
   /// Emission of lit windows at full night; tinted by the glass colour, so above 1 is usual.
   Color nightWindowGlow{3.0f, 2.4f, 1.6f, 1};
-  float lampPoolAlpha = 0.16f;  ///< per ring of a lamp's pool of light at full night
+  float lampPoolAlpha = 0.08f;  ///< per ring of a lamp's pool of light at full night
 
   // Props.
   bool lawnTrees = true;      ///< trees on the empty lots

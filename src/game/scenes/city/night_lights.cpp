@@ -1,5 +1,6 @@
 #include "game/scenes/city/night_lights.h"
 
+#include "platform/core/scene_object.h"
 #include "platform/math/mathf.h"
 #include "platform/render/material.h"
 #include "platform/render/render_settings.h"
@@ -10,7 +11,14 @@ namespace {
 // Lights come on late in the dusk and go off early in the dawn, like the real ones.
 float LightsOn(float blend) { return Clamp01((blend - 0.25f) / 0.5f); }
 
+float SkyBlend(const std::shared_ptr<Material>& sky) {
+  const Material* m = sky ? sky.get() : RenderSettings::Current().skybox.get();
+  return m ? m->GetFloat("_CubemapTransition", 0.0f) : 0.0f;
+}
+
 }  // namespace
+
+bool NightLights::LampsOn() const { return LightsOn(night) > 0; }
 
 void NightLights::OnStart() {
   saved.clear();
@@ -20,16 +28,16 @@ void NightLights::OnStart() {
   };
   for (const auto& w : windows) keep(w);
   keep(lampPool);
-  Apply(sky ? sky->GetFloat("_CubemapTransition", 0.0f) : 0.0f);
+  Apply(SkyBlend(sky));
 }
 
-void NightLights::OnFrame() {
-  if (sky) Apply(sky->GetFloat("_CubemapTransition", 0.0f));
-}
+void NightLights::OnFrame() { Apply(SkyBlend(sky)); }
 
 void NightLights::Apply(float blend) {
   night = Clamp01(blend);
   const float on = LightsOn(night);
+  for (const auto& p : pools)
+    if (SceneObject* o = p.Get(); o && o->ActiveSelf() != (on > 0)) o->SetActive(on > 0);
   for (const Saved& s : saved) {
     if (s.material == lampPool) {
       Color c = s.color;

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "content/city_meshes.h"
+#include "content/city_textures.h"
 #include "content/effects.h"
 #include "content/mesh_builder.h"
 #include "content/sandbox_meshes.h"
@@ -21,6 +23,7 @@
 #include "game/fracture/plane_slicer.h"
 #include "game/fracture/projectile.h"
 #include "game/fracture/toggle_text.h"
+#include "game/scenes/city/night_lights.h"
 #include "game/scenes/sandbox/sandbox_camera.h"
 #include "game/scenes/sandbox/sandbox_fracture_yard.h"
 #include "game/scenes/sandbox/sandbox_import.h"
@@ -59,6 +62,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/render_settings.h"
+#include "platform/render/renderer.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -88,6 +92,97 @@ Text& Label(Engine& engine, SceneObject& parent, const std::string& text, int si
   t.alignment = TextAlign::MiddleCenter;
   t.raycastTarget = false;
   return t;
+}
+
+// The playground's floor: a grid of grass tiles, one ground picture each, so the grass has a
+// grain at every distance without a repeating texture; the collider is still one flat box.
+constexpr float kGroundSize = 140, kGroundTile = 5;
+
+std::shared_ptr<Mesh> GroundMesh() {
+  content::MeshBuilder b("SandboxGround", 1);
+  const float h = kGroundSize / 2;
+  const int tiles = static_cast<int>(kGroundSize / kGroundTile);
+  for (int j = 0; j < tiles; ++j) {
+    for (int i = 0; i < tiles; ++i) {
+      const float x0 = -h + static_cast<float>(i) * kGroundTile, z0 = -h + static_cast<float>(j) * kGroundTile;
+      const float x1 = x0 + kGroundTile, z1 = z0 + kGroundTile;
+      b.AddQuad({x0, 0.5f, z0}, {x1, 0.5f, z0}, {x1, 0.5f, z1}, {x0, 0.5f, z1}, {0, 1, 0});
+    }
+  }
+  // The rim, seen from far out over the edge of the world.
+  b.AddQuad({-h, -0.5f, -h}, {h, -0.5f, -h}, {h, 0.5f, -h}, {-h, 0.5f, -h}, {0, 0, -1});
+  b.AddQuad({-h, -0.5f, h}, {h, -0.5f, h}, {h, 0.5f, h}, {-h, 0.5f, h}, {0, 0, 1});
+  b.AddQuad({-h, -0.5f, -h}, {-h, -0.5f, h}, {-h, 0.5f, h}, {-h, 0.5f, -h}, {-1, 0, 0});
+  b.AddQuad({h, -0.5f, -h}, {h, -0.5f, h}, {h, 0.5f, h}, {h, 0.5f, -h}, {1, 0, 0});
+  return Mesh::Create(b.Build());
+}
+
+/// The grass picture on the renderer drawing now (none without one: a headless run draws
+/// nothing). Made once per renderer; scenes reloading it share the texture.
+TextureHandle GroundTexture() {
+  static const Renderer* owner = nullptr;
+  static TextureHandle texture = 0;
+  Renderer* renderer = Renderer::Current();
+  if (!renderer) return 0;
+  if (owner != renderer || texture == 0) {
+    const content::Picture grass = content::MakeGroundPicture(content::GroundPicture::Grass, 112, 160, 86, 7);
+    texture = renderer->CreateTexture(grass.size, grass.size, grass.rgba.data());
+    owner = renderer;
+  }
+  return texture;
+}
+
+void BuildGround(Engine& engine) {
+  SceneObject& ground = engine.CreateObject("Terrain");
+  ground.GetTransform().SetPosition({0, -0.5f, 0});
+  ground.AddComponent<MeshFilter>(GroundMesh());
+  // White: the picture carries the colour.
+  auto material = content::MakeLit("Terrain", {1, 1, 1, 1});
+  material->SetMainTexture(GroundTexture());
+  ground.AddComponent<MeshRenderer>().SetSharedMaterials({material});
+  ground.AddConfigured<BoxCollider>([](BoxCollider& c) { c.SetSize({kGroundSize, 1, kGroundSize}); });
+}
+
+// Lamps round the yard, facing in; their heads glow and their pools of light come on at night.
+void BuildYardLamps(Engine& engine, const SandboxTools& looks) {
+  SceneObject& root = engine.CreateObject("YardLamps");
+  content::MeshBuilder b("YardLamp", 2);
+  b.AddCylinder({0, 0, 0}, 0.12f, 0.09f, 4.6f, 8, 0);
+  b.AddBox({0, 4.6f, 0.6f}, {0.12f, 0.12f, 1.4f}, 0);  // the arm
+  b.AddBox({0, 4.5f, 1.25f}, {0.45f, 0.16f, 0.7f}, 1);  // the head
+  auto lampMesh = Mesh::Create(b.Build());
+  auto post = content::MakeLit("YardLampPost", {0.22f, 0.24f, 0.25f, 1});
+  auto head = content::MakeGlow("YardLampHead", {1.0f, 0.85f, 0.55f, 1}, 0.2f);
+  auto poolMesh = Mesh::Create(content::LightPoolMesh(5.0f));
+  auto poolLight = Material::Create(ShaderKind::Additive, "YardLightPool");
+  poolLight->SetColor({1.0f, 0.8f, 0.5f, 0.0f});
+  std::vector<Handle<SceneObject>> pools;
+  const Vec2 spots[] = {{-40, -32}, {-12, -32}, {18, -32}, {-40, 24}, {-12, 24}, {18, 24}, {-46, -4}, {26, -4}};
+  int n = 0;
+  for (Vec2 s : spots) {
+    SceneObject& lamp = engine.CreateObject("Lamp" + std::to_string(n++), &root);
+    lamp.GetTransform().SetPosition({s.x, 0, s.y});
+    lamp.GetTransform().SetEulerAngles({0, std::atan2(-s.x, -s.y) * 57.2957795f, 0});
+    lamp.AddComponent<MeshFilter>(lampMesh);
+    lamp.AddComponent<MeshRenderer>().SetSharedMaterials({post, head});
+    SceneObject& pool = engine.CreateObject("LightPool", &lamp);
+    pool.GetTransform().SetLocalPosition({0, 0.03f, 1.25f});
+    pool.AddComponent<MeshFilter>(poolMesh);
+    pool.AddComponent<MeshRenderer>().SetSharedMaterials({poolLight});
+    pool.GetComponent<MeshRenderer>()->castShadows = false;
+    pool.SetActive(false);
+    pools.emplace_back(&pool);
+  }
+  // No sky of its own: the lights follow whichever sky the Night and Day buttons show.
+  root.AddConfigured<NightLights>([&](NightLights& l) {
+    l.windows = {head};
+    l.lampPool = poolLight;
+    l.lampPoolAlpha = 0.09f;
+    l.pools = std::move(pools);
+    l.dayAmbient = looks.dayAmbient;
+    l.nightAmbient = looks.nightAmbient;
+    l.dayFog = l.nightFog = RenderSettings::Current().fogColor;
+  });
 }
 
 SceneObject& ToolButton(Engine& engine, SceneObject& parent, const std::string& label, Vec2 anchor, Vec2 offset,
@@ -491,8 +586,8 @@ void BuildSandbox(Engine& engine) {
     s.nightSkyboxMaterial = night;
   });
 
-  SceneObject& ground = Block(engine, "Terrain", nullptr, {0, -0.5f, 0}, {140, 1, 140}, {0.45f, 0.66f, 0.38f, 1});
-  (void)ground;
+  BuildGround(engine);
+  BuildYardLamps(engine, SandboxTools{});
 
   SceneObject& canvas = engine.CreateObject("Canvas");
   canvas.AddComponent<Canvas>();
