@@ -37,6 +37,7 @@ void MobAdsNetwork::OnCreate() {
 
 void MobAdsNetwork::OnStart() {
   if (duplicate) return;
+  bootScene = Engine::Current().Scenes().ActiveName();
   InitializeConsentBasedAds();
 }
 
@@ -81,10 +82,10 @@ void MobAdsNetwork::InitializeAdsConsent() {
 
 // The boot sequence moves on from the scene it started in; a player (or a script) who has already
 // gone elsewhere is neither shown the app-open ad nor pulled back to the menu.
+// (The scene it started in, not the one active when consent came: a player may have left before.)
 Routine MobAdsNetwork::LoadSceneWithoutAds() {
-  const std::string startScene = Engine::Current().Scenes().ActiveName();
   co_await WaitRealSeconds(kBootWait);
-  if (Engine::Current().Scenes().ActiveName() == startScene) Engine::Current().Scenes().Load(kMainMenuScene);
+  if (Engine::Current().Scenes().ActiveName() == bootScene) Engine::Current().Scenes().Load(kMainMenuScene);
 }
 
 void MobAdsNetwork::InitializeAds() {
@@ -103,12 +104,12 @@ void MobAdsNetwork::InitializeAds() {
 }
 
 Routine MobAdsNetwork::LoadMainMenu() {
-  const std::string startScene = Engine::Current().Scenes().ActiveName();
+  if (Engine::Current().Scenes().ActiveName() != bootScene) co_return;
   co_await WaitRealSeconds(kBootWait);
-  if (Engine::Current().Scenes().ActiveName() != startScene) co_return;
+  if (Engine::Current().Scenes().ActiveName() != bootScene) co_return;
   ShowAppOpenAd();
   co_await WaitRealSeconds(kBootWait);
-  if (Engine::Current().Scenes().ActiveName() == startScene) Engine::Current().Scenes().Load(kMainMenuScene);
+  if (Engine::Current().Scenes().ActiveName() == bootScene) Engine::Current().Scenes().Load(kMainMenuScene);
 }
 
 void MobAdsNetwork::InitComplete() {

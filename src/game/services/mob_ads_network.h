@@ -68,6 +68,8 @@ struct MobAdsNetwork : ComponentOf<MobAdsNetwork>, PlacementInitListener, Placem
   bool isRewardedAdLoaded = false;
   /// InitializeAds has run in this run of the app (it runs once, however consent turns out).
   bool adsInitializing = false;
+  /// The scene the facade started in: the boot sequence moves the game on from there only.
+  std::string bootScene;
 
   std::function<void()> successAction;
   std::function<void()> failAction;

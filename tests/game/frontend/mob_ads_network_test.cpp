@@ -118,14 +118,18 @@ TEST_F(AdsTest, BootReachesTheMenuOnceForEveryConsentOutcome) {
 // A script (or a deep link) that leaves the boot scene before the boot sequence ends keeps the
 // scene it went to: no app-open ad over it, no menu load seconds later.
 TEST_F(AdsTest, BootLeftEarlyPullsNobodyBackToTheMenu) {
+  // Left after consent came (0.5 s), or in the first frame, before it came: the boot sequence
+  // then starts while the game is already elsewhere.
+  for (const double leaveAfter : {0.5, 0.0})
   for (const ConsentOutcome outcome : {ConsentOutcome::Obtained, ConsentOutcome::Declined}) {
     SCOPED_TRACE(outcome == ConsentOutcome::Obtained ? "ads" : "no ads");
+    SCOPED_TRACE(leaveAfter);
     Fresh();
     ServicesConfig config;
     config.ads.consent.outcome = outcome;
     Boot(config);
     engine->Scenes().Register("Elsewhere", [](Engine& e) { e.CreateObject("Elsewhere"); });
-    RunReal(0.5);
+    RunReal(leaveAfter);
     engine->Scenes().Load("Elsewhere");
     RunReal(12);
     EXPECT_EQ(engine->Scenes().ActiveName(), "Elsewhere");
