@@ -399,18 +399,24 @@ void RegisterFracture() {
   }
 }
 
+/// The sample models (installed with the bench extras) followed by the generated hard cases.
+std::vector<testing::NamedMesh> SampleAndHardMeshes() {
+  std::vector<testing::NamedMesh> meshes;
+#ifdef RUBBLE_SAMPLE_MESH_DIR
+  meshes = testing::SampleMeshes(RUBBLE_SAMPLE_MESH_DIR);
+#endif
+  Check(!meshes.empty(), "sample models missing (scripts/setup bench installs them)");
+  for (testing::NamedMesh& m : testing::HardGeneratedMeshes()) meshes.push_back(std::move(m));
+  return meshes;
+}
+
 // ---------------------------------------------------------------------------------------------
 // (d) Closed meshes nobody here wrote, and generated hard cases, at 200 pieces and ten seeds each:
 // fragments left open (the goal is none) and the worst cut's volume error.
 
 void RegisterRealCaps() {
   benchmark::RegisterBenchmark("fracture/real_caps_sweep", [](benchmark::State& state) {
-    std::vector<testing::NamedMesh> meshes;
-#ifdef RUBBLE_SAMPLE_MESH_DIR
-    meshes = testing::SampleMeshes(RUBBLE_SAMPLE_MESH_DIR);
-#endif
-    Check(!meshes.empty(), "sample models missing (scripts/setup bench installs them)");
-    for (testing::NamedMesh& m : testing::HardGeneratedMeshes()) meshes.push_back(std::move(m));
+    std::vector<testing::NamedMesh> meshes = SampleAndHardMeshes();
     int open = 0, runs = 0, openRuns = 0, collapsed = 0;
     double worst = 0;
     Measure(state, "real_caps_sweep", [&] {
@@ -443,12 +449,7 @@ void RegisterRealCaps() {
 
 void RegisterTriangleRatio() {
   benchmark::RegisterBenchmark("fracture/tri_ratio", [](benchmark::State& state) {
-    std::vector<testing::NamedMesh> meshes;
-#ifdef RUBBLE_SAMPLE_MESH_DIR
-    meshes = testing::SampleMeshes(RUBBLE_SAMPLE_MESH_DIR);
-#endif
-    Check(!meshes.empty(), "sample models missing (scripts/setup bench installs them)");
-    for (testing::NamedMesh& m : testing::HardGeneratedMeshes()) meshes.push_back(std::move(m));
+    std::vector<testing::NamedMesh> meshes = SampleAndHardMeshes();
     meshes.push_back({"sphere 1e4", Sphere(10000)});
     meshes.push_back({"sphere 1e5", Sphere(100000)});
     double worst = 0, sum = 0;

@@ -9,26 +9,10 @@
 namespace rubble::fracture {
 
 std::vector<std::int32_t> WeldCutPoints(const std::vector<Vec3>& points, double tolerance, std::vector<Vec3>& unique) {
+  if (tolerance <= kWeldDistance) return WeldSamePositions(points, unique);
   std::vector<std::int32_t> weld(points.size());
   unique.clear();
   unique.reserve(points.size());
-  if (tolerance <= kWeldDistance) {
-    PositionGrid grid(points.size());
-    for (std::size_t i = 0; i < points.size(); ++i) {
-      const Vec3 p = points[i];
-      std::int32_t found = -1;
-      grid.ForEachCandidate(p, [&](std::int32_t k) {
-        if ((found < 0 || k < found) && SamePosition(p, unique[static_cast<std::size_t>(k)])) found = k;
-      });
-      if (found < 0) {
-        found = static_cast<std::int32_t>(unique.size());
-        unique.push_back(p);
-        grid.Insert(found, p);
-      }
-      weld[i] = found;
-    }
-    return weld;
-  }
   // Cells twice the tolerance wide: every point within it lies in the cell or a neighbour.
   const double cell = 2 * tolerance, limit = tolerance * tolerance;
   std::unordered_map<std::uint64_t, std::vector<std::int32_t>> grid;

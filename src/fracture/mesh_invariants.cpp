@@ -11,23 +11,8 @@
 namespace rubble::fracture {
 
 std::vector<std::int32_t> WeldPositions(const std::vector<Vec3>& positions) {
-  std::vector<std::int32_t> id(positions.size());
   std::vector<Vec3> unique;
-  PositionGrid grid(positions.size());
-  for (std::size_t i = 0; i < positions.size(); ++i) {
-    const Vec3 p = positions[i];
-    std::int32_t found = -1;
-    grid.ForEachCandidate(p, [&](std::int32_t k) {
-      if ((found < 0 || k < found) && SamePosition(p, unique[static_cast<std::size_t>(k)])) found = k;
-    });
-    if (found < 0) {
-      found = static_cast<std::int32_t>(unique.size());
-      unique.push_back(p);
-      grid.Insert(found, p);
-    }
-    id[i] = found;
-  }
-  return id;
+  return WeldSamePositions(positions, unique);
 }
 
 std::vector<std::int32_t> WeldExactPositions(const std::vector<Vec3>& positions) {

@@ -46,6 +46,18 @@ struct IndexReach {
     const auto b = static_cast<std::int64_t>(before);
     return need <= b && low >= -b;
   }
+  /// Where a raw index points among the count elements defined so far in the chunk (positive:
+  /// 1-based absolute; negative: counting back, returned with kRelative added), widening the
+  /// reach by what it needs.
+  std::int64_t Resolve(std::int64_t raw, std::size_t count) {
+    const auto n = static_cast<std::int64_t>(count);
+    if (raw > 0) {
+      need = std::max(need, raw - n);
+      return raw - 1;
+    }
+    low = std::min(low, n + raw);
+    return kRelative + n + raw;
+  }
 };
 
 /// What one chunk of lines holds.
@@ -153,14 +165,7 @@ const char* FastLine(const char* p, const char* end, bool alone, Chunk& chunk) {
     if (q == digits || q - digits > 18 || raw == 0 || raw >= kRelative / 2) return false;
     if (negative) raw = -raw;
     p = q;
-    const auto n = static_cast<std::int64_t>(count);
-    if (raw > 0) {
-      out = raw - 1;
-      reach.need = std::max(reach.need, raw - n);
-    } else {
-      out = kRelative + n + raw;
-      reach.low = std::min(reach.low, n + raw);
-    }
+    out = reach.Resolve(raw, count);
     return !alone || reach.Fits(0);
   };
   while (true) {
@@ -221,20 +226,13 @@ void ParseChunk(std::string_view text, bool alone, Chunk& chunk) {
       fail("bad face corner '" + std::string(s) + "'");
       return false;
     }
-    const auto n = static_cast<std::int64_t>(count);
     const auto missing = [&] {
       fail(std::string("face refers to a missing ") + what + " (" + std::to_string(raw) + "; " + std::to_string(count) +
            " defined so far)");
       return false;
     };
     if (raw == 0) return missing();
-    if (raw > 0) {
-      out = raw - 1;
-      reach.need = std::max(reach.need, raw - n);
-    } else {
-      out = kRelative + n + raw;
-      reach.low = std::min(reach.low, n + raw);
-    }
+    out = reach.Resolve(raw, count);
     return !alone || reach.Fits(0) || missing();
   };
 

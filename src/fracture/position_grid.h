@@ -10,6 +10,10 @@
 
 namespace rubble::fracture {
 
+/// Welds positions the first of each cluster within the tolerance (SamePosition) wins; fills
+/// unique with the cluster representatives and returns the index into it of every position.
+std::vector<std::int32_t> WeldSamePositions(const std::vector<Vec3>& positions, std::vector<Vec3>& unique);
+
 class PositionGrid {
  public:
   /// expectedCount sizes the bucket table up front.

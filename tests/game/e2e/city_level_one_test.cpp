@@ -7,10 +7,8 @@
 #include <string>
 
 #include "e2e_fixture.h"
-#include "game/attacks/register.h"
-#include "game/core/register.h"
+#include "game/game.h"
 #include "game/scenes/city/city_builder.h"
-#include "game/services/register.h"
 #include "game/services/store_commands.h"
 #include "platform/ui/ui_automation.h"
 
@@ -20,11 +18,7 @@ namespace {
 class CityLevelOne : public test::E2eTest<::testing::TestWithParam<const char*>> {
  protected:
   CityLevelOne() : E2eTest({.seed = 5}) {
-    RegisterCoreTypes();
-    RegisterServicesTypes();
-    RegisterAttacksTypes();
-    RegisterCityTypes();
-    RegisterUiTypes();
+    RegisterGameTypes();
     RegisterCityScenes(engine.Scenes());
     SetCityDemo(true, "");
     Automation::RegisterCoreCommands(engine, test::kE2eFrame);

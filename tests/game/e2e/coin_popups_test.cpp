@@ -6,12 +6,10 @@
 #include <string>
 
 #include "e2e_fixture.h"
-#include "game/attacks/register.h"
+#include "game/game.h"
 #include "game/core/coin_popups.h"
 #include "game/core/player_store.h"
-#include "game/core/register.h"
 #include "game/scenes/city/city_builder.h"
-#include "game/services/register.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_automation.h"
@@ -23,11 +21,7 @@ namespace {
 class CoinPopupRun : public test::E2eTest<> {
  protected:
   CoinPopupRun() : E2eTest({.seed = 5}) {
-    RegisterCoreTypes();
-    RegisterServicesTypes();
-    RegisterAttacksTypes();
-    RegisterCityTypes();
-    RegisterUiTypes();
+    RegisterGameTypes();
     RegisterCityScenes(engine.Scenes());
     SetCityDemo(true, "");
     UiSystem::Ensure().SetScreenSize(1280, 720);

@@ -8,13 +8,10 @@
 #include <vector>
 
 #include "e2e_fixture.h"
-#include "game/attacks/register.h"
-#include "game/core/register.h"
-#include "game/destruction/register.h"
+#include "game/game.h"
 #include "game/fracture/debris_pool.h"
 #include "game/scenes/city/city_builder.h"
 #include "game/scenes/city/city_commands.h"
-#include "game/services/register.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics/collider.h"
 #include "platform/ui/ui_automation.h"
@@ -27,23 +24,12 @@ class Debris : public test::E2eTest<> {
  protected:
   Debris() : E2eTest({.seed = 7}) {
     UiSystem::Ensure().SetScreenSize(1280, 720);
-    RegisterCoreTypes();
-    RegisterServicesTypes();
-    RegisterDestructionTypes();
-    RegisterAttacksTypes();
-    RegisterCityTypes();
-    RegisterUiTypes();
+    RegisterGameTypes();
     RegisterCityScenes(engine.Scenes());
     Automation::RegisterCoreCommands(engine, test::kE2eFrame);
     RegisterCityCommands();
   }
-  Json Cmd(const Json& command) {
-    Json answer = Json::parse(Automation::HandleLine(command.dump()));
-    EXPECT_TRUE(answer.value("ok", false)) << command.dump() << " -> " << answer.dump();
-    return answer;
-  }
   Json Pool(const char* field) { return Cmd({{"cmd", "get"}, {"path", "Debris"}, {"component", "DebrisPool"}, {"field", field}})["value"]; }
-  void Press(const std::string& path) { Cmd({{"cmd", "call"}, {"path", path}, {"component", "Button"}, {"op", "Press"}}); }
   int PoolChildren() { return Cmd({{"cmd", "get"}, {"path", "Debris"}, {"component", "Object"}, {"field", "childCount"}})["value"]; }
 };
 

@@ -70,6 +70,14 @@ class E2eTest : public Base {
     Log::SetConsoleEcho(true);
   }
 
+  /// Sends one automation command, expecting it to succeed; the answer.
+  Json Cmd(const Json& command) {
+    Json answer = Json::parse(Automation::HandleLine(command.dump()));
+    EXPECT_TRUE(answer.value("ok", false)) << command.dump() << " -> " << answer.dump();
+    return answer;
+  }
+  void Press(const std::string& path) { Cmd({{"cmd", "call"}, {"path", path}, {"component", "Button"}, {"op", "Press"}}); }
+
   SettingsStore store;  // memory only
   Engine engine;
 };

@@ -10,16 +10,13 @@
 #include <vector>
 
 #include "e2e_fixture.h"
-#include "game/attacks/register.h"
+#include "game/game.h"
 #include "game/core/game_play_manager.h"
-#include "game/core/register.h"
 #include "game/core/spawn_buildings.h"
 #include "game/destruction/building_supports.h"
 #include "game/destruction/destruction.h"
-#include "game/destruction/register.h"
 #include "game/scenes/city/city_builder.h"
 #include "game/scenes/city/city_commands.h"
-#include "game/services/register.h"
 #include "platform/core/scene_object.h"
 #include "platform/render/camera.h"
 #include "platform/ui/image.h"
@@ -33,22 +30,11 @@ class NothingToHitRun : public test::E2eTest<> {
  protected:
   NothingToHitRun() : E2eTest({.seed = 7}) {
     UiSystem::Ensure().SetScreenSize(1280, 720);
-    RegisterCoreTypes();
-    RegisterServicesTypes();
-    RegisterDestructionTypes();
-    RegisterAttacksTypes();
-    RegisterCityTypes();
-    RegisterUiTypes();
+    RegisterGameTypes();
     RegisterCityScenes(engine.Scenes());
     Automation::RegisterCoreCommands(engine, test::kE2eFrame);
     RegisterCityCommands();
   }
-  Json Cmd(const Json& command) {
-    Json answer = Json::parse(Automation::HandleLine(command.dump()));
-    EXPECT_TRUE(answer.value("ok", false)) << command.dump() << " -> " << answer.dump();
-    return answer;
-  }
-  void Press(const std::string& path) { Cmd({{"cmd", "call"}, {"path", path}, {"component", "Button"}, {"op", "Press"}}); }
 };
 
 bool SameColumn(const SceneObject& a, const SceneObject& b) {

@@ -11,13 +11,10 @@
 #include <vector>
 
 #include "e2e_fixture.h"
-#include "game/attacks/register.h"
+#include "game/game.h"
 #include "game/core/game_play_manager.h"
-#include "game/core/register.h"
-#include "game/destruction/register.h"
 #include "game/scenes/city/city_builder.h"
 #include "game/scenes/city/city_commands.h"
-#include "game/services/register.h"
 #include "game/services/store_commands.h"
 #include "platform/ui/ui_automation.h"
 
@@ -36,27 +33,16 @@ struct StrikeRun {
 class StrikeLevels : public test::E2eTest<::testing::TestWithParam<StrikeRun>> {
  protected:
   StrikeLevels() : E2eTest({.seed = 7}) {
-    RegisterCoreTypes();
-    RegisterServicesTypes();
-    RegisterDestructionTypes();
-    RegisterAttacksTypes();
-    RegisterCityTypes();
-    RegisterUiTypes();
+    RegisterGameTypes();
     RegisterCityScenes(engine.Scenes());
     Automation::RegisterCoreCommands(engine, test::kE2eFrame);
     RegisterStoreCommands();
     RegisterCityCommands();
   }
 
-  Json Cmd(const Json& command) {
-    Json answer = Json::parse(Automation::HandleLine(command.dump()));
-    EXPECT_TRUE(answer.value("ok", false)) << command.dump() << " -> " << answer.dump();
-    return answer;
-  }
   Json Get(const std::string& path, const char* component, const char* field) {
     return Cmd({{"cmd", "get"}, {"path", path}, {"component", component}, {"field", field}})["value"];
   }
-  void Press(const std::string& path) { Cmd({{"cmd", "call"}, {"path", path}, {"component", "Button"}, {"op", "Press"}}); }
 
   /// An active piece of the first standing building, a different one each time (the shots of
   /// the last taps may still be on their way to the last one), or "" when none stands.

@@ -62,6 +62,15 @@ class AdSuspensionTest : public FrontEndTest {
     return Do({{"cmd", "get"}, {"path", "Canvas/TimeText"}, {"component", "Text"}, {"field", "text"}})["value"];
   }
   Json AdScreen() { return Do({{"cmd", "ad_screen"}}); }
+  // An app-open ad, shown on return from the background.
+  void ReturnWithAppOpenAd() {
+    Ads().AppOpenRequired = true;
+    // The first return after the earlier cases' ads shows none, as the facade's rule says.
+    for (int i = 0; i < 2; ++i) {
+      engine.SetApplicationPaused(true);
+      engine.SetApplicationPaused(false);
+    }
+  }
 
   Ticker* ticker = nullptr;
 };
@@ -80,15 +89,7 @@ TEST_F(AdSuspensionTest, EveryKindOfFullScreenAdSuspendsTheGameUntilItIsClosed) 
          Press("Canvas/FreeCoinsButton");
          Press("Canvas/CoinsOffer/Card/YesButton");
        }},
-      {"app-open, on return from the background", "app_open",
-       [this] {
-         Ads().AppOpenRequired = true;
-         // The first return after the earlier cases' ads shows none, as the facade's rule says.
-         for (int i = 0; i < 2; ++i) {
-           engine.SetApplicationPaused(true);
-           engine.SetApplicationPaused(false);
-         }
-       }},
+      {"app-open, on return from the background", "app_open", [this] { ReturnWithAppOpenAd(); }},
   };
   Boot();
   for (const Kind& k : kinds) {
@@ -126,15 +127,7 @@ TEST_F(AdSuspensionTest, ALoadingScreensRemainingSecondsRunAfterTheAd) {
   const Kind kinds[] = {
       {"interstitial", "interstitial", [this] { Ads().ShowInterstitial(); }},
       {"rewarded", "rewarded", [this] { Ads().ShowRewardedAd([] {}, [] {}); }},
-      {"app-open", "app_open",
-       [this] {
-         Ads().AppOpenRequired = true;
-         // The first return after the earlier cases' ads shows none, as the facade's rule says.
-         for (int i = 0; i < 2; ++i) {
-           engine.SetApplicationPaused(true);
-           engine.SetApplicationPaused(false);
-         }
-       }},
+      {"app-open", "app_open", [this] { ReturnWithAppOpenAd(); }},
   };
   Boot();
   for (const Kind& k : kinds) {
