@@ -7,7 +7,6 @@
 #include "game/frontend/ui_kit.h"
 #include "game/services/mob_ads_network.h"
 #include "platform/core/engine.h"
-#include "platform/input/input.h"
 #include "platform/services/ad_consent.h"
 #include "platform/services/banner_view.h"
 #include "platform/services/full_screen_ad_screen.h"
@@ -67,8 +66,8 @@ void PlaceBanner(SceneObject* element, const std::shared_ptr<BannerView>& banner
 }  // namespace
 
 void ServiceScreens::OnFrame() {
-  // Escape and the phone's back key close the topmost closable thing: an ad comes first.
-  if (Input::BackKeyDown()) CloseAd();
+  // The back key reaches the ad through the pop-up layer: the ad screen is the topmost pop-up,
+  // closed by its X once that shows.
   const auto ad = FullScreenAdScreen::Current();
   if (SceneObject* o = fullScreenAd.Get()) o->SetActive(ad.has_value());
   if (SceneObject* o = adCloseButton.Get()) o->SetActive(ad && ad->Closable());
