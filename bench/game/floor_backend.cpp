@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -176,6 +177,7 @@ class FloorBackend final : public RenderBackend {
                  GL_STREAM_DRAW);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);  // the game's winding (a left-handed world): the same faces are culled
     if (!shadowDrawn) {
       // Once: the floor keeps its shadow map, as a scene that stands still may.
       shadowDrawn = true;
@@ -214,7 +216,20 @@ class FloorBackend final : public RenderBackend {
     ctx->MakeCurrent();
     glFinish();
   }
-  bool ReadPixels(std::vector<std::uint8_t>&, int&, int&) override { return false; }
+  bool ReadPixels(std::vector<std::uint8_t>& rgba, int& w, int& h) override {
+    ctx->MakeCurrent();
+    w = width;
+    h = height;
+    std::vector<std::uint8_t> raw(static_cast<std::size_t>(w) * h * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    rgba.resize(raw.size());
+    const std::size_t row = static_cast<std::size_t>(w) * 4;
+    for (int y = 0; y < h; ++y)  // GL rows start at the bottom
+      std::memcpy(&rgba[static_cast<std::size_t>(y) * row], &raw[static_cast<std::size_t>(h - 1 - y) * row], row);
+    return true;
+  }
 
  private:
   std::unique_ptr<GlContext> ctx;
@@ -285,8 +300,12 @@ class GameWithFloor final : public RenderBackend {
       probe->stats = stats;
       return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     };
+    probe->readFloor = [this](std::vector<std::uint8_t>& rgba, int& w, int& h) { return floor->ReadPixels(rgba, w, h); };
   }
-  ~GameWithFloor() override { probe->drawFloor = nullptr; }
+  ~GameWithFloor() override {
+    probe->drawFloor = nullptr;
+    probe->readFloor = nullptr;
+  }
   std::string_view Name() const override { return game->Name(); }
   void OutputSize(int& w, int& h) override { game->OutputSize(w, h); }
   void SetOutputSize(int w, int h) override {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/render/render_backend.h"
 
@@ -15,6 +16,8 @@ namespace rubble::bench {
 /// The floor of the game's last frame, drawn on request (empty once the backend is gone).
 struct FloorProbe {
   std::function<double()> drawFloor;  ///< draws it, waits for the GL, returns the milliseconds
+  /// The floor's last picture, top row first (to look at beside the game's).
+  std::function<bool(std::vector<std::uint8_t>& rgba, int& w, int& h)> readFloor;
   FrameStats stats;                   ///< what that drawing issued
 };
 

@@ -15,6 +15,7 @@
 #include "game/scenes/city/city_builder.h"
 #include "game/scenes/city/city_style.h"
 #include "goal.h"
+#include "stb/stb_image_write.h"
 
 namespace rubble {
 namespace {
@@ -62,8 +63,13 @@ void BM_FrameAgainstFloor720p2t(benchmark::State& state) {
         floorMs.push_back(probe->drawFloor());
       }
       // The same game at every level, to look at.
-      if (const char* dir = std::getenv("RUBBLE_BENCH_SHOTS"))
+      if (const char* dir = std::getenv("RUBBLE_BENCH_SHOTS")) {
         game.renderer->Screenshot(std::string(dir) + "/city_720p_2t_" + std::string(QualityName(q)) + ".png");
+        std::vector<std::uint8_t> rgba;
+        int w = 0, h = 0;
+        if (probe->readFloor(rgba, w, h))
+          stbi_write_png((std::string(dir) + "/city_720p_2t_floor.png").c_str(), w, h, 4, rgba.data(), w * 4);
+      }
     }
   }
   // Every frame's time and draws, to tell a slow frame's cause (a map update, a shadow redraw).

@@ -1,5 +1,6 @@
 #include "content/city_meshes.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -194,12 +195,91 @@ MeshData LightPoolMesh(float radius) {
   return b.Build();
 }
 
+std::vector<FloorArea> UncoveredParts(const FloorArea& r, const std::vector<FloorArea>& covers) {
+  // Only what overlaps r, and nothing another cover already holds whole.
+  std::vector<FloorArea> cut;
+  for (const FloorArea& c : covers) {
+    if (c.x1 <= r.x0 || c.x0 >= r.x1 || c.z1 <= r.z0 || c.z0 >= r.z1) continue;
+    cut.push_back({std::max(c.x0, r.x0), std::max(c.z0, r.z0), std::min(c.x1, r.x1), std::min(c.z1, r.z1)});
+  }
+  std::vector<FloorArea> kept;
+  for (std::size_t i = 0; i < cut.size(); ++i) {
+    const FloorArea& c = cut[i];
+    bool inside = false;
+    for (std::size_t j = 0; j < cut.size() && !inside; ++j) {
+      const FloorArea& o = cut[j];
+      const bool holds = o.x0 <= c.x0 && o.z0 <= c.z0 && o.x1 >= c.x1 && o.z1 >= c.z1;
+      const bool same = o.x0 == c.x0 && o.z0 == c.z0 && o.x1 == c.x1 && o.z1 == c.z1;
+      inside = j != i && holds && (!same || j < i);  // of two equal covers the first stays
+    }
+    if (!inside) kept.push_back(c);
+  }
+  std::vector<float> xs{r.x0, r.x1}, zs{r.z0, r.z1};
+  for (const FloorArea& c : kept) {
+    xs.insert(xs.end(), {c.x0, c.x1});
+    zs.insert(zs.end(), {c.z0, c.z1});
+  }
+  for (auto* edges : {&xs, &zs}) {
+    std::sort(edges->begin(), edges->end());
+    edges->erase(std::unique(edges->begin(), edges->end()), edges->end());
+  }
+  const std::size_t nx = xs.size() - 1, nz = zs.size() - 1;
+  std::vector<char> covered(nx * nz, 0);
+  auto index = [](const std::vector<float>& edges, float v) {
+    return static_cast<std::size_t>(std::lower_bound(edges.begin(), edges.end(), v) - edges.begin());
+  };
+  for (const FloorArea& c : kept)
+    for (std::size_t z = index(zs, c.z0); z < index(zs, c.z1); ++z)
+      for (std::size_t x = index(xs, c.x0); x < index(xs, c.x1); ++x) covered[z * nx + x] = 1;
+  // Runs of uncovered cells per row; a run the row before had too grows downward instead.
+  struct Open {
+    std::size_t x0, x1;
+    float z0;
+  };
+  std::vector<FloorArea> parts;
+  std::vector<Open> open, next;
+  for (std::size_t z = 0; z <= nz; ++z) {
+    next.clear();
+    for (std::size_t x = 0; z < nz && x < nx;) {
+      if (covered[z * nx + x]) {
+        ++x;
+        continue;
+      }
+      std::size_t end = x;
+      while (end < nx && !covered[z * nx + end]) ++end;
+      next.push_back({x, end, zs[z]});
+      x = end;
+    }
+    for (const Open& o : open) {
+      auto same = std::find_if(next.begin(), next.end(), [&](const Open& n) { return n.x0 == o.x0 && n.x1 == o.x1; });
+      if (same != next.end()) {
+        same->z0 = o.z0;
+      } else {
+        parts.push_back({xs[o.x0], o.z0, xs[o.x1], zs[z]});
+      }
+    }
+    open.swap(next);
+  }
+  return parts;
+}
+
 MeshData CityFloorMesh(const std::vector<FloorRect>& rects, std::size_t submeshCount) {
   MeshBuilder b("city_floor", submeshCount);
-  for (const FloorRect& r : rects) {
+  std::vector<FloorArea> covers;
+  for (std::size_t i = 0; i < rects.size(); ++i) {
+    const FloorRect& r = rects[i];
     const auto sm = static_cast<std::size_t>(r.submesh);
-    const Vec2 uv{(r.x1 - r.x0) / 4.0f, (r.z1 - r.z0) / 4.0f};
-    b.AddQuad({r.x0, r.y, r.z0}, {r.x1, r.y, r.z0}, {r.x1, r.y, r.z1}, {r.x0, r.y, r.z1}, {0, 1, 0}, sm, uv);
+    covers.clear();
+    // What lies higher hides r; of two at one height (a park's crossing paths) the first stays.
+    for (std::size_t j = 0; j < rects.size(); ++j) {
+      const FloorRect& o = rects[j];
+      if (!o.decal && (o.y > r.y || (o.y == r.y && j < i))) covers.push_back({o.x0, o.z0, o.x1, o.z1});
+    }
+    for (const FloorArea& p : UncoveredParts({r.x0, r.z0, r.x1, r.z1}, covers)) {
+      // Texture coordinates as the whole rectangle has them, a texture repeat every 4 units.
+      const Vec2 uv0{(p.x0 - r.x0) / 4.0f, (p.z0 - r.z0) / 4.0f}, uv2{(p.x1 - r.x0) / 4.0f, (p.z1 - r.z0) / 4.0f};
+      b.AddQuad({p.x0, r.y, p.z0}, {p.x1, r.y, p.z0}, {p.x1, r.y, p.z1}, {p.x0, r.y, p.z1}, {0, 1, 0}, sm, uv0, uv2);
+    }
     if (r.y > 0.001f) {
       b.AddQuad({r.x0, 0, r.z0}, {r.x1, 0, r.z0}, {r.x1, r.y, r.z0}, {r.x0, r.y, r.z0}, {0, 0, -1}, sm);
       b.AddQuad({r.x0, 0, r.z1}, {r.x1, 0, r.z1}, {r.x1, r.y, r.z1}, {r.x0, r.y, r.z1}, {0, 0, 1}, sm);

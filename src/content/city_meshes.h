@@ -34,9 +34,21 @@ MeshData LightPoolMesh(float radius);
 struct FloorRect {
   float x0, z0, x1, z1, y;
   int submesh;
+  /// Painted on what lies under it (a road marking): it hides none of it.
+  bool decal = false;
 };
 /// The whole city floor as one mesh: each rectangle becomes a top face (plus side faces when
-/// raised above 0, e.g. kerbs).
+/// raised above 0, e.g. kerbs). A top face leaves out what a higher rectangle that is no decal
+/// covers (or an earlier one at the same height), so that each pixel of the floor is drawn once
+/// (and a decal's on top).
 MeshData CityFloorMesh(const std::vector<FloorRect>& rects, std::size_t submeshCount);
+
+/// An axis-aligned rectangle of the floor plane.
+struct FloorArea {
+  float x0, z0, x1, z1;
+};
+/// The parts of r that none of covers hides, as rectangles: the grid of all their edges, cells
+/// joined along x into runs and equal runs of neighbouring rows into one.
+std::vector<FloorArea> UncoveredParts(const FloorArea& r, const std::vector<FloorArea>& covers);
 
 }  // namespace rubble::content

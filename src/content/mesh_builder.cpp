@@ -36,7 +36,7 @@ void MeshBuilder::AddTriangle(Vec3 a, Vec3 b, Vec3 c, Vec3 normal, std::size_t s
   list.insert(list.end(), {base, base + 1, base + 2});
 }
 
-void MeshBuilder::AddQuad(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, Vec3 normal, std::size_t submesh, Vec2 uvScale) {
+void MeshBuilder::AddQuad(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, Vec3 normal, std::size_t submesh, Vec2 uv0, Vec2 uv2) {
   p0 = placement.MultiplyPoint3x4(p0);
   p1 = placement.MultiplyPoint3x4(p1);
   p2 = placement.MultiplyPoint3x4(p2);
@@ -45,7 +45,7 @@ void MeshBuilder::AddQuad(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, Vec3 normal, std::
   if (data.submeshes.size() <= submesh) data.submeshes.resize(submesh + 1);
   const auto base = static_cast<std::uint32_t>(data.positions.size());
   const Vec3 ps[4] = {p0, p1, p2, p3};
-  const Vec2 uvs[4] = {{0, 0}, {uvScale.x, 0}, {uvScale.x, uvScale.y}, {0, uvScale.y}};
+  const Vec2 uvs[4] = {uv0, {uv2.x, uv0.y}, uv2, {uv0.x, uv2.y}};
   for (int i = 0; i < 4; ++i) {
     data.positions.push_back(ps[i]);
     data.normals.push_back(normal);

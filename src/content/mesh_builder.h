@@ -13,7 +13,11 @@ class MeshBuilder {
   explicit MeshBuilder(std::string name, std::size_t submeshCount = 1);
 
   /// Quad p0..p3 (in order around the face) on a sub-mesh; uvs span 0..uvScale.
-  void AddQuad(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, Vec3 normal, std::size_t submesh = 0, Vec2 uvScale = {1, 1});
+  void AddQuad(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, Vec3 normal, std::size_t submesh = 0, Vec2 uvScale = {1, 1}) {
+    AddQuad(p0, p1, p2, p3, normal, submesh, {0, 0}, uvScale);
+  }
+  /// The same with the texture coordinates of p0 (uv0) and p2 (uv2) given.
+  void AddQuad(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, Vec3 normal, std::size_t submesh, Vec2 uv0, Vec2 uv2);
   void AddTriangle(Vec3 a, Vec3 b, Vec3 c, Vec3 normal, std::size_t submesh = 0);
   /// Axis-aligned box (centre, full size) with six outward faces.
   void AddBox(Vec3 center, Vec3 size, std::size_t submesh = 0, bool withBottom = true);

@@ -39,6 +39,8 @@ class Program {
       char log[2048] = {};
       glGetProgramInfoLog(id, sizeof log, nullptr, log);
       error = std::string(name) + " shader link: " + log;
+      glDeleteProgram(id);
+      id = 0;
       return false;
     }
     return true;
@@ -54,6 +56,7 @@ class Program {
     return loc;
   }
   GLuint id = 0;
+  std::uint64_t framePass = 0;  // the scene pass whose frame uniforms it holds (mesh variants)
 
  private:
   static GLuint Compile(GLenum type, const char* src, const char* defines, const char* name, std::string& error) {
@@ -105,10 +108,10 @@ class GlBackend final : public RenderBackend {
     FreeTarget(scene);
     FreeTarget(final);
     for (auto& [h, p] : stillPictures) FreeTarget(p.target);
-    GLuint fbos[] = {shadowFbo, stillShadowFbo, movingShadowFbo};
-    glDeleteFramebuffers(3, fbos);
-    GLuint maps[] = {shadowTex, stillShadowTex, movingShadowTex};
-    glDeleteTextures(3, maps);
+    GLuint fbos[] = {shadowFbo, stillShadowFbo};
+    glDeleteFramebuffers(2, fbos);
+    GLuint maps[] = {shadowTex, stillShadowTex};
+    glDeleteTextures(2, maps);
     glDeleteTextures(1, &whiteTex);
     GLuint buffers[] = {instanceVbo, effectVbo, overlayVbo};
     glDeleteBuffers(3, buffers);
@@ -121,11 +124,15 @@ class GlBackend final : public RenderBackend {
       error = "OpenGL " + std::to_string(version / 10) + "." + std::to_string(version % 10) + " is older than 3.3";
       return false;
     }
-    if (!mesh.Build(shaders::kMeshVs, shaders::kMeshFs, "mesh", error) ||
-        !meshPlain.Build(shaders::kMeshVs, shaders::kMeshFs, "mesh (untextured)", error, "#define NO_MAIN_TEXTURE\n") ||
-        !meshPalette.Build(shaders::kMeshVs, shaders::kMeshFs, "mesh (palette)", error, kPaletteDefines.c_str()) ||
+    // The most general mesh variant, built now so that a GL that cannot take the mesh shader
+    // fails here rather than at the first frame; the others are built when first drawn.
+    MeshVariant general;
+    general.base = MeshVariant::Base::Textured;
+    general.lit = general.cutPlane = true;
+    general.shadowFilter = 2;
+    general.fogMode = 3;
+    if (!BuildMeshVariant(general, error) ||
         !depth.Build(shaders::kDepthVs, shaders::kDepthFs, "depth", error) ||
-        !sky.Build(shaders::kSkyVs, shaders::kSkyFs, "sky", error) ||
         !effect.Build(shaders::kEffectVs, shaders::kEffectFs, "effect", error) ||
         !vignette.Build(shaders::kFullscreenVs, shaders::kVignetteFs, "vignette", error) ||
         !overlay.Build(shaders::kOverlayVs, shaders::kOverlayFs, "overlay", error)) {
@@ -165,8 +172,7 @@ class GlBackend final : public RenderBackend {
     const std::uint8_t white[4] = {255, 255, 255, 255};
     whiteTex = MakeTexture(1, 1, TextureFormat::Rgba8, white);
 
-    if (!MakeShadowMap(shadowTex, shadowFbo, shadowSize) || !MakeShadowMap(stillShadowTex, stillShadowFbo, shadowSize) ||
-        !MakeShadowMap(movingShadowTex, movingShadowFbo, MovingShadowSize())) {
+    if (!MakeShadowMap(shadowTex, shadowFbo, shadowSize) || !MakeShadowMap(stillShadowTex, stillShadowFbo, shadowSize)) {
       error = "shadow map framebuffer incomplete";
       return false;
     }
@@ -426,10 +432,9 @@ class GlBackend final : public RenderBackend {
     if (size == shadowSize) return;
     shadowSize = size;
     shadowValid = stillShadowValid = false;
-    for (GLuint t : {shadowTex, stillShadowTex, movingShadowTex}) {
-      const int side = t == movingShadowTex ? MovingShadowSize() : shadowSize;
+    for (GLuint t : {shadowTex, stillShadowTex}) {
       glBindTexture(GL_TEXTURE_2D, t);
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, side, side, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
     }
     glBindTexture(GL_TEXTURE_2D, 0);
   }
@@ -499,15 +504,34 @@ class GlBackend final : public RenderBackend {
                             static_cast<GLsizei>(b.instanceCount));
     return true;
   }
-  void MeshFrameUniforms(const FrameData& f);
-  void MeshMaterialUniforms(const Material& m);
-  void MeshPaletteUniforms(const std::vector<std::shared_ptr<Material>>& palette);
+  /// The switches of the mesh shader (kMeshFs): what the frame turns on, and what the material does.
+  struct MeshVariant {
+    enum class Base : std::uint8_t { Textured, Plain, Palette } base = Base::Plain;
+    bool lit = false, cutPlane = false;
+    std::uint8_t shadowFilter = 0;  // 0 none, 1 one lookup, 2 four lookups
+    std::uint8_t fogMode = 0;       // 0 off, 1 linear, 2 exp, 3 exp2
+    std::uint32_t Key() const {
+      return static_cast<std::uint32_t>(base) | (lit ? 4u : 0u) | (cutPlane ? 8u : 0u) |
+             (static_cast<std::uint32_t>(shadowFilter) << 4) | (static_cast<std::uint32_t>(fogMode) << 6);
+    }
+  };
+  /// Compiles a mesh variant into the cache; false (and the GL's message) when the GL refuses it.
+  bool BuildMeshVariant(const MeshVariant& v, std::string& error);
+  /// Starts drawing meshes of a pass: the frame's switches and uniforms, the shadow maps bound.
+  void BeginMeshPass(const FrameData& f);
+  /// Makes the variant for the pass and a material's switches current, with the pass's uniforms;
+  /// null when it could not be built (its draws are left out, and the error logged once).
+  Program* UseMesh(MeshVariant::Base base, bool lit, bool cutPlane);
+  /// False when the material's variant could not be built.
+  bool MeshMaterialUniforms(const Material& m);
+  bool MeshPaletteUniforms(const std::vector<std::shared_ptr<Material>>& palette);
+  /// The sky for how far day has turned into night (a day, a night, or both while it turns).
+  Program* UseSky(float transition);
   void UploadInstances(const FrameData& f);
-  /// Depth of casters into a cleared shadow framebuffer of size texels.
-  /// mergedAfter > 0: only casters merged after that still version, over what the map holds.
-  void DrawShadowCasters(GLuint fbo, int size, const std::vector<rubble::DrawBatch>& casters, const FrameData& f,
-                         FrameStats& stats, std::uint64_t mergedAfter = 0);
-  int MovingShadowSize() const { return std::max(shadowSize / 2, 256); }
+  /// Depth of casters into a shadow framebuffer, cleared first or over what it holds;
+  /// mergedAfter > 0: only the casters merged after that still version.
+  void DrawShadowCasters(GLuint fbo, const std::vector<rubble::DrawBatch>& casters, const FrameData& f,
+                         FrameStats& stats, bool clear, std::uint64_t mergedAfter = 0);
   /// direct: the scene pass drew straight into the output (nothing to copy).
   void PostAndOverlay(const FrameData& f, FrameStats& stats, bool direct);
   /// What a scene pass draws: everything; the merged still objects and the sky on a cleared
@@ -521,12 +545,16 @@ class GlBackend final : public RenderBackend {
   std::unique_ptr<GlContext> ctx;
   int offW, offH;
   int shadowSize;
-  // Meshes: materials with a main texture, and the rest (no texture lookup per pixel).
-  // Merged still objects of plain materials draw with meshPalette (a colour per vertex).
-  Program mesh, meshPlain, meshPalette, depth, sky, effect, vignette, overlay;
-  const std::string kPaletteDefines =
-      "#define PALETTE\n#define PALETTE_SIZE " + std::to_string(StillBatches::kPaletteColors) + "\n";
-  Program* meshInUse = nullptr;  // the mesh program last made current by MeshMaterialUniforms
+  Program depth, effect, vignette, overlay;
+  // Mesh variants by MeshVariant::Key(), built when first drawn; a null entry could not be built.
+  std::unordered_map<std::uint32_t, std::unique_ptr<Program>> meshPrograms;
+  // Sky variants: day, night, and the two mixed while one turns into the other.
+  std::unique_ptr<Program> skyPrograms[3];
+  bool skyFailed[3] = {};
+  MeshVariant meshPass;             // the frame's switches of the pass being drawn
+  const FrameData* meshPassFrame = nullptr;
+  std::uint64_t meshPassSerial = 0;
+  Program* meshInUse = nullptr;  // the mesh program last made current by UseMesh
   Target scene, final;
   std::unordered_map<TextureHandle, Target> renderTargets;
   // Per render texture: a picture of its still objects, kept while they, the view, the light and
@@ -551,79 +579,105 @@ class GlBackend final : public RenderBackend {
   bool shadowValid = false;
   int shadowAge = 0;
   GLuint shadowSampled = 0;  // the map the scene reads: shadowTex, or the still map when nothing moves
-  GLuint stillShadowFbo = 0, stillShadowTex = 0, movingShadowFbo = 0, movingShadowTex = 0;
-  bool movingShadowOn = false;
+  GLuint stillShadowFbo = 0, stillShadowTex = 0;
   Mat4 stillShadowDrawnWith;
   std::uint64_t stillVersion = 0, stillDissolves = 0;
   bool stillShadowValid = false;
 };
 
-void GlBackend::MeshFrameUniforms(const FrameData& f) {
-  // Both variants take the frame's uniforms; the material picks which one draws.
-  for (Program* program : {&mesh, &meshPlain, &meshPalette}) {
-    Program& p = *program;
-    glUseProgram(p.id);
-    glUniformMatrix4fv(p.U("uViewProj"), 1, GL_FALSE, f.viewProjection.m);
-    glUniformMatrix4fv(p.U("uShadowViewProj"), 1, GL_FALSE, shadowDrawnWith.m);
-    glUniform1f(p.U("uNormalOffset"), f.shadowTexelWorld * 1.5f + f.shadowBias);
-    SetVec3(p.U("uSunDir"), f.hasSun ? -f.sunDirection : Vec3{0, 1, 0});
-    SetVec3(p.U("uSunColor"), f.hasSun ? Vec3{f.sunColor.r, f.sunColor.g, f.sunColor.b} : Vec3{});
-    SetVec3(p.U("uAmbient"), {f.ambient.r, f.ambient.g, f.ambient.b});
-    glUniform1i(p.U("uShadowOn"), f.shadows ? 1 : 0);
-    glUniform1i(p.U("uShadowSoft"), f.softShadows ? 1 : 0);
-    glUniform1f(p.U("uShadowStrength"), f.shadowStrength);
-    glUniform1f(p.U("uShadowTexel"), 1.0f / static_cast<float>(shadowSize));
-    SetVec3(p.U("uCameraPos"), f.cameraPosition);
-    int fogMode = 0;
-    if (f.fog) fogMode = f.fogMode == FogMode::Linear ? 1 : (f.fogMode == FogMode::Exponential ? 2 : 3);
-    glUniform1i(p.U("uFogMode"), fogMode);
-    SetVec3(p.U("uFogColor"), {f.fogColor.r, f.fogColor.g, f.fogColor.b});
-    glUniform3f(p.U("uFogParams"), f.fogDensity, f.fogStart, f.fogEnd);
-    glUniform1i(p.U("uMainTex"), 0);
-    glUniform1i(p.U("uShadowMap"), 1);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadowSampled ? shadowSampled : shadowTex);
-    glUniform1i(p.U("uMovingShadowMap"), 2);
-    glUniform1i(p.U("uMovingShadowOn"), f.shadows && movingShadowOn ? 1 : 0);
-    glActiveTexture(GL_TEXTURE2);
-    glBindTexture(GL_TEXTURE_2D, movingShadowTex);
-    glActiveTexture(GL_TEXTURE0);
+bool GlBackend::BuildMeshVariant(const MeshVariant& v, std::string& error) {
+  std::string defines;
+  switch (v.base) {
+    case MeshVariant::Base::Textured: break;
+    case MeshVariant::Base::Plain: defines += "#define NO_MAIN_TEXTURE\n"; break;
+    case MeshVariant::Base::Palette:
+      defines += "#define PALETTE\n#define PALETTE_SIZE " + std::to_string(StillBatches::kPaletteColors) + "\n";
+      break;
   }
-  meshInUse = nullptr;
+  if (v.lit) defines += "#define LIT\n";
+  if (v.cutPlane) defines += "#define CUT_PLANE\n";
+  defines += "#define SHADOW_FILTER " + std::to_string(v.shadowFilter) + "\n";
+  defines += "#define FOG_MODE " + std::to_string(v.fogMode) + "\n";
+  auto program = std::make_unique<Program>();
+  const bool ok = program->Build(shaders::kMeshVs, shaders::kMeshFs, "mesh", error, defines.c_str());
+  meshPrograms[v.Key()] = ok ? std::move(program) : nullptr;
+  return ok;
 }
 
-void GlBackend::MeshMaterialUniforms(const Material& m) {
-  const GLuint texture = TextureFor(m.MainTexture());
-  Program& p = texture == whiteTex ? meshPlain : mesh;
-  if (meshInUse != &p) {
-    glUseProgram(p.id);
-    meshInUse = &p;
+void GlBackend::BeginMeshPass(const FrameData& f) {
+  meshPassFrame = &f;
+  ++meshPassSerial;
+  meshInUse = nullptr;
+  meshPass.shadowFilter = !f.shadows ? 0 : (f.softShadows ? 2 : 1);
+  meshPass.fogMode = 0;
+  if (f.fog) meshPass.fogMode = f.fogMode == FogMode::Linear ? 1 : (f.fogMode == FogMode::Exponential ? 2 : 3);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowSampled ? shadowSampled : shadowTex);
+  glActiveTexture(GL_TEXTURE0);
+}
+
+Program* GlBackend::UseMesh(MeshVariant::Base base, bool lit, bool cutPlane) {
+  MeshVariant v = meshPass;
+  v.base = base;
+  v.lit = lit;
+  v.cutPlane = cutPlane;
+  if (!lit) v.shadowFilter = 0;  // nothing of the light is looked at
+  auto it = meshPrograms.find(v.Key());
+  if (it == meshPrograms.end()) {
+    std::string error;
+    if (!BuildMeshVariant(v, error)) Log::Error("Renderer: " + error);
+    it = meshPrograms.find(v.Key());
   }
-  SetColor(p.U("uColor"), m.GetColor());
-  glBindTexture(GL_TEXTURE_2D, texture);
-  glUniform1i(p.U("uLit"), m.Shader() == ShaderKind::Lit ? 1 : 0);
-  Color e = Color::Black();
-  if (m.IsKeywordEnabled("_EMISSION")) e = m.GetColor("_EmissionColor", Color::Black());
-  SetVec3(p.U("uEmission"), {e.r, e.g, e.b});
+  Program* p = it->second.get();
+  if (!p) return meshInUse = nullptr;
+  if (meshInUse != p) glUseProgram(p->id);
+  meshInUse = p;
+  if (p->framePass == meshPassSerial) return p;
+  // The first draw of this variant in the pass: the frame's uniforms.
+  p->framePass = meshPassSerial;
+  const FrameData& f = *meshPassFrame;
+  glUniformMatrix4fv(p->U("uViewProj"), 1, GL_FALSE, f.viewProjection.m);
+  glUniformMatrix4fv(p->U("uShadowViewProj"), 1, GL_FALSE, shadowDrawnWith.m);
+  glUniform1f(p->U("uNormalOffset"), f.shadowTexelWorld * 1.5f + f.shadowBias);
+  SetVec3(p->U("uSunDir"), f.hasSun ? -f.sunDirection : Vec3{0, 1, 0});
+  SetVec3(p->U("uSunColor"), f.hasSun ? Vec3{f.sunColor.r, f.sunColor.g, f.sunColor.b} : Vec3{});
+  SetVec3(p->U("uAmbient"), {f.ambient.r, f.ambient.g, f.ambient.b});
+  glUniform1f(p->U("uShadowStrength"), f.shadowStrength);
+  glUniform1f(p->U("uShadowTexel"), 1.0f / static_cast<float>(shadowSize));
+  SetVec3(p->U("uCameraPos"), f.cameraPosition);
+  SetVec3(p->U("uFogColor"), {f.fogColor.r, f.fogColor.g, f.fogColor.b});
+  glUniform3f(p->U("uFogParams"), f.fogDensity, f.fogStart, f.fogEnd);
+  glUniform1i(p->U("uMainTex"), 0);
+  glUniform1i(p->U("uShadowMap"), 1);
+  return p;
+}
+
+bool GlBackend::MeshMaterialUniforms(const Material& m) {
+  const GLuint texture = TextureFor(m.MainTexture());
   // The slice highlight: an origin at infinity (or never set) hides it.
   const bool highlight = m.Name().rfind("HighlightSlice", 0) == 0;
   const Vec4 o = m.GetVector("CutPlaneOrigin", Vec4(INFINITY, INFINITY, INFINITY, 0));
   const Vec4 n = m.GetVector("CutPlaneNormal", Vec4(0, 1, 0, 0));
-  const bool on = highlight && std::isfinite(o.x) && std::isfinite(o.y) && std::isfinite(o.z) &&
-                  (n.x * n.x + n.y * n.y + n.z * n.z) > 0;
-  glUniform1i(p.U("uCutPlaneOn"), on ? 1 : 0);
-  if (on) {
-    SetVec3(p.U("uCutPlaneNormal"), {n.x, n.y, n.z});
-    SetVec3(p.U("uCutPlaneOrigin"), {o.x, o.y, o.z});
+  const bool cut = highlight && std::isfinite(o.x) && std::isfinite(o.y) && std::isfinite(o.z) &&
+                   (n.x * n.x + n.y * n.y + n.z * n.z) > 0;
+  Program* p = UseMesh(texture == whiteTex ? MeshVariant::Base::Plain : MeshVariant::Base::Textured,
+                       m.Shader() == ShaderKind::Lit, cut);
+  if (!p) return false;
+  SetColor(p->U("uColor"), m.GetColor());
+  glBindTexture(GL_TEXTURE_2D, texture);
+  Color e = Color::Black();
+  if (m.IsKeywordEnabled("_EMISSION")) e = m.GetColor("_EmissionColor", Color::Black());
+  SetVec3(p->U("uEmission"), {e.r, e.g, e.b});
+  if (cut) {
+    SetVec3(p->U("uCutPlaneNormal"), {n.x, n.y, n.z});
+    SetVec3(p->U("uCutPlaneOrigin"), {o.x, o.y, o.z});
   }
+  return true;
 }
 
-void GlBackend::MeshPaletteUniforms(const std::vector<std::shared_ptr<Material>>& palette) {
-  Program& p = meshPalette;
-  if (meshInUse != &p) {
-    glUseProgram(p.id);
-    meshInUse = &p;
-  }
+bool GlBackend::MeshPaletteUniforms(const std::vector<std::shared_ptr<Material>>& palette) {
+  Program* p = UseMesh(MeshVariant::Base::Palette, palette.front()->Shader() == ShaderKind::Lit, false);
+  if (!p) return false;
   float colors[StillBatches::kPaletteColors * 4] = {};
   const std::size_t n = std::min<std::size_t>(palette.size(), StillBatches::kPaletteColors);
   for (std::size_t i = 0; i < n; ++i) {
@@ -631,10 +685,27 @@ void GlBackend::MeshPaletteUniforms(const std::vector<std::shared_ptr<Material>>
     const float rgba[] = {c.r, c.g, c.b, c.a};
     std::memcpy(colors + i * 4, rgba, sizeof rgba);
   }
-  glUniform4fv(p.U("uPalette"), static_cast<GLsizei>(n), colors);
-  glUniform1i(p.U("uLit"), palette.front()->Shader() == ShaderKind::Lit ? 1 : 0);
-  SetVec3(p.U("uEmission"), {});
-  glUniform1i(p.U("uCutPlaneOn"), 0);
+  glUniform4fv(p->U("uPalette"), static_cast<GLsizei>(n), colors);
+  SetVec3(p->U("uEmission"), {});
+  return true;
+}
+
+Program* GlBackend::UseSky(float transition) {
+  const int kind = transition <= 0.0f ? 0 : (transition >= 1.0f ? 1 : 2);
+  if (!skyPrograms[kind] && !skyFailed[kind]) {
+    static const char* const kDefines[] = {"#define SKY_DAY\n", "#define SKY_NIGHT\n", "#define SKY_DAY\n#define SKY_NIGHT\n"};
+    auto program = std::make_unique<Program>();
+    std::string error;
+    if (program->Build(shaders::kSkyVs, shaders::kSkyFs, "sky", error, kDefines[kind])) {
+      skyPrograms[kind] = std::move(program);
+    } else {
+      skyFailed[kind] = true;
+      Log::Error("Renderer: " + error);
+    }
+  }
+  Program* p = skyPrograms[kind].get();
+  if (p) glUseProgram(p->id);
+  return p;
 }
 
 void GlBackend::UploadInstances(const FrameData& f) {
@@ -655,37 +726,42 @@ void GlBackend::Draw(const FrameData& f, FrameStats& stats) {
   // Shadow map. A level may keep it for a few frames: the map is in world space, so only things
   // that move show their shadow a frame late, and a software GL is spared a pass and a flush.
   if (f.hasCamera && f.shadows) ++shadowAge;
-  else shadowValid = stillShadowValid = movingShadowOn = false;  // a frame without shadows (a scene change, a new sun) starts afresh
+  else shadowValid = stillShadowValid = false;  // a frame without shadows (a scene change, a new sun) starts afresh
   if (f.hasCamera && f.shadows && (!shadowValid || shadowAge >= std::max(f.shadowInterval, 1))) {
     shadowAge = 0;
     shadowValid = true;
     shadowDrawnWith = f.shadowViewProjection;
     if (f.stillShadowCasters.empty()) {
       stillShadowValid = false;
-      movingShadowOn = false;
-      DrawShadowCasters(shadowFbo, shadowSize, f.shadowCasters, f, stats);
+      DrawShadowCasters(shadowFbo, f.shadowCasters, f, stats, true);
       shadowSampled = shadowTex;
     } else {
       // The merged still objects have a map of their own, redrawn only when they or the light
-      // box change; what moves goes into a smaller map of its own, and the scene takes the
-      // darker of the two.
+      // box change; what moves is drawn over a copy of it, so a pixel looks up one map.
       const bool sameBox = stillShadowValid && stillDissolves == f.stillDissolves &&
                            std::memcmp(stillShadowDrawnWith.m, f.shadowViewProjection.m, sizeof stillShadowDrawnWith.m) == 0;
       if (sameBox && stillVersion != f.stillVersion) {
         // Only groups were merged: their shadows go over the kept map (depth keeps the nearest
         // either way), instead of every still caster again.
-        DrawShadowCasters(stillShadowFbo, shadowSize, f.stillShadowCasters, f, stats, stillVersion);
+        DrawShadowCasters(stillShadowFbo, f.stillShadowCasters, f, stats, false, stillVersion);
         stillVersion = f.stillVersion;
       } else if (!sameBox) {
-        DrawShadowCasters(stillShadowFbo, shadowSize, f.stillShadowCasters, f, stats);
+        DrawShadowCasters(stillShadowFbo, f.stillShadowCasters, f, stats, true);
         stillShadowValid = true;
         stillDissolves = f.stillDissolves;
         stillVersion = f.stillVersion;
         stillShadowDrawnWith = f.shadowViewProjection;
       }
       shadowSampled = stillShadowTex;
-      movingShadowOn = !f.shadowCasters.empty();
-      if (movingShadowOn) DrawShadowCasters(movingShadowFbo, MovingShadowSize(), f.shadowCasters, f, stats);
+      if (!f.shadowCasters.empty()) {
+        // A copy of a depth map is a plain copy of its memory on a software GL: cheaper than a
+        // second lookup for every pixel.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, stillShadowFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo);
+        glBlitFramebuffer(0, 0, shadowSize, shadowSize, 0, 0, shadowSize, shadowSize, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        DrawShadowCasters(shadowFbo, f.shadowCasters, f, stats, false);
+        shadowSampled = shadowTex;
+      }
     }
   }
 
@@ -695,12 +771,12 @@ void GlBackend::Draw(const FrameData& f, FrameStats& stats) {
   PostAndOverlay(f, stats, direct);
 }
 
-void GlBackend::DrawShadowCasters(GLuint fbo, int size, const std::vector<rubble::DrawBatch>& casters, const FrameData& f,
-                                  FrameStats& stats, std::uint64_t mergedAfter) {
+void GlBackend::DrawShadowCasters(GLuint fbo, const std::vector<rubble::DrawBatch>& casters, const FrameData& f,
+                                  FrameStats& stats, bool clear, std::uint64_t mergedAfter) {
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-  glViewport(0, 0, size, size);
+  glViewport(0, 0, shadowSize, shadowSize);
   glDepthMask(GL_TRUE);
-  if (mergedAfter == 0) glClear(GL_DEPTH_BUFFER_BIT);
+  if (clear) glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   // Only faces toward the sun: a closed mesh's far side never ends up in the map anyway.
@@ -778,25 +854,28 @@ void GlBackend::ScenePass(const FrameData& f, FrameStats& stats, const Target& t
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    MeshFrameUniforms(f);
+    BeginMeshPass(f);
     const Material* last = nullptr;
+    bool ready = false;  // the current batch's variant is in use
     for (const auto& b : f.opaque) {
       if ((part == ScenePart::Still && !b.still) || (part == ScenePart::Moving && b.still)) continue;
       if (part == ScenePart::StillMerged && (!b.still || b.mergedAt <= mergedAfter)) continue;
       if (b.palette) {
-        MeshPaletteUniforms(*b.palette);
+        ready = MeshPaletteUniforms(*b.palette);
         last = nullptr;
-      } else {
-        if (b.material != last) MeshMaterialUniforms(*b.material);
+      } else if (b.material != last) {
+        ready = MeshMaterialUniforms(*b.material);
         last = b.material;
       }
-      if (DrawBatch(b)) ++stats.drawCalls;
+      if (ready && DrawBatch(b)) ++stats.drawCalls;
     }
     // The sky fills what no geometry covers (it writes no depth, so later geometry covers it).
-    if ((part == ScenePart::All || part == ScenePart::Still) && f.drawSky && f.sky) {
+    Program* skyProgram = nullptr;
+    if ((part == ScenePart::All || part == ScenePart::Still) && f.drawSky && f.sky &&
+        (skyProgram = UseSky(f.sky->GetFloat("_CubemapTransition", 0.0f)))) {
+      Program& sky = *skyProgram;
       glDepthMask(GL_FALSE);
       glDisable(GL_CULL_FACE);
-      glUseProgram(sky.id);
       glUniformMatrix4fv(sky.U("uInvViewProj"), 1, GL_FALSE, f.viewProjection.Inverse().m);
       const Material& s = *f.sky;
       glUniform1f(sky.U("uTransition"), s.GetFloat("_CubemapTransition", 0.0f));
@@ -824,9 +903,9 @@ void GlBackend::ScenePass(const FrameData& f, FrameStats& stats, const Target& t
     glDepthMask(GL_FALSE);
     if (!f.transparent.empty()) {
       glEnable(GL_CULL_FACE);
-      MeshFrameUniforms(f);
+      BeginMeshPass(f);
       for (const auto& b : f.transparent) {
-        MeshMaterialUniforms(*b.material);
+        if (!MeshMaterialUniforms(*b.material)) continue;
         if (b.material->Shader() == ShaderKind::Additive) {
           glBlendFunc(GL_SRC_ALPHA, GL_ONE);
         } else {

@@ -38,7 +38,19 @@ void main() {
 }
 )";
 
+// Built once per combination of these switches (put in front as #defines), so that a pixel runs
+// only what its draw needs: a software GL runs both sides of a branch on a uniform.
+//   PALETTE (with PALETTE_SIZE) or NO_MAIN_TEXTURE: where the base colour comes from
+//   LIT: sun and ambient light; SHADOW_FILTER 0 none, 1 one lookup, 2 four lookups;
+//   FOG_MODE 0 off, 1 linear, 2 exp, 3 exp2;
+//   CUT_PLANE: the slice highlight.
 const char* const kMeshFs = R"(
+#ifndef SHADOW_FILTER
+#define SHADOW_FILTER 0
+#endif
+#ifndef FOG_MODE
+#define FOG_MODE 0
+#endif
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
@@ -48,82 +60,79 @@ flat in vec4 vBase;
 #endif
 uniform vec4 uColor;
 uniform sampler2D uMainTex;
-uniform int uLit;
 uniform vec3 uEmission;
 uniform vec3 uSunDir;      // toward the light
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
-uniform int uShadowOn;
-uniform int uShadowSoft;
 uniform float uShadowStrength;
 uniform float uShadowTexel;
 uniform sampler2DShadow uShadowMap;
-uniform int uMovingShadowOn;            // moving casters have a map of their own over the still one
-uniform sampler2DShadow uMovingShadowMap;
 uniform vec3 uCameraPos;
-uniform int uFogMode;      // 0 off, 1 linear, 2 exp, 3 exp2
 uniform vec3 uFogColor;
 uniform vec3 uFogParams;   // density, start, end
-uniform int uCutPlaneOn;   // materials named "HighlightSlice...": show where a cut would go
-uniform vec3 uCutPlaneNormal;
+uniform vec3 uCutPlaneNormal;  // materials named "HighlightSlice...": show where a cut would go
 uniform vec3 uCutPlaneOrigin;
 out vec4 outColor;
 
+#if defined(LIT) && SHADOW_FILTER > 0
 float Shadow() {
   vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
-  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  float lit = 0.0;
-  if (uShadowSoft == 1) {
-    // Four depth-compare lookups a texel off each way: each one already blends 2 x 2 texels, so
-    // together they cover the same 4 x 4 texels as nine lookups would, at less than half the cost.
-    vec2 o = vec2(uShadowTexel);
-    lit = texture(uShadowMap, vec3(p.xy + vec2(-o.x, -o.y), p.z)) + texture(uShadowMap, vec3(p.xy + vec2(o.x, -o.y), p.z)) +
-          texture(uShadowMap, vec3(p.xy + vec2(-o.x, o.y), p.z)) + texture(uShadowMap, vec3(p.xy + vec2(o.x, o.y), p.z));
-    lit *= 0.25;
-  } else {
-    lit = texture(uShadowMap, p);
-  }
-  // Where the still objects already cast full shadow, what moves cannot darken it more: a group
-  // of such pixels skips the second map.
-  if (uMovingShadowOn == 1 && lit > 0.0) lit = min(lit, texture(uMovingShadowMap, p));
-  return mix(1.0, lit, uShadowStrength);
+#if SHADOW_FILTER == 2
+  // Four depth-compare lookups a texel off each way: each one already blends 2 x 2 texels, so
+  // together they cover the same 4 x 4 texels as nine lookups would, at less than half the cost.
+  vec2 o = vec2(uShadowTexel);
+  float lit = texture(uShadowMap, vec3(p.xy + vec2(-o.x, -o.y), p.z)) + texture(uShadowMap, vec3(p.xy + vec2(o.x, -o.y), p.z)) +
+              texture(uShadowMap, vec3(p.xy + vec2(-o.x, o.y), p.z)) + texture(uShadowMap, vec3(p.xy + vec2(o.x, o.y), p.z));
+  lit *= 0.25;
+#else
+  float lit = texture(uShadowMap, p);
+#endif
+  // Outside the light's box nothing casts a shadow.
+  bool inside = p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0;
+  return inside ? mix(1.0, lit, uShadowStrength) : 1.0;
 }
+#endif
 
 void main() {
 #if defined(PALETTE)
   vec4 base = vBase;
 #elif defined(NO_MAIN_TEXTURE)
-  vec4 base = uColor;  // untextured materials: white texture, no lookup
+  vec4 base = uColor;  // untextured materials: no lookup
 #else
   vec4 base = uColor * texture(uMainTex, vUv);
 #endif
   vec3 color = base.rgb;
-  if (uLit == 1) {
-    vec3 n = dot(vNormal, vNormal) > 1e-12 ? normalize(vNormal) : vec3(0.0, 1.0, 0.0);
-    if (!gl_FrontFacing) n = -n;
-    float ndl = max(dot(n, uSunDir), 0.0);
-    float shadow = (uShadowOn == 1 && ndl > 0.0) ? Shadow() : 1.0;
-    // Sky-to-ground ambient so faces that turn away from the sun keep their shape.
-    vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
-    color = base.rgb * (ambient + uSunColor * ndl * shadow);
-  }
+#ifdef LIT
+  vec3 n = dot(vNormal, vNormal) > 1e-12 ? normalize(vNormal) : vec3(0.0, 1.0, 0.0);
+  if (!gl_FrontFacing) n = -n;
+  float ndl = max(dot(n, uSunDir), 0.0);
+#if SHADOW_FILTER > 0
+  ndl *= Shadow();  // a face turned away from the sun is unlit whatever the map says
+#endif
+  // Sky-to-ground ambient so faces that turn away from the sun keep their shape.
+  vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
+  color = base.rgb * (ambient + uSunColor * ndl);
+#endif
   // Emission is tinted by the main colour: a red material with white emission glows red.
   color += uEmission * uColor.rgb;
-  if (uCutPlaneOn == 1) {
-    // A glowing line where the plane meets the surface, and the side above it lighter.
-    float d = dot(vWorld - uCutPlaneOrigin, normalize(uCutPlaneNormal));
-    float line = 1.0 - smoothstep(0.0, 0.05, abs(d));
-    if (d > 0.0) color = mix(color, vec3(1.0), 0.15);
-    color = mix(color, vec3(1.0, 0.85, 0.2), line);
-  }
-  if (uFogMode != 0) {
-    float d = length(vWorld - uCameraPos);
-    float f = 1.0;
-    if (uFogMode == 1) f = clamp((uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 1e-4), 0.0, 1.0);
-    else if (uFogMode == 2) f = exp(-uFogParams.x * d);
-    else f = exp(-(uFogParams.x * d) * (uFogParams.x * d));
-    color = mix(uFogColor, color, f);
-  }
+#ifdef CUT_PLANE
+  // A glowing line where the plane meets the surface, and the side above it lighter.
+  float d = dot(vWorld - uCutPlaneOrigin, normalize(uCutPlaneNormal));
+  float line = 1.0 - smoothstep(0.0, 0.05, abs(d));
+  if (d > 0.0) color = mix(color, vec3(1.0), 0.15);
+  color = mix(color, vec3(1.0, 0.85, 0.2), line);
+#endif
+#if FOG_MODE != 0
+  float dist = length(vWorld - uCameraPos);
+#if FOG_MODE == 1
+  float f = clamp((uFogParams.z - dist) / max(uFogParams.z - uFogParams.y, 1e-4), 0.0, 1.0);
+#elif FOG_MODE == 2
+  float f = exp(-uFogParams.x * dist);
+#else
+  float f = exp(-(uFogParams.x * dist) * (uFogParams.x * dist));
+#endif
+  color = mix(uFogColor, color, f);
+#endif
   outColor = vec4(color, base.a);
 }
 )";
@@ -180,17 +189,20 @@ void main() {
   float up = clamp(d.y, 0.0, 1.0);
   float down = clamp(-d.y, 0.0, 1.0);
   float t = clamp(uTransition, 0.0, 1.0);
-  // Each sky only where it shows: a software GL skips a branch no pixel takes, so a full day or
-  // night costs one sky instead of two.
+  // Each sky is built in only when it shows (SKY_DAY, SKY_NIGHT, or both while one turns into
+  // the other): a software GL would run both branches of a test on a uniform.
   vec3 day = vec3(0.0), night = vec3(0.0);
-  if (t < 1.0) {
+#ifdef SKY_DAY
+  {
     // Day: blue overhead fading to a pale horizon, a warm glow and disc around the sun.
     day = mix(uDayHorizon, uDayTop, pow(up, 0.55));
     float s = max(dot(d, uSunDir), 0.0);
     day += vec3(1.0, 0.85, 0.6) * (pow(s, 12.0) * 0.35 + smoothstep(0.9994, 0.9997, s) * 2.0);
     day = mix(day, uGround, smoothstep(0.0, 0.25, down));
   }
-  if (t > 0.0) {
+#endif
+#ifdef SKY_NIGHT
+  {
     // Night: deep blue with stars and a moon opposite the sun.
     night = mix(uNightHorizon, uNightTop, pow(up, 0.4));
     vec3 cell = floor(d * 240.0);
@@ -200,6 +212,7 @@ void main() {
     night += vec3(0.85, 0.9, 1.0) * (smoothstep(0.9990, 0.9993, m) + pow(m, 40.0) * 0.15);
     night = mix(night, uGround * 0.15, smoothstep(0.0, 0.25, down));
   }
+#endif
   outColor = vec4(mix(day, night, t) * uExposure, 1.0);
 }
 )";

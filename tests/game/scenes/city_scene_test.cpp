@@ -33,6 +33,7 @@
 #include "game/scenes/city/missile_attack.h"
 #include "game/scenes/city/mini_map.h"
 #include "game/scenes/city/night_lights.h"
+#include "platform/render/mesh_filter.h"
 #include "game/touch/touchpad.h"
 #include "game/world/change_sky_box.h"
 #include "platform/audio/audio_system.h"
@@ -363,6 +364,51 @@ TEST_P(CityTest, NoCameraSeesTheEdgeOfTheFloor) {
   }
   const Color ground = RenderSettings::Current().skybox->GetColor("_GroundColor");
   EXPECT_EQ(ground, style.sky.fog);
+}
+
+// The floor's layers (grass under the road under the kerbs under the lots) were drawn one over
+// another, so each of its pixels was shaded up to four times. Seen from above, each point of the
+// floor now has exactly one top face that is no marking, the one a full stack would show.
+TEST_P(CityTest, EachPointOfTheFloorHasOneTopFace) {
+  BuildCity(engine, style);
+  SceneObject* floor = engine.Find("CityFloor");
+  ASSERT_NE(floor, nullptr);
+  const Mesh& mesh = *floor->GetComponent<MeshFilter>()->SharedMesh();
+  constexpr std::uint32_t kMarkings = 3;  // road lines, painted over the road
+  struct Top {
+    float x0, z0, x1, z1, y;
+  };
+  std::vector<Top> tops;
+  for (std::uint32_t sm = 0; sm < mesh.SubMeshCount(); ++sm) {
+    if (sm == kMarkings) continue;
+    const auto& tri = mesh.Triangles(sm);
+    for (std::size_t i = 0; i + 2 < tri.size(); i += 3) {
+      const Vec3 a = mesh.Vertices()[tri[i]], b = mesh.Vertices()[tri[i + 1]], c = mesh.Vertices()[tri[i + 2]];
+      if (std::abs(a.y - b.y) > 1e-5f || std::abs(a.y - c.y) > 1e-5f) continue;  // a kerb's side
+      // Quads go in as two triangles over one rectangle: the box of a triangle stands for it
+      // once its twin is left out.
+      if (i % 6 != 0) continue;
+      tops.push_back({std::min({a.x, b.x, c.x}), std::min({a.z, b.z, c.z}), std::max({a.x, b.x, c.x}),
+                      std::max({a.z, b.z, c.z}), a.y});
+    }
+  }
+  // The city (all that is raised above the ground) and a strip of the grass around it.
+  Top city{1e9f, 1e9f, -1e9f, -1e9f, 0};
+  for (const Top& t : tops) {
+    if (t.y <= 0) continue;
+    city = {std::min(city.x0, t.x0), std::min(city.z0, t.z0), std::max(city.x1, t.x1), std::max(city.z1, t.z1), 0};
+  }
+  ASSERT_LT(city.x0, city.x1);
+  int checked = 0;
+  for (float z = city.z0 - 20.37f; z < city.z1 + 20; z += 1.3f) {
+    for (float x = city.x0 - 20.41f; x < city.x1 + 20; x += 1.3f) {
+      int over = 0;
+      for (const Top& t : tops) over += x > t.x0 && x < t.x1 && z > t.z0 && z < t.z1;
+      ASSERT_EQ(over, 1) << "at " << x << ", " << z;
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 10000);
 }
 
 TEST_P(CityTest, DemoWinsLevelOneThroughRealTaps) {

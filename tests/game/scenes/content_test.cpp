@@ -2,6 +2,8 @@
 // normal points (a wrong winding is invisible in data but culls the face away on screen).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "content/city_kit.h"
 #include "content/city_meshes.h"
 #include "content/city_textures.h"
@@ -35,6 +37,37 @@ TEST(CityMeshes, EveryMeshIsValidAndFacesOutward) {
   ExpectOutwardAndValid(MeteorMesh(7));
   ExpectOutwardAndValid(LaunchPadMesh());
   ExpectOutwardAndValid(CityFloorMesh({{0, 0, 4, 4, 0, 0}, {1, 1, 2, 2, 0.3f, 1}}, 2));
+}
+
+// What a floor rectangle keeps of itself under higher ones: at sample points of a grid, a point
+// of r lies in exactly one part when no cover holds it, and in none when one does.
+TEST(CityMeshes, UncoveredPartsAreWhatNoCoverHides) {
+  const FloorArea r{0, 0, 10, 8};
+  struct Case {
+    const char* name;
+    std::vector<FloorArea> covers;
+    std::size_t parts;
+  } cases[] = {
+      {"no cover", {}, 1},
+      {"a hole in the middle", {{4, 3, 6, 5}}, 4},
+      {"a cover over all of it and past it", {{-1, -1, 11, 9}}, 0},
+      {"a cover past one side", {{8, -5, 20, 20}}, 1},
+      {"a cover inside another, and a copy of it", {{2, 2, 8, 6}, {3, 3, 4, 4}, {2, 2, 8, 6}}, 4},
+      {"two covers side by side", {{0, 2, 5, 4}, {5, 2, 10, 4}}, 2},
+      {"a cover that misses", {{20, 20, 30, 30}}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<FloorArea> parts = UncoveredParts(r, c.covers);
+    EXPECT_EQ(parts.size(), c.parts);
+    for (float z = 0.05f; z < r.z1; z += 0.1f) {
+      for (float x = 0.05f; x < r.x1; x += 0.1f) {
+        auto in = [&](const FloorArea& a) { return x > a.x0 && x < a.x1 && z > a.z0 && z < a.z1; };
+        const bool hidden = std::any_of(c.covers.begin(), c.covers.end(), in);
+        ASSERT_EQ(std::count_if(parts.begin(), parts.end(), in), hidden ? 0 : 1) << x << ", " << z;
+      }
+    }
+  }
 }
 
 TEST(CityMeshes, PiecesFillTheUnitBoxThatTheirColliderUses) {

@@ -276,7 +276,7 @@ void BuildCityFloor(Engine& engine, const CityLayout& city, const LevelPlan& lev
     for (int bz = 0; bz < city.blocksZ; ++bz) {
       const float z0 = -ez + city.roadWidth + step * static_cast<float>(bz);
       for (float z = z0 + 1.5f; z + 3 <= z0 + city.blockSize - 1.0f; z += 6)
-        rects.push_back({x - 0.2f, z, x + 0.2f, z + 3, 0.04f, kLine});
+        rects.push_back({x - 0.2f, z, x + 0.2f, z + 3, 0.04f, kLine, true});
     }
   }
   for (int i = 0; i <= city.blocksZ; ++i) {
@@ -284,7 +284,7 @@ void BuildCityFloor(Engine& engine, const CityLayout& city, const LevelPlan& lev
     for (int bx = 0; bx < city.blocksX; ++bx) {
       const float x0 = -ex + city.roadWidth + step * static_cast<float>(bx);
       for (float x = x0 + 1.5f; x + 3 <= x0 + city.blockSize - 1.0f; x += 6)
-        rects.push_back({x, z - 0.2f, x + 3, z + 0.2f, 0.04f, kLine});
+        rects.push_back({x, z - 0.2f, x + 3, z + 0.2f, 0.04f, kLine, true});
     }
   }
   SceneObject& floor = engine.CreateObject("CityFloor", &parent);
