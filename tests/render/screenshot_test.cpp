@@ -209,6 +209,39 @@ TEST_F(HeadlessCity, KeptShadowsOfStillObjectsAndTheShadowOfOneThatMoved) {
   EXPECT_GT(Luma(img.At(Pixel(before))), sunlit * 0.9f);
 }
 
+// What moves is drawn over a copy of the kept still map, and only where it was last goes back to
+// the still depths: a building that keeps moving, step by step, casts where it is and leaves no
+// trail, while the merged buildings keep theirs.
+TEST_F(HeadlessCity, AShadowThatKeepsMovingLeavesNoTrail) {
+  const int still = renderer->StillObjects().options.stillFrames + 2;
+  engine.RunFrames(still);
+  const Vec3 open{-28, 0, -16};
+  const Vec3 kept = ShadowOf(2, 4);
+  Image img = Grab();
+  const float sunlit = Luma(img.At(Pixel(open)));
+  ASSERT_LT(Luma(img.At(Pixel(kept))), sunlit * 0.8f) << "a merged building casts";
+  std::vector<Vec3> earlier;
+  // Across the sun's direction and away from the camera: neither the building nor its new
+  // shadow covers where its shadow was.
+  for (int step = 0; step < 5; ++step) {
+    const float s = static_cast<float>(step);
+    buildings[0]->GetTransform().SetPosition({-30.0f + 2.0f * s, 6, -14.0f + 3.5f * s});
+    engine.Tick();
+    ASSERT_FALSE(renderer->StillObjects().Covers(*buildings[0]->GetComponent<MeshRenderer>()));
+    img = Grab();
+    SCOPED_TRACE("step " + std::to_string(step));
+    const Vec3 now = ShadowOf(0, 6);
+    EXPECT_LT(Luma(img.At(Pixel(now))), sunlit * 0.8f) << "casts where it is now";
+    for (const Vec3& e : earlier) {
+      if ((e - now).Length() > 7) {
+        EXPECT_GT(Luma(img.At(Pixel(e))), sunlit * 0.9f) << "and not where it was";
+      }
+    }
+    EXPECT_LT(Luma(img.At(Pixel(kept))), sunlit * 0.8f) << "the merged building's shadow stays";
+    earlier.push_back(now);
+  }
+}
+
 // Merged buildings of several colours share one palette draw: the picture is the one their own
 // draws make, and a colour changed on a merged building shows at once.
 TEST_F(HeadlessCity, MergedColoursLookAsUnmergedAndARepaintShowsAtOnce) {

@@ -431,7 +431,7 @@ class GlBackend final : public RenderBackend {
     const int size = std::max(texels, 256);
     if (size == shadowSize) return;
     shadowSize = size;
-    shadowValid = stillShadowValid = false;
+    shadowValid = stillShadowValid = movingCopyValid = false;
     for (GLuint t : {shadowTex, stillShadowTex}) {
       glBindTexture(GL_TEXTURE_2D, t);
       glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
@@ -528,10 +528,19 @@ class GlBackend final : public RenderBackend {
   /// The sky for how far day has turned into night (a day, a night, or both while it turns).
   Program* UseSky(float transition);
   void UploadInstances(const FrameData& f);
+  /// Texels of the shadow map, [x0, x1) x [y0, y1).
+  struct TexelRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool Empty() const { return x1 <= x0 || y1 <= y0; }
+  };
+  /// Where casters can darken the map: their boxes as the light sees them, with a texel of
+  /// filter around, inside the map's edge texels.
+  TexelRect CasterTexels(const std::vector<rubble::DrawBatch>& casters, const FrameData& f) const;
   /// Depth of casters into a shadow framebuffer, cleared first or over what it holds;
-  /// mergedAfter > 0: only the casters merged after that still version.
+  /// mergedAfter > 0: only the casters merged after that still version; within: only there.
   void DrawShadowCasters(GLuint fbo, const std::vector<rubble::DrawBatch>& casters, const FrameData& f,
-                         FrameStats& stats, bool clear, std::uint64_t mergedAfter = 0);
+                         FrameStats& stats, bool clear, std::uint64_t mergedAfter = 0,
+                         const TexelRect* within = nullptr);
   /// direct: the scene pass drew straight into the output (nothing to copy).
   void PostAndOverlay(const FrameData& f, FrameStats& stats, bool direct);
   /// What a scene pass draws: everything; the merged still objects and the sky on a cleared
@@ -580,6 +589,10 @@ class GlBackend final : public RenderBackend {
   int shadowAge = 0;
   GLuint shadowSampled = 0;  // the map the scene reads: shadowTex, or the still map when nothing moves
   GLuint stillShadowFbo = 0, stillShadowTex = 0;
+  // shadowTex as a copy of the still map with what moves drawn over it: it differs from the
+  // still map only in movingTexels while movingCopyValid.
+  bool movingCopyValid = false;
+  TexelRect movingTexels;
   Mat4 stillShadowDrawnWith;
   std::uint64_t stillVersion = 0, stillDissolves = 0;
   bool stillShadowValid = false;
@@ -726,13 +739,13 @@ void GlBackend::Draw(const FrameData& f, FrameStats& stats) {
   // Shadow map. A level may keep it for a few frames: the map is in world space, so only things
   // that move show their shadow a frame late, and a software GL is spared a pass and a flush.
   if (f.hasCamera && f.shadows) ++shadowAge;
-  else shadowValid = stillShadowValid = false;  // a frame without shadows (a scene change, a new sun) starts afresh
+  else shadowValid = stillShadowValid = movingCopyValid = false;  // a frame without shadows (a scene change, a new sun) starts afresh
   if (f.hasCamera && f.shadows && (!shadowValid || shadowAge >= std::max(f.shadowInterval, 1))) {
     shadowAge = 0;
     shadowValid = true;
     shadowDrawnWith = f.shadowViewProjection;
     if (f.stillShadowCasters.empty()) {
-      stillShadowValid = false;
+      stillShadowValid = movingCopyValid = false;
       DrawShadowCasters(shadowFbo, f.shadowCasters, f, stats, true);
       shadowSampled = shadowTex;
     } else {
@@ -745,8 +758,10 @@ void GlBackend::Draw(const FrameData& f, FrameStats& stats) {
         // either way), instead of every still caster again.
         DrawShadowCasters(stillShadowFbo, f.stillShadowCasters, f, stats, false, stillVersion);
         stillVersion = f.stillVersion;
+        movingCopyValid = false;
       } else if (!sameBox) {
         DrawShadowCasters(stillShadowFbo, f.stillShadowCasters, f, stats, true);
+        movingCopyValid = false;
         stillShadowValid = true;
         stillDissolves = f.stillDissolves;
         stillVersion = f.stillVersion;
@@ -755,11 +770,20 @@ void GlBackend::Draw(const FrameData& f, FrameStats& stats) {
       shadowSampled = stillShadowTex;
       if (!f.shadowCasters.empty()) {
         // A copy of a depth map is a plain copy of its memory on a software GL: cheaper than a
-        // second lookup for every pixel.
+        // second lookup for every pixel. Once copied, only where the casters were last time
+        // goes back to the still map's depths, and they are drawn where they are now.
+        const TexelRect now = CasterTexels(f.shadowCasters, f);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, stillShadowFbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo);
-        glBlitFramebuffer(0, 0, shadowSize, shadowSize, 0, 0, shadowSize, shadowSize, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-        DrawShadowCasters(shadowFbo, f.shadowCasters, f, stats, false);
+        if (!movingCopyValid) {
+          glBlitFramebuffer(0, 0, shadowSize, shadowSize, 0, 0, shadowSize, shadowSize, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+          movingCopyValid = true;
+        } else if (!movingTexels.Empty()) {
+          const TexelRect& r = movingTexels;
+          glBlitFramebuffer(r.x0, r.y0, r.x1, r.y1, r.x0, r.y0, r.x1, r.y1, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        }
+        if (!now.Empty()) DrawShadowCasters(shadowFbo, f.shadowCasters, f, stats, false, 0, &now);
+        movingTexels = now;
         shadowSampled = shadowTex;
       }
     }
@@ -771,12 +795,40 @@ void GlBackend::Draw(const FrameData& f, FrameStats& stats) {
   PostAndOverlay(f, stats, direct);
 }
 
+GlBackend::TexelRect GlBackend::CasterTexels(const std::vector<rubble::DrawBatch>& casters, const FrameData& f) const {
+  float x0 = 1, y0 = 1, x1 = -1, y1 = -1;  // in the light's clip space, -1 .. 1
+  for (const rubble::DrawBatch& b : casters) {
+    for (std::uint32_t i = 0; i < b.instanceCount; ++i) {
+      const Bounds seen = b.mesh->GetBounds().Transformed(f.shadowViewProjection * f.instances[b.firstInstance + i]);
+      x0 = std::min(x0, seen.Min().x);
+      y0 = std::min(y0, seen.Min().y);
+      x1 = std::max(x1, seen.Max().x);
+      y1 = std::max(y1, seen.Max().y);
+    }
+  }
+  if (!(x0 <= x1 && y0 <= y1)) return {};  // nothing, or nothing but non-finite boxes
+  const float size = static_cast<float>(shadowSize);
+  auto texel = [&](float clip, float grow) {
+    const float t = std::floor((clip * 0.5f + 0.5f) * size + grow);
+    return static_cast<int>(std::clamp(t, 1.0f, size - 1.0f));
+  };
+  return {texel(x0, -2), texel(y0, -2), texel(x1, 3), texel(y1, 3)};
+}
+
 void GlBackend::DrawShadowCasters(GLuint fbo, const std::vector<rubble::DrawBatch>& casters, const FrameData& f,
-                                  FrameStats& stats, bool clear, std::uint64_t mergedAfter) {
+                                  FrameStats& stats, bool clear, std::uint64_t mergedAfter, const TexelRect* within) {
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
   glViewport(0, 0, shadowSize, shadowSize);
   glDepthMask(GL_TRUE);
+  glDisable(GL_SCISSOR_TEST);
   if (clear) glClear(GL_DEPTH_BUFFER_BIT);
+  // The edge texels stay cleared: a lookup outside the map clamps to them and reads lit.
+  glEnable(GL_SCISSOR_TEST);
+  if (within) {
+    glScissor(within->x0, within->y0, within->x1 - within->x0, within->y1 - within->y0);
+  } else {
+    glScissor(1, 1, shadowSize - 2, shadowSize - 2);
+  }
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   // Only faces toward the sun: a closed mesh's far side never ends up in the map anyway.
@@ -794,6 +846,7 @@ void GlBackend::DrawShadowCasters(GLuint fbo, const std::vector<rubble::DrawBatc
     }
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
+  glDisable(GL_SCISSOR_TEST);
 }
 
 void GlBackend::DrawToTarget(TextureHandle handle, const FrameData& f, FrameStats& stats) {

@@ -14,7 +14,7 @@ uniform float uNormalOffset;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
-out vec4 vShadow;
+out vec3 vShadow;  // where the point lies in the shadow map (0..1), depth toward the sun
 #ifdef PALETTE
 // Merged plain materials: each vertex names its colour by uv.x.
 uniform vec4 uPalette[PALETTE_SIZE];
@@ -33,7 +33,8 @@ void main() {
   vNormal = dot(n, n) > 1e-12 ? normalize(n) : vec3(0.0, 1.0, 0.0);  // zero normals face up
   vWorld = world.xyz;
   vUv = aUv;
-  vShadow = uShadowViewProj * vec4(world.xyz + vNormal * uNormalOffset, 1.0);
+  // The light's projection is orthographic (w stays 1): no divide per pixel.
+  vShadow = (uShadowViewProj * vec4(world.xyz + vNormal * uNormalOffset, 1.0)).xyz * 0.5 + 0.5;
   gl_Position = uViewProj * world;
 }
 )";
@@ -54,7 +55,7 @@ const char* const kMeshFs = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
-in vec4 vShadow;
+in vec3 vShadow;
 #ifdef PALETTE
 flat in vec4 vBase;
 #endif
@@ -75,8 +76,10 @@ uniform vec3 uCutPlaneOrigin;
 out vec4 outColor;
 
 #if defined(LIT) && SHADOW_FILTER > 0
+// Outside the light's box a lookup reads the map's edge texels, which no caster is drawn into,
+// and a depth beyond the box is held at its far end: both read as lit, without a test here.
 float Shadow() {
-  vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+  vec3 p = vShadow;
 #if SHADOW_FILTER == 2
   // Four depth-compare lookups a texel off each way: each one already blends 2 x 2 texels, so
   // together they cover the same 4 x 4 texels as nine lookups would, at less than half the cost.
@@ -87,9 +90,7 @@ float Shadow() {
 #else
   float lit = texture(uShadowMap, p);
 #endif
-  // Outside the light's box nothing casts a shadow.
-  bool inside = p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0;
-  return inside ? mix(1.0, lit, uShadowStrength) : 1.0;
+  return mix(1.0, lit, uShadowStrength);
 }
 #endif
 
@@ -103,8 +104,9 @@ void main() {
 #endif
   vec3 color = base.rgb;
 #ifdef LIT
-  vec3 n = dot(vNormal, vNormal) > 1e-12 ? normalize(vNormal) : vec3(0.0, 1.0, 0.0);
-  if (!gl_FrontFacing) n = -n;
+  // Back faces are culled, so the normal is never flipped; one that interpolates to nothing
+  // (opposite vertex normals) stays nothing, unlit by the sun.
+  vec3 n = vNormal * inversesqrt(max(dot(vNormal, vNormal), 1e-24));
   float ndl = max(dot(n, uSunDir), 0.0);
 #if SHADOW_FILTER > 0
   ndl *= Shadow();  // a face turned away from the sun is unlit whatever the map says
