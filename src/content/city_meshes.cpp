@@ -280,7 +280,7 @@ MeshData CityFloorMesh(const std::vector<FloorRect>& rects, std::size_t submeshC
       const Vec2 uv0{(p.x0 - r.x0) / 4.0f, (p.z0 - r.z0) / 4.0f}, uv2{(p.x1 - r.x0) / 4.0f, (p.z1 - r.z0) / 4.0f};
       b.AddQuad({p.x0, r.y, p.z0}, {p.x1, r.y, p.z0}, {p.x1, r.y, p.z1}, {p.x0, r.y, p.z1}, {0, 1, 0}, sm, uv0, uv2);
     }
-    if (r.y > 0.001f) {
+    if (r.y > 0.001f && !r.decal) {  // a marking is paint: no sides
       b.AddQuad({r.x0, 0, r.z0}, {r.x1, 0, r.z0}, {r.x1, r.y, r.z0}, {r.x0, r.y, r.z0}, {0, 0, -1}, sm);
       b.AddQuad({r.x0, 0, r.z1}, {r.x1, 0, r.z1}, {r.x1, r.y, r.z1}, {r.x0, r.y, r.z1}, {0, 0, 1}, sm);
       b.AddQuad({r.x0, 0, r.z0}, {r.x0, 0, r.z1}, {r.x0, r.y, r.z1}, {r.x0, r.y, r.z0}, {-1, 0, 0}, sm);

@@ -34,7 +34,7 @@ MeshData LightPoolMesh(float radius);
 struct FloorRect {
   float x0, z0, x1, z1, y;
   int submesh;
-  /// Painted on what lies under it (a road marking): it hides none of it.
+  /// Painted on what lies under it (a road marking): it hides none of it and has no sides.
   bool decal = false;
 };
 /// The whole city floor as one mesh: each rectangle becomes a top face (plus side faces when
