@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/line_renderer.h"
@@ -18,6 +19,7 @@
 #include "platform/render/render_backend.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/renderer.h"
+#include "render/log_match.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
@@ -54,8 +56,14 @@ class HeadlessCity : public ::testing::Test {
  protected:
   void SetUp() override {
     RenderSettings::Reset();
+    LogCapture log;
     renderer = &engine.AddSystem(Renderer::Create({.backend = RenderBackendKind::Offscreen, .width = 640, .height = 360}));
-    if (renderer->IsNull()) GTEST_SKIP() << "no offscreen OpenGL on this machine (EGL surfaceless and hidden window failed)";
+    if (renderer->IsNull()) {
+      // A machine without GL skips these; a GL that refuses our shaders or targets is a fault.
+      for (const char* fault : {"shader", "framebuffer", "older than"})
+        ASSERT_FALSE(test::Logged(log, fault, LogLevel::Warning)) << "the GL backend failed to start";
+      GTEST_SKIP() << "no offscreen OpenGL on this machine (EGL surfaceless and hidden window failed)";
+    }
 
     auto sky = Material::Create(ShaderKind::Sky, "Sky");
     sky->SetFloat("_CubemapTransition", 0.0f);
@@ -388,6 +396,52 @@ TEST_F(HeadlessCity, FogPullsDistantGroundTowardTheFogColour) {
   const Vec2 near = Pixel({0, 0, -24}), far = Pixel({-35, 0, 45});  // 33 and 102 units away
   EXPECT_LT(Diff(foggy.At(near), clear.At(near)), 0.05f) << "closer than the fog start";
   EXPECT_GT(foggy.At(far).b - foggy.At(far).g, 0.3f) << "far ground turns toward magenta";
+}
+
+// The mesh shader is built per set of switches when first drawn: every fog mode with no, hard
+// and soft shadows, for merged, plain, textured, unlit and slice-highlight materials, builds and
+// draws (a variant the GL refused would log an error and leave its objects out).
+TEST_F(HeadlessCity, EveryShaderSwitchSetBuildsAndDraws) {
+  const std::uint8_t checker[] = {255, 255, 255, 255, 40, 40, 40, 255, 40, 40, 40, 255, 255, 255, 255, 255};
+  const TextureHandle tex = renderer->CreateTexture(2, 2, checker);
+  auto cube = [&](Vec3 at, std::shared_ptr<Material> m) {
+    SceneObject& o = CreatePrimitiveObject(PrimitiveType::Cube);
+    o.GetTransform().SetPosition(at);
+    o.GetTransform().SetLocalScale({3, 3, 3});
+    o.GetComponent<MeshRenderer>()->SetSharedMaterial(std::move(m));
+    return &o;
+  };
+  auto textured = Material::Create(ShaderKind::Lit, "Crate");
+  textured->SetMainTexture(tex);
+  auto unlit = Material::Create(ShaderKind::Unlit, "Sign");
+  unlit->SetColor(Color(0.1f, 0.9f, 0.2f));
+  auto slice = Material::Create(ShaderKind::Lit, "HighlightSlice");
+  slice->SetVector("CutPlaneOrigin", Vec4(8, 1.5f, -20, 0));
+  slice->SetVector("CutPlaneNormal", Vec4(1, 0, 0, 0));
+  // Moved every frame, so that they stay unmerged beside the merged buildings.
+  std::vector<SceneObject*> moving = {cube({-8, 1.5f, -20}, textured), cube({0, 1.5f, -20}, unlit),
+                                      cube({8, 1.5f, -20}, slice)};
+  LogCapture log;
+  RenderSettings& rs = RenderSettings::Current();
+  for (int fog = 0; fog < 4; ++fog) {
+    rs.fog = fog > 0;
+    rs.fogMode = fog == 1 ? FogMode::Linear : (fog == 2 ? FogMode::Exponential : FogMode::ExponentialSquared);
+    for (LightShadows shadows : {LightShadows::None, LightShadows::Hard, LightShadows::Soft}) {
+      sun->shadows = shadows;
+      SCOPED_TRACE("fog " + std::to_string(fog) + ", shadows " + std::to_string(static_cast<int>(shadows)));
+      for (int frame = 0; frame < renderer->StillObjects().options.stillFrames + 2; ++frame) {
+        for (SceneObject* o : moving) o->GetTransform().SetPosition(o->GetTransform().Position() + Vec3{0, 0, frame % 2 ? 0.01f : -0.01f});
+        engine.Tick();
+      }
+      ASSERT_TRUE(renderer->StillObjects().Covers(*buildings[0]->GetComponent<MeshRenderer>()));
+      const Image img = Grab();
+      EXPECT_GT(img.At(Pixel({0, 1.5f, -21.5f})).g, img.At(Pixel({0, 1.5f, -21.5f})).r + 0.4f) << "the unlit cube";
+      const Color crate = img.At(Pixel({-8, 3.0f, -20}));
+      EXPECT_GT(Diff(crate, img.At(Pixel({-28, 0, -16}))), 0.05f) << "the textured cube";
+      EXPECT_GT(Diff(img.At(Pixel({0, 6, 12})), img.At(Pixel({0, 21, 12}))), 0.0f);
+    }
+  }
+  EXPECT_EQ(log.Count(LogLevel::Error), 0u);
 }
 
 TEST_F(HeadlessCity, OutputSizeChangeRendersAtTheNewSize) {
