@@ -323,7 +323,9 @@ class GlBackend final : public RenderBackend {
       ctx->DrawableSize(w, h);
       glBindFramebuffer(GL_READ_FRAMEBUFFER, final.fbo);
       glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-      glBlitFramebuffer(0, 0, final.w, final.h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+      // Of one size, a plain copy (a software GL's blit then copies memory instead of filtering).
+      glBlitFramebuffer(0, 0, final.w, final.h, 0, 0, w, h, GL_COLOR_BUFFER_BIT,
+                        w == final.w && h == final.h ? GL_NEAREST : GL_LINEAR);
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
       ctx->Swap();
     } else {

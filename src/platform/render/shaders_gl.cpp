@@ -76,8 +76,9 @@ uniform vec3 uCutPlaneOrigin;
 out vec4 outColor;
 
 #if defined(LIT) && SHADOW_FILTER > 0
-// Outside the light's box a lookup reads the map's edge texels, which no caster is drawn into,
-// and a depth beyond the box is held at its far end: both read as lit, without a test here.
+// Beside the light's box a lookup reads the map's edge texels, which no caster is drawn into,
+// so it reads lit without a test here (a depth past the box's far end, where nothing that is
+// seen lies, compares as the far end itself).
 float Shadow() {
   vec3 p = vShadow;
 #if SHADOW_FILTER == 2
