@@ -319,14 +319,16 @@ class GlBackend final : public RenderBackend {
   void Present() override {
     ctx->MakeCurrent();
     if (ctx->HasWindow()) {
-      int w = 0, h = 0;
-      ctx->DrawableSize(w, h);
-      glBindFramebuffer(GL_READ_FRAMEBUFFER, final.fbo);
-      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-      // Of one size, a plain copy (a software GL's blit then copies memory instead of filtering).
-      glBlitFramebuffer(0, 0, final.w, final.h, 0, 0, w, h, GL_COLOR_BUFFER_BIT,
-                        w == final.w && h == final.h ? GL_NEAREST : GL_LINEAR);
-      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      if (!frameInWindow) {
+        int w = 0, h = 0;
+        ctx->DrawableSize(w, h);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, final.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        // Of one size, a plain copy (a software GL's blit then copies memory instead of filtering).
+        glBlitFramebuffer(0, 0, final.w, final.h, 0, 0, w, h, GL_COLOR_BUFFER_BIT,
+                          w == final.w && h == final.h ? GL_NEAREST : GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      }
       ctx->Swap();
     } else {
       glFlush();
@@ -340,6 +342,12 @@ class GlBackend final : public RenderBackend {
   bool ReadPixels(std::vector<std::uint8_t>& rgba, int& w, int& h) override {
     if (!final.fbo) return false;
     ctx->MakeCurrent();
+    if (frameInWindow && lastFrame) {
+      // The frame went up into the window: put it together again in the final target (the
+      // scene target still holds its picture).
+      FrameStats unused;
+      PostAndOverlay(*lastFrame, unused, false, final.fbo);
+    }
     w = final.w;
     h = final.h;
     std::vector<std::uint8_t> raw(static_cast<std::size_t>(w) * h * 4);
@@ -543,8 +551,9 @@ class GlBackend final : public RenderBackend {
   void DrawShadowCasters(GLuint fbo, const std::vector<rubble::DrawBatch>& casters, const FrameData& f,
                          FrameStats& stats, bool clear, std::uint64_t mergedAfter = 0,
                          const TexelRect* within = nullptr);
-  /// direct: the scene pass drew straight into the output (nothing to copy).
-  void PostAndOverlay(const FrameData& f, FrameStats& stats, bool direct);
+  /// Post-effects (or the scene scaled up) and the overlay into framebuffer out (the final
+  /// target, or 0: the window); direct: the scene pass drew straight into it (nothing to copy).
+  void PostAndOverlay(const FrameData& f, FrameStats& stats, bool direct, GLuint out);
   /// What a scene pass draws: everything; the merged still objects and the sky on a cleared
   /// target; the still groups merged after a version over a picture of the earlier ones; or the
   /// rest over what is there.
@@ -568,6 +577,9 @@ class GlBackend final : public RenderBackend {
   Program* meshInUse = nullptr;  // the mesh program last made current by UseMesh
   Target scene, final;
   std::unordered_map<TextureHandle, Target> renderTargets;
+  // The last frame went into the window rather than the final target (see Draw); what it was.
+  bool frameInWindow = false;
+  const FrameData* lastFrame = nullptr;
   // Per render texture: a picture of its still objects, kept while they, the view, the light and
   // every material stay as they were; each update copies it and draws only what moves over it.
   struct StillPicture {
@@ -793,8 +805,12 @@ void GlBackend::Draw(const FrameData& f, FrameStats& stats) {
 
   const bool direct = !f.vignette.active && scene.w == final.w && scene.h == final.h;
   ScenePass(f, stats, direct ? final : scene);
-  // Post-effects into the final target.
-  PostAndOverlay(f, stats, direct);
+  // In a window, a scene drawn at its own size goes up into the window with the overlay over it:
+  // the frame is not copied once more. A scene of the window's size is drawn into the final
+  // target (the window has no depth buffer) and copied there when presented.
+  frameInWindow = ctx->HasWindow() && !direct;
+  lastFrame = &f;
+  PostAndOverlay(f, stats, direct, frameInWindow ? 0 : final.fbo);
 }
 
 GlBackend::TexelRect GlBackend::CasterTexels(const std::vector<rubble::DrawBatch>& casters, const FrameData& f) const {
@@ -999,11 +1015,11 @@ void GlBackend::ScenePass(const FrameData& f, FrameStats& stats, const Target& t
   }
 }
 
-void GlBackend::PostAndOverlay(const FrameData& f, FrameStats& stats, bool direct) {
+void GlBackend::PostAndOverlay(const FrameData& f, FrameStats& stats, bool direct, GLuint out) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   if (f.vignette.active) {
-    glBindFramebuffer(GL_FRAMEBUFFER, final.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, out);
     glViewport(0, 0, final.w, final.h);
     glUseProgram(vignette.id);
     glBindTexture(GL_TEXTURE_2D, scene.color);
@@ -1017,13 +1033,13 @@ void GlBackend::PostAndOverlay(const FrameData& f, FrameStats& stats, bool direc
     ++stats.drawCalls;
   } else if (!direct) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, scene.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, final.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, out);
     glBlitFramebuffer(0, 0, scene.w, scene.h, 0, 0, final.w, final.h, GL_COLOR_BUFFER_BIT,
                       scene.w == final.w && scene.h == final.h ? GL_NEAREST : GL_LINEAR);
   }
 
   // UI overlay, in submission order.
-  glBindFramebuffer(GL_FRAMEBUFFER, final.fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, out);
   glViewport(0, 0, final.w, final.h);
   if (f.overlay && !f.overlay->empty()) {
     overlayScratch.clear();
