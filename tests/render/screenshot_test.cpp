@@ -444,6 +444,35 @@ TEST_F(HeadlessCity, EveryShaderSwitchSetBuildsAndDraws) {
   EXPECT_EQ(log.Count(LogLevel::Error), 0u);
 }
 
+// Merged objects whose triangles are small take their fog from their corners: on a small still
+// block far off in a magenta fog, the colour is what fog worked out for the pixel would give.
+TEST_F(HeadlessCity, FogAtTheCornersOfSmallMergedObjectsIsTheFogOfThePixel) {
+  SceneObject& block = CreatePrimitiveObject(PrimitiveType::Cube);
+  const Vec3 at{-35, 0.5f, 45};
+  block.GetTransform().SetPosition(at);
+  block.GetTransform().SetLocalScale({4, 1, 4});
+  auto m = Material::Create(ShaderKind::Lit, "Slab");
+  m->SetColor(Color(0.55f, 0.57f, 0.5f));
+  block.GetComponent<MeshRenderer>()->SetSharedMaterial(m);
+  engine.RunFrames(renderer->StillObjects().options.stillFrames + 2);
+  ASSERT_TRUE(renderer->StillObjects().Covers(*block.GetComponent<MeshRenderer>()));
+  const Vec3 top = at + Vec3{0, 0.5f, 0};
+  const Color clear = Grab().At(Pixel(top));
+
+  RenderSettings& rs = RenderSettings::Current();
+  rs.fog = true;
+  rs.fogColor = Color(1, 0, 1);
+  rs.fogMode = FogMode::Linear;
+  rs.fogStartDistance = 40;
+  rs.fogEndDistance = 140;
+  engine.Tick();
+  const Color foggy = Grab().At(Pixel(top));
+  const float left = (140 - (top - cam->GetTransform().Position()).Length()) / 100;  // about 0.38
+  const Color expected{1 + (clear.r - 1) * left, clear.g * left, 1 + (clear.b - 1) * left};
+  EXPECT_LT(Diff(foggy, expected), 0.04f) << foggy.r << " " << foggy.g << " " << foggy.b;
+  EXPECT_GT(Diff(foggy, clear), 0.5f) << "and the fog shows";
+}
+
 TEST_F(HeadlessCity, OutputSizeChangeRendersAtTheNewSize) {
   renderer->SetOutputSize(320, 240);
   engine.Tick();

@@ -80,6 +80,7 @@ class Program {
 
 struct GpuMesh {
   GLuint vao = 0, vbo = 0, ebo = 0;
+  float longestEdge = 0;  // of any of its triangles, in its own units
   struct Range {
     std::size_t offset;  // bytes into the index buffer
     GLsizei count;
@@ -258,6 +259,13 @@ class GlBackend final : public RenderBackend {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexScratch.size() * sizeof(std::uint32_t)),
                  indexScratch.data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
+    float longest = 0;
+    const std::vector<Vec3>& p = m.Vertices();
+    for (std::size_t i = 0; i + 2 < indexScratch.size(); i += 3) {
+      const Vec3 a = p[indexScratch[i]], b = p[indexScratch[i + 1]], c = p[indexScratch[i + 2]];
+      longest = std::max({longest, (b - a).SqrLength(), (c - b).SqrLength(), (a - c).SqrLength()});
+    }
+    g.longestEdge = std::sqrt(longest);
   }
 
   void ReleaseMesh(std::uint64_t id) override {
@@ -517,12 +525,13 @@ class GlBackend final : public RenderBackend {
   /// The switches of the mesh shader (kMeshFs): what the frame turns on, and what the material does.
   struct MeshVariant {
     enum class Base : std::uint8_t { Textured, Plain, Palette } base = Base::Plain;
-    bool lit = false, cutPlane = false;
+    bool lit = false, cutPlane = false, fogPerVertex = false;
     std::uint8_t shadowFilter = 0;  // 0 none, 1 one lookup, 2 four lookups
     std::uint8_t fogMode = 0;       // 0 off, 1 linear, 2 exp, 3 exp2
     std::uint32_t Key() const {
       return static_cast<std::uint32_t>(base) | (lit ? 4u : 0u) | (cutPlane ? 8u : 0u) |
-             (static_cast<std::uint32_t>(shadowFilter) << 4) | (static_cast<std::uint32_t>(fogMode) << 6);
+             (static_cast<std::uint32_t>(shadowFilter) << 4) | (static_cast<std::uint32_t>(fogMode) << 6) |
+             (fogPerVertex ? 256u : 0u);
     }
   };
   /// Compiles a mesh variant into the cache; false (and the GL's message) when the GL refuses it.
@@ -531,10 +540,14 @@ class GlBackend final : public RenderBackend {
   void BeginMeshPass(const FrameData& f);
   /// Makes the variant for the pass and a material's switches current, with the pass's uniforms;
   /// null when it could not be built (its draws are left out, and the error logged once).
-  Program* UseMesh(MeshVariant::Base base, bool lit, bool cutPlane);
-  /// False when the material's variant could not be built.
-  bool MeshMaterialUniforms(const Material& m);
-  bool MeshPaletteUniforms(const std::vector<std::shared_ptr<Material>>& palette);
+  Program* UseMesh(MeshVariant::Base base, bool lit, bool cutPlane, bool fogPerVertex);
+  /// False when the material's variant could not be built. fogPerVertex: the batch's triangles
+  /// are small enough for fog worked out at their corners (FogPerVertexFits).
+  bool MeshMaterialUniforms(const Material& m, bool fogPerVertex);
+  bool MeshPaletteUniforms(const std::vector<std::shared_ptr<Material>>& palette, bool fogPerVertex);
+  /// A merged still mesh (in world units) whose every edge is short beside the fog's depth: fog
+  /// at the corners differs from fog per pixel by a few hundredths at most.
+  bool FogPerVertexFits(const rubble::DrawBatch& b) const;
   /// The sky for how far day has turned into night (a day, a night, or both while it turns).
   Program* UseSky(float transition);
   void UploadInstances(const FrameData& f);
@@ -625,6 +638,8 @@ bool GlBackend::BuildMeshVariant(const MeshVariant& v, std::string& error) {
   if (v.cutPlane) defines += "#define CUT_PLANE\n";
   defines += "#define SHADOW_FILTER " + std::to_string(v.shadowFilter) + "\n";
   defines += "#define FOG_MODE " + std::to_string(v.fogMode) + "\n";
+  if (v.fogPerVertex) defines += "#define FOG_PER_VERTEX\n";
+  defines += shaders::kFog;
   auto program = std::make_unique<Program>();
   const bool ok = program->Build(shaders::kMeshVs, shaders::kMeshFs, "mesh", error, defines.c_str());
   meshPrograms[v.Key()] = ok ? std::move(program) : nullptr;
@@ -643,11 +658,19 @@ void GlBackend::BeginMeshPass(const FrameData& f) {
   glActiveTexture(GL_TEXTURE0);
 }
 
-Program* GlBackend::UseMesh(MeshVariant::Base base, bool lit, bool cutPlane) {
+bool GlBackend::FogPerVertexFits(const rubble::DrawBatch& b) const {
+  constexpr float kLongestEdge = 16;  // world units; the cities' fog deepens over 320 to 420
+  if (!b.still || meshPass.fogMode == 0) return false;
+  auto it = meshes.find(b.mesh->Id());
+  return it != meshes.end() && it->second.longestEdge <= kLongestEdge;
+}
+
+Program* GlBackend::UseMesh(MeshVariant::Base base, bool lit, bool cutPlane, bool fogPerVertex) {
   MeshVariant v = meshPass;
   v.base = base;
   v.lit = lit;
   v.cutPlane = cutPlane;
+  v.fogPerVertex = fogPerVertex && v.fogMode != 0 && !cutPlane;
   if (!lit) v.shadowFilter = 0;  // nothing of the light is looked at
   auto it = meshPrograms.find(v.Key());
   if (it == meshPrograms.end()) {
@@ -673,13 +696,13 @@ Program* GlBackend::UseMesh(MeshVariant::Base base, bool lit, bool cutPlane) {
   glUniform1f(p->U("uShadowTexel"), 1.0f / static_cast<float>(shadowSize));
   SetVec3(p->U("uCameraPos"), f.cameraPosition);
   SetVec3(p->U("uFogColor"), {f.fogColor.r, f.fogColor.g, f.fogColor.b});
-  glUniform3f(p->U("uFogParams"), f.fogDensity, f.fogStart, f.fogEnd);
+  glUniform3f(p->U("uFogParams"), f.fogDensity, f.fogEnd, 1.0f / std::max(f.fogEnd - f.fogStart, 1e-4f));
   glUniform1i(p->U("uMainTex"), 0);
   glUniform1i(p->U("uShadowMap"), 1);
   return p;
 }
 
-bool GlBackend::MeshMaterialUniforms(const Material& m) {
+bool GlBackend::MeshMaterialUniforms(const Material& m, bool fogPerVertex) {
   const GLuint texture = TextureFor(m.MainTexture());
   // The slice highlight: an origin at infinity (or never set) hides it.
   const bool highlight = m.Name().rfind("HighlightSlice", 0) == 0;
@@ -688,7 +711,7 @@ bool GlBackend::MeshMaterialUniforms(const Material& m) {
   const bool cut = highlight && std::isfinite(o.x) && std::isfinite(o.y) && std::isfinite(o.z) &&
                    (n.x * n.x + n.y * n.y + n.z * n.z) > 0;
   Program* p = UseMesh(texture == whiteTex ? MeshVariant::Base::Plain : MeshVariant::Base::Textured,
-                       m.Shader() == ShaderKind::Lit, cut);
+                       m.Shader() == ShaderKind::Lit, cut, fogPerVertex);
   if (!p) return false;
   SetColor(p->U("uColor"), m.GetColor());
   glBindTexture(GL_TEXTURE_2D, texture);
@@ -702,8 +725,8 @@ bool GlBackend::MeshMaterialUniforms(const Material& m) {
   return true;
 }
 
-bool GlBackend::MeshPaletteUniforms(const std::vector<std::shared_ptr<Material>>& palette) {
-  Program* p = UseMesh(MeshVariant::Base::Palette, palette.front()->Shader() == ShaderKind::Lit, false);
+bool GlBackend::MeshPaletteUniforms(const std::vector<std::shared_ptr<Material>>& palette, bool fogPerVertex) {
+  Program* p = UseMesh(MeshVariant::Base::Palette, palette.front()->Shader() == ShaderKind::Lit, false, fogPerVertex);
   if (!p) return false;
   float colors[StillBatches::kPaletteColors * 4] = {};
   const std::size_t n = std::min<std::size_t>(palette.size(), StillBatches::kPaletteColors);
@@ -927,16 +950,19 @@ void GlBackend::ScenePass(const FrameData& f, FrameStats& stats, const Target& t
     glCullFace(GL_BACK);
     BeginMeshPass(f);
     const Material* last = nullptr;
+    bool lastFogPerVertex = false;
     bool ready = false;  // the current batch's variant is in use
     for (const auto& b : f.opaque) {
       if ((part == ScenePart::Still && !b.still) || (part == ScenePart::Moving && b.still)) continue;
       if (part == ScenePart::StillMerged && (!b.still || b.mergedAt <= mergedAfter)) continue;
+      const bool fogPerVertex = FogPerVertexFits(b);
       if (b.palette) {
-        ready = MeshPaletteUniforms(*b.palette);
+        ready = MeshPaletteUniforms(*b.palette, fogPerVertex);
         last = nullptr;
-      } else if (b.material != last) {
-        ready = MeshMaterialUniforms(*b.material);
+      } else if (b.material != last || fogPerVertex != lastFogPerVertex) {
+        ready = MeshMaterialUniforms(*b.material, fogPerVertex);
         last = b.material;
+        lastFogPerVertex = fogPerVertex;
       }
       if (ready && DrawBatch(b)) ++stats.drawCalls;
     }
@@ -976,7 +1002,7 @@ void GlBackend::ScenePass(const FrameData& f, FrameStats& stats, const Target& t
       glEnable(GL_CULL_FACE);
       BeginMeshPass(f);
       for (const auto& b : f.transparent) {
-        if (!MeshMaterialUniforms(*b.material)) continue;
+        if (!MeshMaterialUniforms(*b.material, FogPerVertexFits(b))) continue;
         if (b.material->Shader() == ShaderKind::Additive) {
           glBlendFunc(GL_SRC_ALPHA, GL_ONE);
         } else {

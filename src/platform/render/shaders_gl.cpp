@@ -2,7 +2,27 @@
 
 namespace rubble::shaders {
 
+// How much of a surface's colour is left at an offset from the eye, for FOG_MODE (1 linear,
+// 2 exp, 3 exp2); params: density, end, 1 / (end - start). Put in front of both mesh stages.
+const char* const kFog = R"(
+#ifndef FOG_MODE
+#define FOG_MODE 0
+#endif
+float FogFactor(vec3 fromEye, vec3 params) {
+  float d = length(fromEye);
+#if FOG_MODE == 1
+  return clamp((params.y - d) * params.z, 0.0, 1.0);
+#elif FOG_MODE == 2
+  return exp(-params.x * d);
+#else
+  return exp(-(params.x * d) * (params.x * d));
+#endif
+}
+)";
+
 // Meshes: per-vertex position, normal, uv; per-instance model matrix (locations 3..6).
+// FOG_PER_VERTEX: the fog worked out at the corners (for meshes whose triangles are small
+// beside the fog's depth, so that nothing shows the difference).
 const char* const kMeshVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -11,6 +31,11 @@ layout(location = 3) in mat4 aModel;
 uniform mat4 uViewProj;
 uniform mat4 uShadowViewProj;
 uniform float uNormalOffset;
+#ifdef FOG_PER_VERTEX
+uniform vec3 uCameraPos;
+uniform vec3 uFogParams;   // density, end, 1 / (end - start)
+out float vFog;
+#endif
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
@@ -32,6 +57,9 @@ void main() {
   vec3 n = nm * aNormal;
   vNormal = dot(n, n) > 1e-12 ? normalize(n) : vec3(0.0, 1.0, 0.0);  // zero normals face up
   vWorld = world.xyz;
+#ifdef FOG_PER_VERTEX
+  vFog = FogFactor(world.xyz - uCameraPos, uFogParams);
+#endif
   vUv = aUv;
   // The light's projection is orthographic (w stays 1): no divide per pixel.
   vShadow = (uShadowViewProj * vec4(world.xyz + vNormal * uNormalOffset, 1.0)).xyz * 0.5 + 0.5;
@@ -70,7 +98,10 @@ uniform float uShadowTexel;
 uniform sampler2DShadow uShadowMap;
 uniform vec3 uCameraPos;
 uniform vec3 uFogColor;
-uniform vec3 uFogParams;   // density, start, end
+uniform vec3 uFogParams;   // density, end, 1 / (end - start)
+#ifdef FOG_PER_VERTEX
+in float vFog;
+#endif
 uniform vec3 uCutPlaneNormal;  // materials named "HighlightSlice...": show where a cut would go
 uniform vec3 uCutPlaneOrigin;
 out vec4 outColor;
@@ -126,13 +157,10 @@ void main() {
   color = mix(color, vec3(1.0, 0.85, 0.2), line);
 #endif
 #if FOG_MODE != 0
-  float dist = length(vWorld - uCameraPos);
-#if FOG_MODE == 1
-  float f = clamp((uFogParams.z - dist) / max(uFogParams.z - uFogParams.y, 1e-4), 0.0, 1.0);
-#elif FOG_MODE == 2
-  float f = exp(-uFogParams.x * dist);
+#ifdef FOG_PER_VERTEX
+  float f = vFog;
 #else
-  float f = exp(-(uFogParams.x * dist) * (uFogParams.x * dist));
+  float f = FogFactor(vWorld - uCameraPos, uFogParams);
 #endif
   color = mix(uFogColor, color, f);
 #endif

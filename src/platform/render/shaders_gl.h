@@ -5,6 +5,7 @@
 
 namespace rubble::shaders {
 
+extern const char* const kFog;
 extern const char* const kMeshVs;
 extern const char* const kMeshFs;
 extern const char* const kDepthVs;
