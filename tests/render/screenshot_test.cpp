@@ -119,6 +119,16 @@ class HeadlessCity : public ::testing::Test {
     return top + d * (top.y / -d.y);
   }
 
+  // Linear fog of a colour nothing in the city has, from start to end units away.
+  static void MagentaFog(float start, float end) {
+    RenderSettings& rs = RenderSettings::Current();
+    rs.fog = true;
+    rs.fogColor = Color(1, 0, 1);
+    rs.fogMode = FogMode::Linear;
+    rs.fogStartDistance = start;
+    rs.fogEndDistance = end;
+  }
+
   // A map camera over the city draws into a texture; an overlay quad in the top-left corner
   // shows it (flipped: a camera image's rows run from the bottom).
   void ShowMapInTheCorner() {
@@ -385,12 +395,7 @@ TEST_F(HeadlessCity, ASecondRendererDoesNotStealTheFirstOnesContext) {
 TEST_F(HeadlessCity, FogPullsDistantGroundTowardTheFogColour) {
   engine.Tick();
   const Image clear = Grab();
-  RenderSettings& rs = RenderSettings::Current();
-  rs.fog = true;
-  rs.fogColor = Color(1, 0, 1);
-  rs.fogMode = FogMode::Linear;
-  rs.fogStartDistance = 40;
-  rs.fogEndDistance = 100;
+  MagentaFog(40, 100);
   engine.Tick();
   const Image foggy = Grab();
   const Vec2 near = Pixel({0, 0, -24}), far = Pixel({-35, 0, 45});  // 33 and 102 units away
@@ -459,12 +464,7 @@ TEST_F(HeadlessCity, FogAtTheCornersOfSmallMergedObjectsIsTheFogOfThePixel) {
   const Vec3 top = at + Vec3{0, 0.5f, 0};
   const Color clear = Grab().At(Pixel(top));
 
-  RenderSettings& rs = RenderSettings::Current();
-  rs.fog = true;
-  rs.fogColor = Color(1, 0, 1);
-  rs.fogMode = FogMode::Linear;
-  rs.fogStartDistance = 40;
-  rs.fogEndDistance = 140;
+  MagentaFog(40, 140);
   engine.Tick();
   const Color foggy = Grab().At(Pixel(top));
   const float left = (140 - (top - cam->GetTransform().Position()).Length()) / 100;  // about 0.38

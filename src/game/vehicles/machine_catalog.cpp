@@ -62,6 +62,16 @@ const char* MachineLookName(MachineLook look) {
   return kLooks[0].name;
 }
 
+content::MachineModel ModelOf(MachineLook look) {
+  switch (look) {
+    case MachineLook::LightTank: return content::MachineModel::LightTank;
+    case MachineLook::HeavyTank: return content::MachineModel::HeavyTank;
+    case MachineLook::RocketTruck: return content::MachineModel::RocketTruck;
+    case MachineLook::ArmouredCar: return content::MachineModel::ArmouredCar;
+  }
+  return content::MachineModel::LightTank;
+}
+
 MachineCatalog MachineCatalog::Load(const std::filesystem::path& file) {
   std::string text, problem;
   if (!ReadDataFile(file, text, problem)) {

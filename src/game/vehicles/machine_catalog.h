@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "content/vehicle_meshes.h"
+
 namespace rubble {
 
 enum class MachineLook { LightTank, HeavyTank, RocketTruck, ArmouredCar };
@@ -22,6 +24,8 @@ enum class MachineLook { LightTank, HeavyTank, RocketTruck, ArmouredCar };
 /// The look named in the data file, or nothing for an unknown name.
 bool MachineLookFromName(const std::string& name, MachineLook& look);
 const char* MachineLookName(MachineLook look);
+/// The procedural model that draws a look (the garage and the tank mode build the same one).
+content::MachineModel ModelOf(MachineLook look);
 
 struct MachineSpec {
   std::string name = "Scout";

@@ -492,8 +492,10 @@ class GlBackend final : public RenderBackend {
   // Draws one batch; false when its mesh is not on the GPU.
   bool DrawBatch(const rubble::DrawBatch& b) {
     auto it = meshes.find(b.mesh->Id());
-    if (it == meshes.end()) return false;
-    const GpuMesh& g = it->second;
+    return it != meshes.end() && DrawBatch(b, it->second);
+  }
+  // The same with its mesh's GPU side g at hand.
+  bool DrawBatch(const rubble::DrawBatch& b, const GpuMesh& g) {
     GpuMesh::Range r{0, 0};
     if (b.submesh == rubble::DrawBatch::kAllSubMeshes) {
       if (g.submeshes.empty()) return false;
@@ -545,9 +547,9 @@ class GlBackend final : public RenderBackend {
   /// are small enough for fog worked out at their corners (FogPerVertexFits).
   bool MeshMaterialUniforms(const Material& m, bool fogPerVertex);
   bool MeshPaletteUniforms(const std::vector<std::shared_ptr<Material>>& palette, bool fogPerVertex);
-  /// A merged still mesh (in world units) whose every edge is short beside the fog's depth: fog
-  /// at the corners differs from fog per pixel by a few hundredths at most.
-  bool FogPerVertexFits(const rubble::DrawBatch& b) const;
+  /// A merged still mesh (in world units, g its GPU side) whose every edge is short beside the
+  /// fog's depth: fog at the corners differs from fog per pixel by a few hundredths at most.
+  bool FogPerVertexFits(const rubble::DrawBatch& b, const GpuMesh& g) const;
   /// The sky for how far day has turned into night (a day, a night, or both while it turns).
   Program* UseSky(float transition);
   void UploadInstances(const FrameData& f);
@@ -658,11 +660,9 @@ void GlBackend::BeginMeshPass(const FrameData& f) {
   glActiveTexture(GL_TEXTURE0);
 }
 
-bool GlBackend::FogPerVertexFits(const rubble::DrawBatch& b) const {
+bool GlBackend::FogPerVertexFits(const rubble::DrawBatch& b, const GpuMesh& g) const {
   constexpr float kLongestEdge = 16;  // world units; the cities' fog deepens over 320 to 420
-  if (!b.still || meshPass.fogMode == 0) return false;
-  auto it = meshes.find(b.mesh->Id());
-  return it != meshes.end() && it->second.longestEdge <= kLongestEdge;
+  return b.still && meshPass.fogMode != 0 && g.longestEdge <= kLongestEdge;
 }
 
 Program* GlBackend::UseMesh(MeshVariant::Base base, bool lit, bool cutPlane, bool fogPerVertex) {
@@ -955,7 +955,9 @@ void GlBackend::ScenePass(const FrameData& f, FrameStats& stats, const Target& t
     for (const auto& b : f.opaque) {
       if ((part == ScenePart::Still && !b.still) || (part == ScenePart::Moving && b.still)) continue;
       if (part == ScenePart::StillMerged && (!b.still || b.mergedAt <= mergedAfter)) continue;
-      const bool fogPerVertex = FogPerVertexFits(b);
+      auto gpu = meshes.find(b.mesh->Id());
+      if (gpu == meshes.end()) continue;  // not on the GPU: nothing to draw
+      const bool fogPerVertex = FogPerVertexFits(b, gpu->second);
       if (b.palette) {
         ready = MeshPaletteUniforms(*b.palette, fogPerVertex);
         last = nullptr;
@@ -964,7 +966,7 @@ void GlBackend::ScenePass(const FrameData& f, FrameStats& stats, const Target& t
         last = b.material;
         lastFogPerVertex = fogPerVertex;
       }
-      if (ready && DrawBatch(b)) ++stats.drawCalls;
+      if (ready && DrawBatch(b, gpu->second)) ++stats.drawCalls;
     }
     // The sky fills what no geometry covers (it writes no depth, so later geometry covers it).
     Program* skyProgram = nullptr;
@@ -1002,7 +1004,7 @@ void GlBackend::ScenePass(const FrameData& f, FrameStats& stats, const Target& t
       glEnable(GL_CULL_FACE);
       BeginMeshPass(f);
       for (const auto& b : f.transparent) {
-        if (!MeshMaterialUniforms(*b.material, FogPerVertexFits(b))) continue;
+        if (!MeshMaterialUniforms(*b.material, false)) continue;  // never merged: fog per pixel
         if (b.material->Shader() == ShaderKind::Additive) {
           glBlendFunc(GL_SRC_ALPHA, GL_ONE);
         } else {

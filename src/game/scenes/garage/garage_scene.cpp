@@ -75,16 +75,6 @@ void DoorWing(SceneObject& wing, float side, const std::shared_ptr<Material>& m)
   Box(wing, "Bar", {middle, windowMiddle, 0}, {kWidth, 0.15f, 0.15f}, m);
 }
 
-content::MachineModel ModelOf(MachineLook look) {
-  switch (look) {
-    case MachineLook::LightTank: return content::MachineModel::LightTank;
-    case MachineLook::HeavyTank: return content::MachineModel::HeavyTank;
-    case MachineLook::RocketTruck: return content::MachineModel::RocketTruck;
-    case MachineLook::ArmouredCar: return content::MachineModel::ArmouredCar;
-  }
-  return content::MachineModel::LightTank;
-}
-
 // The machine's own procedural model (the one the tank mode drives), turret on its hull.
 SceneObject& BuildMachine(Engine& engine, const MachineSpec& d, int index, SceneObject& parent) {
   SceneObject& root = engine.CreateObject("Machine" + std::to_string(index + 1), &parent);

@@ -58,16 +58,6 @@ struct ProjectileValues {
 constexpr ProjectileValues kShell{"TankShell", 40, 3, 70, 3, 1.0f, {1.0f, 0.85f, 0.45f, 1}};
 constexpr ProjectileValues kRocket{"SoldierRocket", 30, 2.5f, 50, 3, 0.6f, {1.0f, 0.6f, 0.25f, 1}};
 
-content::MachineModel ModelOf(MachineLook look) {
-  switch (look) {
-    case MachineLook::LightTank: return content::MachineModel::LightTank;
-    case MachineLook::HeavyTank: return content::MachineModel::HeavyTank;
-    case MachineLook::RocketTruck: return content::MachineModel::RocketTruck;
-    case MachineLook::ArmouredCar: return content::MachineModel::ArmouredCar;
-  }
-  return content::MachineModel::LightTank;
-}
-
 std::shared_ptr<Mesh> MeshOf(MeshData data) { return Mesh::Create(std::move(data)); }
 
 void Draw(SceneObject& o, std::shared_ptr<Mesh> mesh, std::vector<std::shared_ptr<Material>> materials) {
